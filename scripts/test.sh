@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds TELK and runs every test: once in an optimised
+# build, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Window tests run on Qt's offscreen platform, so no display is needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+echo "== build (RelWithDebInfo)"
+bash scripts/build.sh build
+echo "== tests"
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+
+echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+bash scripts/build.sh build-asan -DTELK_SANITIZE=ON -DTELK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== tests under sanitizers"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600

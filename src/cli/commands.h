@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace telk::cli {
+
+using Arguments = std::vector<std::string>;
+
+// Each subcommand takes its own arguments (after its name) and returns the exit code.
+int RunDeckCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace telk::cli

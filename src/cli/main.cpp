@@ -1,0 +1,33 @@
+#include <iostream>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Использование: telk-cli КОМАНДА [АРГУМЕНТЫ]\n"
+    "\n"
+    "Команды:\n"
+    "  deck ФАЙЛ   таблицы компонентов и связей входного файла RELAP5\n"
+    "\n"
+    "telk-cli КОМАНДА --help рассказывает о команде.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const telk::cli::Arguments args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kHelp;
+    return 2;
+  }
+  const std::string& command = args[0];
+  const telk::cli::Arguments rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (command == "deck") return telk::cli::RunDeckCommand(rest, std::cout, std::cerr);
+  std::cerr << "telk-cli: неизвестная команда \"" << command << "\"\n\n" << kHelp;
+  return 2;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace telk {
+
+// The text of a real as the program shows and writes it: 15 significant digits of the
+// exact value, ties rounded away from zero, trailing zeros dropped; fixed notation from
+// 0.0001 to below 1E15, otherwise mantissa, "E" and exponent (1E-5, -2.5E20).
+// NaN and the infinities read NAN, INF, -INF; -0 reads 0.
+std::string FormatReal(double value, char decimalSeparator);
+
+// A real written with the given decimal separator; leading and trailing blanks are
+// allowed. Empty when the text is not a number.
+std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
+
+// A whole number: optional sign and decimal digits, blanks around allowed.
+// Empty when the text is not one or does not fit.
+std::optional<int32_t> ParseInt(std::string_view text);
+
+// The value of a whole number, 0 when the text does not read as one.
+inline int32_t IntOrZero(std::string_view text) { return ParseInt(text).value_or(0); }
+
+}  // namespace telk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace telk {
+
+using TextLines = std::vector<std::string>;
+
+// Splits text into lines at CR LF, LF or a lone CR; a final line break adds no empty line.
+TextLines SplitLines(std::string_view text);
+
+// All bytes of a file. Throws Error naming the file when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The lines of a text file, decoded as DecodeFileText says.
+TextLines ReadTextFile(const std::filesystem::path& path);
+
+// Replaces the file with the given bytes through a temporary file in the same folder and
+// an atomic rename: a failed write leaves the old file whole. Throws Error naming the file.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes lines, each ended by CR LF, encoded as EncodeFileText says.
+void WriteTextFile(const std::filesystem::path& path, const TextLines& lines);
+
+}  // namespace telk

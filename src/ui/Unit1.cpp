@@ -1,0 +1,300 @@
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "deck/componenttable.h"
+#include "deck/deckreader.h"
+#include "shell/textfile.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/programicon.h"
+#include "ui/qtbridge.h"
+#include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
+
+namespace telk {
+namespace {
+
+constexpr int kMinimumWidth = 800;
+constexpr int kMinimumHeight = 600;
+
+QWidget* FixedWidthPanel(const QString& name, int width, QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  panel->setFixedWidth(width);
+  return panel;
+}
+
+QToolButton* GlyphButton(const QString& name, const QString& hint, QStyle::StandardPixmap glyph,
+                         QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setToolTip(hint);
+  button->setIcon(parent->style()->standardIcon(glyph));
+  button->setIconSize(QSize(32, 32));
+  button->setFixedSize(64, 64);
+  return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("TELK. Version 02.000 30.01.200   Betta"));
+  setWindowIcon(ProgramIcon());
+  setFont(WindowFont());
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  setGeometry(241, 125, 975, 809);
+
+  CreateMenu();
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->addTab(CreateGeneralPage(), QStringLiteral("Общее"));
+  PageControl1->addTab(CreateEventsPage(), QStringLiteral("События"));
+  PageControl1->addTab(CreateRequestPage(), QStringLiteral("Запрос и RSTPLT"));
+  PageControl1->addTab(CreatePreviewPage(), QStringLiteral("Предварительный просмотр"));
+  PageControl1->setCurrentIndex(0);
+  setCentralWidget(PageControl1);
+
+  ReadConfigurationAtStart();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetToolWindows(TForm3* form3, TForm4* form4) {
+  form3_ = form3;
+  form4_ = form4;
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    dialogs_.Message(QString::fromUtf8(error.what()), QApplication::applicationName());
+  }
+}
+
+void TForm1::CreateMenu() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("Филе"));
+  indta1 = file->addAction(QStringLiteral("Открыть indta"));
+  indta1->setObjectName(QStringLiteral("indta1"));
+  connect(indta1, &QAction::triggered, this, [this] { RunCommand([this] { indta1Click(); }); });
+  // Loading and saving models is offered by the model builder window.
+  file->addAction(QStringLiteral("открыть модель"));
+  file->addAction(QStringLiteral("открыть данные"));
+  file->addAction(QStringLiteral("Записать модель"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));
+  N6 = help->addAction(QStringLiteral("О програме"));
+  N6->setObjectName(QStringLiteral("N6"));
+  connect(N6, &QAction::triggered, this, [this] { RunCommand([this] { N6Click(); }); });
+}
+
+QWidget* TForm1::CreateGeneralPage() {
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  auto* layout = new QHBoxLayout(TabSheet1);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  QWidget* left = FixedWidthPanel(QStringLiteral("GeneralLeftPanel"), 401, TabSheet1);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* tools = new QWidget(left);
+  tools->setObjectName(QStringLiteral("GeneralToolStrip"));
+  tools->setFixedHeight(208);
+  auto* toolLayout = new QGridLayout(tools);
+  BitBtn16 = GlyphButton(QStringLiteral("BitBtn16"), QStringLiteral("Загрузка \"Indta\""),
+                         QStyle::SP_DialogOpenButton, tools);
+  BitBtn18 = GlyphButton(QStringLiteral("BitBtn18"), QStringLiteral("Загрузка модели TELK"),
+                         QStyle::SP_DirOpenIcon, tools);
+  BitBtn32 = GlyphButton(QStringLiteral("BitBtn32"),
+                         QStringLiteral("Открыть данные по анимации модели TELK"),
+                         QStyle::SP_FileDialogContentsView, tools);
+  BitBtn25 = GlyphButton(QStringLiteral("BitBtn25"), QStringLiteral("Сохранение модели TELK"),
+                         QStyle::SP_DialogSaveButton, tools);
+  toolLayout->addWidget(BitBtn16, 0, 0);
+  toolLayout->addWidget(BitBtn18, 0, 1);
+  toolLayout->addWidget(BitBtn32, 0, 2);
+  toolLayout->addWidget(BitBtn25, 1, 1);
+  connect(BitBtn16, &QToolButton::clicked, this, [this] { RunCommand([this] { indta1Click(); }); });
+  leftLayout->addWidget(tools);
+
+  StringGrid1 = new TStringGrid(left);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  leftLayout->addWidget(StringGrid1, 1);
+  layout->addWidget(left);
+
+  Memo1 = new QPlainTextEdit(TabSheet1);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(Memo1, 1);
+
+  // The line buffer and a grid that the deck reader resets: never shown.
+  Memo2 = new QPlainTextEdit(TabSheet1);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo2->hide();
+  StringGrid3 = new TStringGrid(TabSheet1);
+  StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
+  StringGrid3->SetRows({{"", "", ""}}, 0);
+  StringGrid3->hide();
+  return TabSheet1;
+}
+
+QWidget* TForm1::CreateEventsPage() {
+  TabSheet2 = new QWidget;
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  auto* layout = new QVBoxLayout(TabSheet2);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Panel6 = new QWidget(TabSheet2);
+  Panel6->setObjectName(QStringLiteral("Panel6"));
+  Panel6->setFixedHeight(41);
+  PaintBox7 = new QWidget(Panel6);
+  PaintBox7->setObjectName(QStringLiteral("PaintBox7"));
+  (new QHBoxLayout(Panel6))->addWidget(PaintBox7);
+  layout->addWidget(Panel6);
+
+  PaintBox3 = new QWidget(TabSheet2);
+  PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
+  layout->addWidget(PaintBox3, 1);
+
+  Panel2 = new QWidget(TabSheet2);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(81);
+  Panel2->installEventFilter(this);
+  TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setRange(0, 1000);
+  TrackBar1->setSingleStep(4);
+  TrackBar1->setPageStep(10);
+  TrackBar1->setTickInterval(100);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setGeometry(10, 46, 200, 30);
+  layout->addWidget(Panel2);
+  return TabSheet2;
+}
+
+QWidget* TForm1::CreateRequestPage() {
+  TabSheet4 = new QWidget;
+  TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+  auto* layout = new QHBoxLayout(TabSheet4);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FixedWidthPanel(QStringLiteral("CataloguePanel"), 185, TabSheet4));
+  layout->addWidget(FixedWidthPanel(QStringLiteral("RequestButtonsPanel"), 48, TabSheet4));
+  layout->addWidget(FixedWidthPanel(QStringLiteral("RequestPanel"), 185, TabSheet4));
+  auto* data = new QWidget(TabSheet4);
+  data->setObjectName(QStringLiteral("DataTablePanel"));
+  layout->addWidget(data, 1);
+  return TabSheet4;
+}
+
+QWidget* TForm1::CreatePreviewPage() {
+  TabSheet5 = new QWidget;
+  TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+  auto* layout = new QHBoxLayout(TabSheet5);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FixedWidthPanel(QStringLiteral("PreviewListPanel"), 201, TabSheet5));
+  auto* chart = new QWidget(TabSheet5);
+  chart->setObjectName(QStringLiteral("PreviewChartPanel"));
+  layout->addWidget(chart, 1);
+  return TabSheet5;
+}
+
+void TForm1::ReadConfigurationAtStart() {
+  RunCommand([this] {
+    const std::filesystem::path here = std::filesystem::current_path();
+    if (auto files = ReadConfiguration(here)) {
+      Files = std::move(*files);
+    } else {
+      dialogs_.Message(QStringLiteral("Файл конфигурации vkt.cfg не найден. Ура!"),
+                       QStringLiteral("Поздравления"));
+      const std::string folder = here.string();
+      Files = {folder, folder, folder, folder, folder};
+    }
+  });
+  std::error_code ignored;
+  StartDirectory = std::filesystem::current_path(ignored);
+}
+
+void TForm1::WriteConfigurationAtClose() {
+  RunCommand([this] {
+    // A file dialog may have moved the working folder; the file stays where we started.
+    std::filesystem::current_path(StartDirectory);
+    WriteConfiguration(StartDirectory, Files);
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  WriteConfigurationAtClose();
+  event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (width() < kMinimumWidth || height() < kMinimumHeight) {
+    resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
+  }
+  UpdateTrackBarWidth();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The panel is laid out after the window's own resize: follow it too.
+  if (watched == Panel2 && event->type() == QEvent::Resize) UpdateTrackBarWidth();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::UpdateTrackBarWidth() {
+  TrackBar1->resize(Panel2->width() - 20, TrackBar1->height());
+}
+
+void TForm1::indta1Click() {
+  const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
+                                             ToQString(Files.DeckFileName));
+  const QFileInfo chosen(path);
+  if (path.isEmpty() || !chosen.exists() || chosen.isDir()) return;
+  Files.DeckFileName = ToStdString(chosen.absoluteFilePath());
+
+  ComponentModel.Clear();
+  form3_->ResetTables();
+  TextLines lines = ReadTextFile(std::filesystem::path(Files.DeckFileName));
+  Memo1->setPlainText(ToQStringList(lines).join('\n'));
+  TDeck deck = ParseDeck(std::move(lines));
+  SortComponentTable(deck.ComponentTable);
+  ComponentModel = std::move(deck.Model);
+  form3_->ShowDeckTables(std::move(deck.ComponentTable), std::move(deck.JunctionTable));
+}
+
+void TForm1::N6Click() {
+  auto* about = new TForm2(this);
+  about->show();
+}
+
+std::unique_ptr<TForm1> CreateMainWindows(TUserDialogs& dialogs) {
+  auto form1 = std::make_unique<TForm1>(dialogs);
+  auto* form3 = new TForm3(form1.get());
+  auto* form4 = new TForm4(form1.get());
+  form1->SetToolWindows(form3, form4);
+  form1->show();
+  form3->show();
+  form4->show();
+  return form1;
+}
+
+}  // namespace telk

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "deck/componentmodel.h"
+#include "shell/config.h"
+
+class QAction;
+class QPlainTextEdit;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace telk {
+
+class TForm3;
+class TForm4;
+class TStringGrid;
+class TUserDialogs;
+
+// The main window: four pages, the menu, and all state of the program.
+class TForm1 final : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window and reads the configuration file of the working folder.
+  explicit TForm1(TUserDialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Runs a command; an error that escapes it is shown in a message box and the program
+  // carries on.
+  void RunCommand(const std::function<void()>& command);
+
+  TUserDialogs& Dialogs() { return dialogs_; }
+  TForm3* Form3() const { return form3_; }
+  TForm4* Form4() const { return form4_; }
+  void SetToolWindows(TForm3* form3, TForm4* form4);
+
+  // Commands.
+  void indta1Click();
+  void N6Click();
+
+  // The five remembered files and the folder the program started in.
+  TRememberedFiles Files;
+  std::filesystem::path StartDirectory;
+
+  TComponentModel ComponentModel;
+
+  // Controls named as users' scripts and tests know them.
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet4 = nullptr;
+  QWidget* TabSheet5 = nullptr;
+  QToolButton* BitBtn16 = nullptr;
+  QToolButton* BitBtn18 = nullptr;
+  QToolButton* BitBtn32 = nullptr;
+  QToolButton* BitBtn25 = nullptr;
+  TStringGrid* StringGrid1 = nullptr;
+  TStringGrid* StringGrid3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QWidget* Panel6 = nullptr;
+  QWidget* PaintBox7 = nullptr;
+  QWidget* PaintBox3 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QAction* indta1 = nullptr;
+  QAction* N6 = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;  // FormResize
+  void closeEvent(QCloseEvent* event) override;    // FormClose
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenu();
+  QWidget* CreateGeneralPage();
+  QWidget* CreateEventsPage();
+  QWidget* CreateRequestPage();
+  QWidget* CreatePreviewPage();
+  void ReadConfigurationAtStart();
+  void WriteConfigurationAtClose();
+  void UpdateTrackBarWidth();
+
+  TUserDialogs& dialogs_;
+  TForm3* form3_ = nullptr;
+  TForm4* form4_ = nullptr;
+};
+
+// Creates the main window, then the components window and the model builder window
+// beside it, and shows all three.
+std::unique_ptr<TForm1> CreateMainWindows(TUserDialogs& dialogs);
+
+}  // namespace telk

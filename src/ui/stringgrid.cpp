@@ -1,0 +1,82 @@
+#include "ui/stringgrid.h"
+
+#include <QHeaderView>
+
+#include "ui/qtbridge.h"
+
+namespace telk {
+
+void TStringTableModel::SetRows(TTableRows rows, int fixedRows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  fixedRows_ = std::min<int>(fixedRows, static_cast<int>(rows_.size()));
+  columns_ = 0;
+  for (const auto& row : rows_) columns_ = std::max(columns_, static_cast<int>(row.size()));
+  endResetModel();
+}
+
+int TStringTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size()) - fixedRows_;
+}
+
+int TStringTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columns_;
+}
+
+QVariant TStringTableModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const auto& row = rows_[static_cast<size_t>(index.row() + fixedRows_)];
+  const auto column = static_cast<size_t>(index.column());
+  return column < row.size() ? ToQString(row[column]) : QString();
+}
+
+QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + fixedRows_;
+  QStringList lines;
+  for (int r = 0; r < fixedRows_; ++r) {
+    const auto& row = rows_[static_cast<size_t>(r)];
+    lines.append(static_cast<size_t>(section) < row.size() ? ToQString(row[section]) : QString());
+  }
+  return lines.join('\n');
+}
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(this) {
+  setModel(&model_);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setHighlightSections(false);
+}
+
+void TStringGrid::SetRows(TTableRows rows, int fixedRows) { model_.SetRows(std::move(rows), fixedRows); }
+
+std::string TStringGrid::Cell(int column, int row) const {
+  const TTableRows& rows = model_.Rows();
+  if (row < 0 || column < 0 || static_cast<size_t>(row) >= rows.size()) return {};
+  const auto& cells = rows[static_cast<size_t>(row)];
+  return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)]
+                                                    : std::string();
+}
+
+int TStringGrid::Row() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() + model_.FixedRows() : -1;
+}
+
+void TStringGrid::SetRow(int row) {
+  const int viewRow = row - model_.FixedRows();
+  if (viewRow < 0 || viewRow >= model_.rowCount()) return;
+  setCurrentIndex(model_.index(viewRow, 0));
+  selectRow(viewRow);
+}
+
+void TStringGrid::SetColumnWidths(const std::vector<int>& widths) {
+  for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+int TStringGrid::ClientWidth() const { return viewport()->width(); }
+
+}  // namespace telk

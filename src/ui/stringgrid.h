@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <vector>
+
+#include "shell/stringtable.h"
+
+namespace telk {
+
+// Cell texts shown by a TStringGrid; the fixed rows at the top become the column headers.
+class TStringTableModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void SetRows(TTableRows rows, int fixedRows);
+  const TTableRows& Rows() const { return rows_; }
+  int FixedRows() const { return fixedRows_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  TTableRows rows_;
+  int fixedRows_ = 0;
+  int columns_ = 0;
+};
+
+// A grid of texts addressed as rows of cells, header rows included: row r of the grid is
+// row r of its table, and the fixed rows show as the column headers.
+class TStringGrid final : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  void SetRows(TTableRows rows, int fixedRows);
+  const TTableRows& Rows() const { return model_.Rows(); }
+  int RowCount() const { return static_cast<int>(model_.Rows().size()); }
+  int FixedRows() const { return model_.FixedRows(); }
+  // The cell's text; empty outside the table.
+  std::string Cell(int column, int row) const;
+
+  // The picked row in table numbering; -1 when none is picked.
+  int Row() const;
+  void SetRow(int row);
+
+  void SetColumnWidths(const std::vector<int>& widths);
+  int ClientWidth() const;
+
+ private:
+  TStringTableModel model_;
+};
+
+}  // namespace telk

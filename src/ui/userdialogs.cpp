@@ -1,0 +1,30 @@
+#include "ui/userdialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace telk {
+
+QString TQtDialogs::OpenFileName(const QString& title, const QString& proposed) {
+  return QFileDialog::getOpenFileName(parent_, title, proposed);
+}
+
+QString TQtDialogs::SaveFileName(const QString& title, const QString& proposed) {
+  // The overwrite question is the program's own, asked after the choice.
+  return QFileDialog::getSaveFileName(parent_, title, proposed, QString(), nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+void TQtDialogs::Message(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+bool TQtDialogs::Confirm(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  parent_);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+}  // namespace telk

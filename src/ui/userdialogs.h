@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace telk {
+
+// Everything the windows ask of the user in a modal dialog. The program answers through
+// Qt's dialogs; tests answer from a script, without a modal loop.
+class TUserDialogs {
+ public:
+  virtual ~TUserDialogs() = default;
+
+  // The chosen path, or an empty text when the user cancelled. `proposed` is the
+  // remembered file (or folder) the dialog starts from.
+  virtual QString OpenFileName(const QString& title, const QString& proposed) = 0;
+  virtual QString SaveFileName(const QString& title, const QString& proposed) = 0;
+
+  // A message with an OK button.
+  virtual void Message(const QString& text, const QString& caption) = 0;
+
+  // A question with OK and Cancel; true for OK.
+  virtual bool Confirm(const QString& text, const QString& caption) = 0;
+};
+
+// Qt's own dialogs, parented to the given window. They set no filter and no default
+// extension.
+class TQtDialogs final : public TUserDialogs {
+ public:
+  explicit TQtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  QString OpenFileName(const QString& title, const QString& proposed) override;
+  QString SaveFileName(const QString& title, const QString& proposed) override;
+  void Message(const QString& text, const QString& caption) override;
+  bool Confirm(const QString& text, const QString& caption) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace telk

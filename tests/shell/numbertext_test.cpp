@@ -1,0 +1,129 @@
+#include "shell/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace telk {
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* text;
+};
+
+TEST(FormatReal, GeneralFormatWithFifteenDigits) {
+  const FormatCase cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {1.0, "1"},
+      {-1.5, "-1.5"},
+      {0.1, "0.1"},
+      {double(0.1f), "0.100000001490116"},
+      {double(273.15f), "273.149993896484"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {2.0 / 3.0, "0.666666666666667"},
+      {99999.0, "99999"},
+      // An exact tie in the 16th digit rounds away from zero.
+      {100.0001220703125, "100.000122070313"},
+      {-100.0001220703125, "-100.000122070313"},
+      {0.0001, "0.0001"},
+      {0.00012345, "0.00012345"},
+      {0.00009999, "9.999E-5"},
+      {1e-5, "1E-5"},
+      {-2.5e20, "-2.5E20"},
+      {999999999999999.0, "999999999999999"},
+      {999999999999999.9, "1E15"},
+      {1e15, "1E15"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {0.99999999999999995, "1"},
+      {12345.678, "12345.678"},
+      {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+      {std::nan(""), "NAN"},
+      {INFINITY, "INF"},
+      {-INFINITY, "-INF"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatReal(c.value, '.'), c.text) << "value " << c.value;
+  }
+}
+
+TEST(FormatReal, UsesTheGivenDecimalSeparator) {
+  EXPECT_EQ(FormatReal(1.5, ','), "1,5");
+  EXPECT_EQ(FormatReal(-2.5e-7, ','), "-2,5E-7");
+  EXPECT_EQ(FormatReal(0.001, ','), "0,001");
+  EXPECT_EQ(FormatReal(1500.0, ','), "1500");
+}
+
+TEST(FormatReal, SinglePrecisionValuesReadBackExactly) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 20000; ++i) {
+    const uint32_t word = bits(random);
+    float f;
+    std::memcpy(&f, &word, sizeof f);
+    if (!std::isfinite(f)) continue;
+    const auto back = ParseReal(FormatReal(f, ','), ',');
+    ASSERT_TRUE(back.has_value()) << FormatReal(f, ',');
+    EXPECT_EQ(static_cast<float>(*back), f) << FormatReal(f, ',');
+  }
+}
+
+struct ParseCase {
+  const char* text;
+  char separator;
+  std::optional<double> value;
+};
+
+TEST(ParseReal, ReadsWhatUsersTypeAndRejectsTheRest) {
+  const ParseCase cases[] = {
+      {"1.5", '.', 1.5},
+      {"  1.5\t ", '.', 1.5},
+      {"1,5", ',', 1.5},
+      {"1.5", ',', std::nullopt},
+      {"-2.5E20", '.', -2.5e20},
+      {"1e-5", '.', 1e-5},
+      {"+3", '.', 3.0},
+      {".5", '.', 0.5},
+      {"5.", '.', 5.0},
+      {"0.0", '.', 0.0},
+      {"99999.0", '.', 99999.0},
+      {"", '.', std::nullopt},
+      {"   ", '.', std::nullopt},
+      {"abc", '.', std::nullopt},
+      {"1e", '.', std::nullopt},
+      {"1.5.2", '.', std::nullopt},
+      {"1 5", '.', std::nullopt},
+      {"0x10", '.', std::nullopt},
+      {"+-1", '.', std::nullopt},
+      {".", '.', std::nullopt},
+      {"1e999", '.', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseReal(c.text, c.separator), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseReal, ReadsTheProgramsOwnSpecialValues) {
+  EXPECT_TRUE(std::isnan(*ParseReal("NAN", '.')));
+  EXPECT_EQ(ParseReal("INF", '.'), INFINITY);
+  EXPECT_EQ(ParseReal("-INF", ','), -INFINITY);
+}
+
+TEST(ParseInt, WholeNumbersOnly) {
+  const std::pair<const char*, std::optional<int32_t>> cases[] = {
+      {"123", 123},          {" 42 ", 42},           {"+7", 7},
+      {"-7", -7},            {"0000100", 100},       {"1.0", std::nullopt},
+      {"", std::nullopt},    {"+-1", std::nullopt},  {"12a", std::nullopt},
+      {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"1000000\tpipe", std::nullopt},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseInt(text), value) << '"' << text << '"';
+  EXPECT_EQ(IntOrZero("x"), 0);
+}
+
+}  // namespace
+}  // namespace telk

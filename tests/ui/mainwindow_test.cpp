@@ -1,0 +1,190 @@
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "../support/tempdir.h"
+#include "scripteddialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/stringgrid.h"
+
+namespace telk {
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Each test starts the program in a folder of its own.
+  std::unique_ptr<test::TempDir> dir_;
+  std::filesystem::path previous_;
+
+  std::unique_ptr<TForm1> Start(test::TScriptedDialogs& dialogs) { return CreateMainWindows(dialogs); }
+
+ private slots:
+  void init() {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::make_unique<test::TempDir>();
+    std::filesystem::current_path(dir_->path());
+  }
+  void cleanup() {
+    std::filesystem::current_path(previous_);
+    dir_.reset();
+  }
+
+  void firstRunGreetsAndWritesTheConfigurationWhereItStarted() {
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    QCOMPARE(dialogs.Messages().size(), size_t(1));
+    QCOMPARE(dialogs.Messages()[0].text, QStringLiteral("Файл конфигурации vkt.cfg не найден. Ура!"));
+    QCOMPARE(dialogs.Messages()[0].title, QStringLiteral("Поздравления"));
+
+    const std::string here = dir_->path().string();
+    QCOMPARE(form1->Files.DeckFileName, here);
+
+    // A dialog that moved the working folder does not move the configuration file.
+    std::filesystem::create_directory(dir_->path() / "elsewhere");
+    std::filesystem::current_path(dir_->path() / "elsewhere");
+    form1->close();
+    QVERIFY(!std::filesystem::exists(dir_->path() / "elsewhere" / "vkt.cfg"));
+    const std::string line = here + "\r\n";
+    QCOMPARE(test::ReadBytes(dir_->path() / "vkt.cfg"), line + line + line + line + line);
+  }
+
+  void openingADeckFillsTheMemoAndTheComponentTables() {
+    test::WriteBytes(dir_->path() / "vkt.cfg", "/r\r\n/proposed/indta\r\n/p\r\n/d\r\n/m\r\n");
+    test::WriteBytes(dir_->path() / "indta",
+                     "= test deck\r\n2000000 two branch\r\n1000000 \"one pipe\" pipe\r\n"
+                     "1050101 100010000 200000000 0.01\r\n11001000 1 1 1\r\n");
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    QVERIFY(dialogs.Messages().empty());
+    TForm3* form3 = form1->Form3();
+    auto* grid4 = form3->findChild<TStringGrid*>("StringGrid4");
+    auto* grid5 = form3->findChild<TStringGrid*>("StringGrid5");
+    QVERIFY(grid4 && grid5);
+    QVERIFY(grid4->isHidden() && grid5->isHidden());
+
+    // Cancel, then a file that does not exist: nothing happens.
+    dialogs.fileAnswers = {"", (dir_->path() / "missing").c_str()};
+    form1->findChild<QToolButton*>("BitBtn16")->click();
+    form1->findChild<QAction*>("indta1")->trigger();
+    QVERIFY(grid4->isHidden());
+    QCOMPARE(dialogs.asked[0].title, QStringLiteral("Открываем файл Типа Inpup for Relap"));
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("/proposed/indta"));
+
+    const QString deck = QString::fromStdString((dir_->path() / "indta").string());
+    dialogs.fileAnswers = {deck};
+    form1->findChild<QToolButton*>("BitBtn16")->click();
+    QVERIFY(dialogs.Messages().empty());
+    QCOMPARE(form1->Files.DeckFileName, deck.toStdString());
+    QVERIFY(form1->findChild<QPlainTextEdit*>("Memo1")->toPlainText().startsWith("= test deck\n2000000"));
+    QVERIFY(grid4->isVisibleTo(form3) && grid5->isVisibleTo(form3));
+    const TTableRows components = {{"№№", "Имя", "Тип"},
+                                   {"100", "one pipe", "pipe"},
+                                   {"200", "two", "branch"},
+                                   {"11001", "11001", "HeatStruct"}};
+    QCOMPARE(grid4->Rows(), components);
+    QCOMPARE(grid4->Row(), 1);
+    QCOMPARE(grid5->RowCount(), 2);
+    QCOMPARE(grid5->Cell(3, 1), std::string("200   0"));
+    QCOMPARE(form1->ComponentModel.Components.size(), size_t(3));
+    QCOMPARE(grid4->columnWidth(0), 60);
+
+    // The next dialog proposes the deck just opened, and the next start remembers it.
+    dialogs.fileAnswers = {""};
+    form1->indta1Click();
+    QCOMPARE(dialogs.asked.back().text, deck);
+    form1->close();
+    test::TScriptedDialogs again;
+    auto second = Start(again);
+    QCOMPARE(second->Files.DeckFileName, deck.toStdString());
+    QCOMPARE(second->Files.RequestFileName, std::string("/r"));
+  }
+
+  void anUnreadableDeckIsReportedAndTheProgramCarriesOn() {
+    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    std::filesystem::create_directory(dir_->path() / "folder");
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    // A folder is no deck: nothing happens.
+    dialogs.fileAnswers = {QString::fromStdString((dir_->path() / "folder").string())};
+    form1->findChild<QAction*>("indta1")->trigger();
+    QVERIFY(dialogs.Messages().empty());
+    // A file without read access (root reads everything, so use a dangling link).
+    std::filesystem::create_symlink(dir_->path() / "gone", dir_->path() / "link");
+    test::WriteBytes(dir_->path() / "gone", "x");
+    dialogs.fileAnswers = {QString::fromStdString((dir_->path() / "link").string())};
+    std::filesystem::remove(dir_->path() / "gone");
+    form1->findChild<QAction*>("indta1")->trigger();
+    QVERIFY(dialogs.Messages().empty());  // a missing file ends the command silently
+  }
+
+  void aboutOpensANewWindowEachTime() {
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    QAction* about = form1->findChild<QAction*>("N6");
+    QVERIFY(about);
+    about->trigger();
+    about->trigger();
+    const auto windows = form1->findChildren<TForm2*>();
+    QCOMPARE(windows.size(), 2);
+    for (TForm2* window : windows) {
+      QVERIFY(window->isVisible());
+      QCOMPARE(window->windowTitle(), QStringLiteral("About..."));
+      auto* memo = window->findChild<QPlainTextEdit*>("Memo1");
+      QVERIFY(memo->isReadOnly());
+      const QStringList lines = memo->toPlainText().split('\n');
+      QCOMPARE(lines.size(), 14);
+      QCOMPARE(lines[0], QStringLiteral("Программа TELK"));
+      QCOMPARE(lines[4], QStringLiteral("рассчитываемых с применением кода Relap5/modх.x"));
+      QCOMPARE(lines[13], QStringLiteral(" "));
+    }
+    windows[0]->close();
+    QVERIFY(!windows[0]->isVisible());
+    QCOMPARE(form1->findChildren<TForm2*>().size(), 2);
+  }
+
+  void frameMenuPagesAndMinimumSize() {
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    QCOMPARE(form1->windowTitle(), QStringLiteral("TELK. Version 02.000 30.01.200   Betta"));
+    auto* pages = form1->findChild<QTabWidget*>("PageControl1");
+    QCOMPARE(pages->count(), 4);
+    QCOMPARE(pages->currentIndex(), 0);
+    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT", "Предварительный просмотр"};
+    for (int i = 0; i < 4; ++i) QCOMPARE(pages->tabText(i), captions[i]);
+    QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(), QStringLiteral("Загрузка \"Indta\""));
+    for (const char* inert : {"BitBtn18", "BitBtn25", "BitBtn32"}) {
+      auto* button = form1->findChild<QToolButton*>(inert);
+      QVERIFY(button && button->isEnabled());
+      button->click();
+    }
+    QVERIFY(dialogs.asked.size() == 1);  // only the greeting
+
+    form1->resize(700, 500);
+    QCOMPARE(form1->size(), QSize(800, 600));
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* panel = form1->findChild<QWidget*>("Panel2");
+    QCOMPARE(form1->findChild<QSlider*>("TrackBar1")->width(), panel->width() - 20);
+    QVERIFY(form1->findChild<QPlainTextEdit*>("Memo1")->isReadOnly());
+
+    QCOMPARE(form1->Form3()->windowTitle(), QStringLiteral("Компоненты модели"));
+    QCOMPARE(form1->Form4()->windowTitle(), QStringLiteral("Построение TELK"));
+    // Closing a tool window only minimises it.
+    form1->Form3()->close();
+    QVERIFY(form1->Form3()->isVisible());
+  }
+};
+
+}  // namespace telk
+
+QTEST_MAIN(telk::MainWindowTest)
+#include "mainwindow_test.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "ui/userdialogs.h"
+
+namespace telk::test {
+
+// Answers the windows' dialogs from a script and records what they asked.
+class TScriptedDialogs final : public TUserDialogs {
+ public:
+  struct Asked {
+    QString kind;  // "open", "save", "message", "confirm"
+    QString title;
+    QString text;  // proposed file or message text
+  };
+
+  std::deque<QString> fileAnswers;  // empty text: the user cancels
+  std::deque<bool> confirmAnswers;
+  std::vector<Asked> asked;
+
+  QString OpenFileName(const QString& title, const QString& proposed) override {
+    asked.push_back({"open", title, proposed});
+    return NextFile();
+  }
+  QString SaveFileName(const QString& title, const QString& proposed) override {
+    asked.push_back({"save", title, proposed});
+    return NextFile();
+  }
+  void Message(const QString& text, const QString& caption) override {
+    asked.push_back({"message", caption, text});
+  }
+  bool Confirm(const QString& text, const QString& caption) override {
+    asked.push_back({"confirm", caption, text});
+    if (confirmAnswers.empty()) return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+  }
+
+  std::vector<Asked> Messages() const {
+    std::vector<Asked> messages;
+    for (const auto& a : asked) {
+      if (a.kind == "message") messages.push_back(a);
+    }
+    return messages;
+  }
+
+ private:
+  QString NextFile() {
+    if (fileAnswers.empty()) return {};
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace telk::test
