@@ -1,6 +1,7 @@
 // Reading a large deck: the parse against merely reading its lines, at two sizes ten
 // times apart. Run: build/bench/deck_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "deck/componenttable.h"
@@ -52,6 +53,10 @@ BENCHMARK(ReadAndParse)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 }  // namespace telk::bench
 
 int main(int argc, char** argv) {
+  // Keep freed memory in the heap: on these virtual machines a page fault costs more than
+  // the parse, and both measurements should compare the code, not the allocator's mmaps.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -23,8 +23,9 @@ TextLines BaseDeck(const std::filesystem::path& sharedDir) {
       deck.push_back(ccc + " \"comp " + std::to_string(c) + "\" pipe");
       deck.push_back(std::to_string(c * 10000 + 1) + " 10");
       deck.push_back(std::to_string(c * 10000 + 101) + " 1.0,10 * areas");
-      deck.push_back(std::to_string(c * 10000 + 101 + 1) + " " + std::to_string(c * 1000000 + 10000) +
-                     " " + std::to_string((c % 200 + 1) * 1000000) + " 0.0 0.0 0.0 0");
+      deck.push_back(std::to_string(c * 10000 + 101 + 1) + " " +
+                     std::to_string(c * 1000000 + 10000) + " " +
+                     std::to_string((c % 200 + 1) * 1000000) + " 0.0 0.0 0.0 0");
       deck.push_back("* comment");
     }
   }
@@ -54,7 +55,8 @@ TextLines RepeatDeck(const TextLines& base, int copies) {
         deck.push_back(line);
       } else {
         const size_t start = line.find(card.CardWord);
-        deck.push_back(line.substr(0, start) + renumbered + line.substr(start + card.CardWord.size()));
+        deck.push_back(line.substr(0, start) + renumbered +
+                       line.substr(start + card.CardWord.size()));
       }
     }
   }

@@ -25,8 +25,7 @@ TTableRows MakeJunctionTable(const std::vector<TRelapCompJun>& junctions) {
   rows.reserve(junctions.size() + 1);
   rows.push_back({"Номер", "Имя", "Тип", "Из (вход)", "В  (выход)"});
   for (const TRelapCompJun& j : junctions) {
-    rows.push_back(
-        {std::to_string(j.Number), j.Name, j.Type, EndText(j.Second), EndText(j.First)});
+    rows.push_back({std::to_string(j.Number), j.Name, j.Type, EndText(j.Second), EndText(j.First)});
   }
   return rows;
 }

@@ -95,8 +95,8 @@ class DeckParser {
     return index_->FindFrom(number, from);
   }
 
-  void AddPumpAndAccumulatorJunctions(int32_t b, const std::string& name,
-                                      const std::string& type, size_t line) {
+  void AddPumpAndAccumulatorJunctions(int32_t b, const std::string& name, const std::string& type,
+                                      size_t line) {
     auto& junctions = deck_.Model.Junctions;
     if (type == "accum") {
       if (const auto card = FindCard(b * 10000 + 1101, line)) {
@@ -123,8 +123,9 @@ class DeckParser {
       if (b >= 1 && b <= 999 && b * 10000 == number) {
         const size_t count = card_.Data.size();
         const std::string name(count >= 2 ? card_.Data[0] : std::string_view());
-        const std::string type(count >= 2 ? card_.Data[1]
-                                          : count == 1 ? card_.Data[0] : std::string_view());
+        const std::string type(count >= 2   ? card_.Data[1]
+                               : count == 1 ? card_.Data[0]
+                                            : std::string_view());
         junctionWords = std::min<size_t>(count, 2);
         if (IsComponentType(type)) {
           AddComponent({b, name, type}, {std::to_string(b), name, type});

@@ -80,6 +80,10 @@ bool HasNonAscii(std::string_view bytes) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const size_t length = Utf8Sequence(bytes, i, cp);
     if (length == 0) return false;
     i += length;
@@ -87,9 +91,9 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string DecodeFileText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (!HasNonAscii(bytes) || IsValidUtf8(bytes)) return std::string(bytes);
+std::string DecodeFileText(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  if (IsValidUtf8(bytes)) return bytes;  // plain ASCII too
   std::string text;
   text.reserve(bytes.size() * 2);
   for (char c : bytes) AppendUtf8(text, Windows1251ToCodePoint(static_cast<unsigned char>(c)));

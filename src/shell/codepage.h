@@ -15,7 +15,7 @@ bool IsValidUtf8(std::string_view bytes);
 
 // The text of a file's bytes: UTF-8 when they are valid UTF-8 and hold non-ASCII bytes,
 // otherwise Windows-1251. A leading UTF-8 byte-order mark is dropped.
-std::string DecodeFileText(std::string_view bytes);
+std::string DecodeFileText(std::string bytes);
 
 // Windows-1251 bytes of a UTF-8 text; empty when a character has no place in the code page.
 std::optional<std::string> EncodeWindows1251(std::string_view utf8);

@@ -22,8 +22,8 @@ std::optional<TRememberedFiles> ReadConfiguration(const std::filesystem::path& f
 
 void WriteConfiguration(const std::filesystem::path& folder, const TRememberedFiles& files) {
   WriteTextFile(folder / kConfigurationFileName,
-                {files.RequestFileName, files.DeckFileName, files.PlotFileName,
-                 files.DataFileName, files.ModelFileName});
+                {files.RequestFileName, files.DeckFileName, files.PlotFileName, files.DataFileName,
+                 files.ModelFileName});
 }
 
 }  // namespace telk

@@ -35,11 +35,10 @@ Digits SplitScientific(std::string_view text) {
 Digits Scientific(double value, int precision) {
   // 767 significant digits are enough for the exact value of any double.
   std::array<char, 1024> buffer;
-  const auto r = precision < 0
-                     ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                     std::chars_format::scientific)
-                     : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                     std::chars_format::scientific, precision);
+  const auto r = precision < 0 ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                               std::chars_format::scientific)
+                               : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                               std::chars_format::scientific, precision);
   return SplitScientific(std::string_view(buffer.data(), r.ptr - buffer.data()));
 }
 
@@ -163,8 +162,8 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
     if (i == exponentStart || i != text.size()) return std::nullopt;
   }
   double value = 0;
-  const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                 std::chars_format::general);
+  const auto r =
+      std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != plain.data() + plain.size()) return std::nullopt;
   return negative ? -value : value;
 }

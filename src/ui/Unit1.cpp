@@ -260,9 +260,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::UpdateTrackBarWidth() {
-  TrackBar1->resize(Panel2->width() - 20, TrackBar1->height());
-}
+void TForm1::UpdateTrackBarWidth() { TrackBar1->resize(Panel2->width() - 20, TrackBar1->height()); }
 
 void TForm1::indta1Click() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),

@@ -32,7 +32,8 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTo
       QStringLiteral("Автор с радостью рассмотрит все ваши замечания, пожелания "),
       QStringLiteral("и предложения."),
       QStringLiteral(" "),
-  }.join('\n'));
+  }
+                          .join('\n'));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Memo1);

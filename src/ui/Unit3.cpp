@@ -25,9 +25,7 @@ Widget* Named(const char* name, Args&&... args) {
 }  // namespace
 
 TForm3::TForm3(TForm1* main)
-    : TToolWindow(main, QStringLiteral("Компоненты модели"),
-                  QSize(329, 640)),
-      main_(main) {
+    : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)), main_(main) {
   setObjectName(QStringLiteral("Form3"));
   move(0, 100);
 

@@ -51,7 +51,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(this) {
   horizontalHeader()->setHighlightSections(false);
 }
 
-void TStringGrid::SetRows(TTableRows rows, int fixedRows) { model_.SetRows(std::move(rows), fixedRows); }
+void TStringGrid::SetRows(TTableRows rows, int fixedRows) {
+  model_.SetRows(std::move(rows), fixedRows);
+}
 
 std::string TStringGrid::Cell(int column, int row) const {
   const TTableRows& rows = model_.Rows();

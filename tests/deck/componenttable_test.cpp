@@ -8,7 +8,8 @@ namespace {
 // A table of the given number texts, each row named after its position.
 TTableRows TableOf(const std::vector<std::string>& numbers) {
   TTableRows rows = {{"x", "x", "x"}};
-  for (size_t i = 0; i < numbers.size(); ++i) rows.push_back({numbers[i], "r" + std::to_string(i), "t"});
+  for (size_t i = 0; i < numbers.size(); ++i)
+    rows.push_back({numbers[i], "r" + std::to_string(i), "t"});
   return rows;
 }
 

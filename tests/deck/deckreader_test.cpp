@@ -62,12 +62,8 @@ TEST(ParseDeck, JunctionCards) {
 TEST(ParseDeck, PumpsAndAccumulatorsGetAtMostTheirJunctions) {
   const TDeck deck = Parse({
       "3000108 299010000 1.0",  // before the component card: not found
-      "3000000 pmp pump",
-      "3000108 299010000 1.0",
-      "3000109 301000000 1.0",
-      "3000108 288010000 1.0",
-      "3000109 302000000 1.0",
-      "4000000 acc accum",
+      "3000000 pmp pump", "3000108 299010000 1.0", "3000109 301000000 1.0", "3000108 288010000 1.0",
+      "3000109 302000000 1.0", "4000000 acc accum",
       "4001101 401000000",  // the code is the last word: end (0, 0)
   });
   const Junctions expected = {
@@ -82,12 +78,10 @@ TEST(ParseDeck, PumpsAndAccumulatorsGetAtMostTheirJunctions) {
 
 TEST(ParseDeck, HeatStructuresAndBoundaries) {
   const TDeck deck = Parse({
-      "1000000 pipe1 pipe",
-      "11001000 5 3 2 0 0.1",
-      "11001501 100010000 0 1 1 2.0 5",
+      "1000000 pipe1 pipe", "11001000 5 3 2 0 0.1", "11001501 100010000 0 1 1 2.0 5",
       "11001601 200000000 0 1 1 2.0 5",
-      "11001601 0 0 1 1 2.0 5",       // no boundary volume
-      "11001510 300010000",           // the code is the last word
+      "11001601 0 0 1 1 2.0 5",        // no boundary volume
+      "11001510 300010000",            // the code is the last word
       "11002501 100010000 0 1 1 2.0",  // no such heat structure
   });
   const Components components = {{100, "pipe1", "pipe"}, {11001, "Heat 11001", "HeatStruct"}};
@@ -142,8 +136,12 @@ TEST(ParseDeck, EmptyAndDamagedInputNeverFail) {
 
 TEST(DecodeConnectionCode, ComponentAndVolume) {
   const std::pair<const char*, TComponentEnd> cases[] = {
-      {"100010000", {100, 1}}, {"100000000", {100, 0}}, {"1010000", {1, 1}},
-      {"555010001", {555, 1}}, {"abc010000", {0, 1}},   {"0", {0, 0}},
+      {"100010000", {100, 1}},
+      {"100000000", {100, 0}},
+      {"1010000", {1, 1}},
+      {"555010001", {555, 1}},
+      {"abc010000", {0, 1}},
+      {"0", {0, 0}},
       {"", {0, 0}},
   };
   for (const auto& [code, end] : cases) EXPECT_EQ(DecodeConnectionCode(code), end) << code;

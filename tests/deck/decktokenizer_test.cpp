@@ -27,7 +27,7 @@ TEST(SplitDeckCard, WordsAsRelapReadsThem) {
       {"$ comment line", "", {}},
       {"= title words", "=", {"title", "words"}},
       {"1000000\tpipe1 pipe", "1000000\tpipe1", {"pipe"}},  // a tab is no separator
-      {"1000000 pipe1\t", "1000000", {"pipe1"}},  // a trailing tab is trimmed
+      {"1000000 pipe1\t", "1000000", {"pipe1"}},            // a trailing tab is trimmed
       {"1000000 $", "1000000", {}},
       {"", "", {}},
   };

@@ -13,7 +13,7 @@ namespace {
 
 std::filesystem::path Deck(const std::string& name) { return test::SharedDir() / "decks" / name; }
 
-#define SKIP_WITHOUT(path)                                                     \
+#define SKIP_WITHOUT(path) \
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared deck " << (path)
 
 const TRelapCompVol* FindComponent(const TDeck& deck, int32_t number) {
@@ -35,9 +35,8 @@ std::vector<TRelapCompJun> JunctionsOf(const TDeck& deck, int32_t number, const 
 size_t CountComponentCards(const TextLines& lines) {
   static const std::regex card(
       R"(^\s*0*([1-9][0-9]{0,2})0000\s+("[^"]*"|\S+)\s+(snglvol|tmdpvol|pipe|annulus|branch|separatr|turbine|eccmix|jetmixer|pump|accum)\b.*)");
-  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return std::regex_match(l, card);
-  }));
+  return static_cast<size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const std::string& l) { return std::regex_match(l, card); }));
 }
 
 class RealDeck : public testing::TestWithParam<std::string> {};
@@ -80,8 +79,7 @@ TEST(RealDecks, PlantDeckWithQuotedNamesPumpsAndAccumulators) {
   };
   EXPECT_EQ(JunctionsOf(deck, 113, "pump"), pump);
   EXPECT_EQ(JunctionsOf(deck, 209, "pump").size(), 2u);
-  const std::vector<TRelapCompJun> accumulator = {
-      {190, "intaccum", "accum", {190, 0}, {116, 0}}};
+  const std::vector<TRelapCompJun> accumulator = {{190, "intaccum", "accum", {190, 0}, {116, 0}}};
   EXPECT_EQ(JunctionsOf(deck, 190, "accum"), accumulator);
   EXPECT_EQ(JunctionsOf(deck, 290, "accum").size(), 1u);
 }

@@ -31,9 +31,9 @@ TEST(Codepage, Windows1251AgreesWithTheSystemConverter) {
 
 TEST(Codepage, DecodesUtf8OnlyWhenTheBytesAreUtf8) {
   EXPECT_EQ(DecodeFileText("plain ascii"), "plain ascii");
-  EXPECT_EQ(DecodeFileText("Общее"), "Общее");                   // UTF-8 as it stands
-  EXPECT_EQ(DecodeFileText("\xCE\xE1\xF9\xE5\xE5"), "Общее");     // Windows-1251
-  EXPECT_EQ(DecodeFileText("\xEF\xBB\xBFtext"), "text");           // byte-order mark dropped
+  EXPECT_EQ(DecodeFileText("Общее"), "Общее");                 // UTF-8 as it stands
+  EXPECT_EQ(DecodeFileText("\xCE\xE1\xF9\xE5\xE5"), "Общее");  // Windows-1251
+  EXPECT_EQ(DecodeFileText("\xEF\xBB\xBFtext"), "text");       // byte-order mark dropped
   EXPECT_EQ(DecodeFileText(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
@@ -41,7 +41,7 @@ TEST(Codepage, WrittenTextAlwaysReadsBack) {
   const char* texts[] = {
       "/home/user/indta",
       "/home/пользователь/расчёт №1/rstplt",  // Windows-1251 on disk
-      "/data/日本/indta",                      // outside the code page: UTF-8
+      "/data/日本/indta",                     // outside the code page: UTF-8
       "Рџ",  // in Windows-1251 these bytes would read as UTF-8 "П"
   };
   for (const char* text : texts) EXPECT_EQ(DecodeFileText(EncodeFileText(text)), text) << text;

@@ -31,7 +31,8 @@ TEST(Configuration, ShortEmptyAndOddFiles) {
   const Case cases[] = {
       {"a\r\nb\r\nc\r\n", {"a", "b", "c", "", ""}},
       {"", {"", "", "", "", ""}},
-      {"\r\n/req\r\n/deck\r\n/plot\r\n/data\r\n/model\r\n", {"/req", "/deck", "/plot", "/data", "/model"}},
+      {"\r\n/req\r\n/deck\r\n/plot\r\n/data\r\n/model\r\n",
+       {"/req", "/deck", "/plot", "/data", "/model"}},
       {"  \r\n\r\n  /req\r\n/deck", {"/req", "/deck", "", "", ""}},
       {"1\n2\n3\n4\n5\n6\n7\n", {"1", "2", "3", "4", "5"}},
       {"1\n\n3\n", {"1", "", "3", "", ""}},

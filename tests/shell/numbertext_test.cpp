@@ -116,10 +116,18 @@ TEST(ParseReal, ReadsTheProgramsOwnSpecialValues) {
 
 TEST(ParseInt, WholeNumbersOnly) {
   const std::pair<const char*, std::optional<int32_t>> cases[] = {
-      {"123", 123},          {" 42 ", 42},           {"+7", 7},
-      {"-7", -7},            {"0000100", 100},       {"1.0", std::nullopt},
-      {"", std::nullopt},    {"+-1", std::nullopt},  {"12a", std::nullopt},
-      {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"1000000\tpipe", std::nullopt},
+      {"123", 123},
+      {" 42 ", 42},
+      {"+7", 7},
+      {"-7", -7},
+      {"0000100", 100},
+      {"1.0", std::nullopt},
+      {"", std::nullopt},
+      {"+-1", std::nullopt},
+      {"12a", std::nullopt},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},
+      {"1000000\tpipe", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseInt(text), value) << '"' << text << '"';
   EXPECT_EQ(IntOrZero("x"), 0);

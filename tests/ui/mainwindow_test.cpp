@@ -25,7 +25,9 @@ class MainWindowTest : public QObject {
   std::unique_ptr<test::TempDir> dir_;
   std::filesystem::path previous_;
 
-  std::unique_ptr<TForm1> Start(test::TScriptedDialogs& dialogs) { return CreateMainWindows(dialogs); }
+  std::unique_ptr<TForm1> Start(test::TScriptedDialogs& dialogs) {
+    return CreateMainWindows(dialogs);
+  }
 
  private slots:
   void init() {
@@ -42,7 +44,8 @@ class MainWindowTest : public QObject {
     test::TScriptedDialogs dialogs;
     auto form1 = Start(dialogs);
     QCOMPARE(dialogs.Messages().size(), size_t(1));
-    QCOMPARE(dialogs.Messages()[0].text, QStringLiteral("Файл конфигурации vkt.cfg не найден. Ура!"));
+    QCOMPARE(dialogs.Messages()[0].text,
+             QStringLiteral("Файл конфигурации vkt.cfg не найден. Ура!"));
     QCOMPARE(dialogs.Messages()[0].title, QStringLiteral("Поздравления"));
 
     const std::string here = dir_->path().string();
@@ -84,7 +87,8 @@ class MainWindowTest : public QObject {
     form1->findChild<QToolButton*>("BitBtn16")->click();
     QVERIFY(dialogs.Messages().empty());
     QCOMPARE(form1->Files.DeckFileName, deck.toStdString());
-    QVERIFY(form1->findChild<QPlainTextEdit*>("Memo1")->toPlainText().startsWith("= test deck\n2000000"));
+    QVERIFY(form1->findChild<QPlainTextEdit*>("Memo1")->toPlainText().startsWith(
+        "= test deck\n2000000"));
     QVERIFY(grid4->isVisibleTo(form3) && grid5->isVisibleTo(form3));
     const TTableRows components = {{"№№", "Имя", "Тип"},
                                    {"100", "one pipe", "pipe"},
@@ -158,9 +162,11 @@ class MainWindowTest : public QObject {
     auto* pages = form1->findChild<QTabWidget*>("PageControl1");
     QCOMPARE(pages->count(), 4);
     QCOMPARE(pages->currentIndex(), 0);
-    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT", "Предварительный просмотр"};
+    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT",
+                                  "Предварительный просмотр"};
     for (int i = 0; i < 4; ++i) QCOMPARE(pages->tabText(i), captions[i]);
-    QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(), QStringLiteral("Загрузка \"Indta\""));
+    QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(),
+             QStringLiteral("Загрузка \"Indta\""));
     for (const char* inert : {"BitBtn18", "BitBtn25", "BitBtn32"}) {
       auto* button = form1->findChild<QToolButton*>(inert);
       QVERIFY(button && button->isEnabled());
