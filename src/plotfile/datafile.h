@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "shell/stringtable.h"
+#include "shell/textfile.h"
+
+namespace telk {
+
+// The data rows of the data table (row 2 on) as lines of the data file: every cell preceded
+// by two blanks, exactly as the table holds it.
+TextLines DataFileLines(const TTableRows& table);
+
+// One line of the data file from the texts of a row, CR LF not included.
+void AppendDataFileLine(std::string& out, const std::vector<std::string>& cells);
+
+}  // namespace telk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "plotfile/plotfile.h"
+#include "request/request.h"
+#include "shell/stringtable.h"
+
+namespace telk {
+
+// One accepted plot record: its shifted time and one value per request item.
+using TRowHandler = std::function<bool(float time, const std::vector<float>& values)>;
+
+// Reads the time histories of the request's variables from the file: each variable list
+// is matched against the items (setting their ValuePosition), each plot record whose
+// shifted time lies strictly inside the request's window gives a row. A value is divided
+// by its item's multiplier and then shifted by its addend; an item not in the current
+// variable list gives 0. Returns false when a handler stopped it.
+bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
+                 const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
+
+// The two header rows of the data table: "time" and the names; "0" and the codes.
+TTableRows DataTableHeader(const TRequest& request);
+
+// A data row as the table shows it.
+std::vector<std::string> DataTableRow(float time, const std::vector<float>& values, char sep);
+
+}  // namespace telk

@@ -1,0 +1,96 @@
+#include "plotfile/filewindow.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace telk {
+
+static_assert(std::endian::native == std::endian::little,
+              "restart-plot files are little-endian; reading them elsewhere needs byte swaps");
+
+TFileWindow::~TFileWindow() { Close(); }
+
+bool TFileWindow::Open(const std::filesystem::path& path) {
+  Close();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    Close();
+    return false;
+  }
+  size_ = info.st_size;
+  bufferLength_ = 0;
+  return true;
+}
+
+void TFileWindow::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  bufferLength_ = 0;
+}
+
+void TFileWindow::Fill(int64_t pos, size_t n) {
+  const size_t want = std::max(n, chunk_);
+  if (buffer_.size() < want) buffer_.resize(want);
+  bufferStart_ = pos;
+  bufferLength_ = want;
+  size_t got = 0;
+  if (pos >= 0 && fd_ >= 0) {
+    while (got < want) {
+      const ssize_t r =
+          ::pread(fd_, buffer_.data() + got, want - got, pos + static_cast<int64_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+  }
+  std::memset(buffer_.data() + got, 0, want - got);
+  fileEnd_ = pos + static_cast<int64_t>(got);
+  // A short read inside the recorded size: the file was cut while we read it.
+  if (got < want && pos >= 0 && fileEnd_ < size_) size_ = fileEnd_;
+}
+
+const unsigned char* TFileWindow::Bytes(int64_t pos, size_t n) {
+  if (bufferLength_ == 0 || pos < bufferStart_ ||
+      pos + static_cast<int64_t>(n) > bufferStart_ + static_cast<int64_t>(bufferLength_)) {
+    Fill(pos, n);
+  }
+  return buffer_.data() + (pos - bufferStart_);
+}
+
+int32_t TFileWindow::Int32(int64_t pos) {
+  int32_t value;
+  std::memcpy(&value, Bytes(pos, 4), 4);
+  return value;
+}
+
+float TFileWindow::Real32(int64_t pos) {
+  float value;
+  std::memcpy(&value, Bytes(pos, 4), 4);
+  if (pos < 0 || pos + 4 > fileEnd_) return NAN;
+  return value;
+}
+
+int64_t TFileWindow::Find(int64_t from, std::string_view pattern) {
+  const size_t step = std::max(chunk_, pattern.size() * 2);
+  for (int64_t pos = std::max<int64_t>(from, 0); pos < size_;) {
+    const size_t n =
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(step), size_ - pos));
+    if (n < pattern.size()) break;
+    const unsigned char* bytes = Bytes(pos, n);
+    const void* hit = ::memmem(bytes, n, pattern.data(), pattern.size());
+    if (hit != nullptr) return pos + (static_cast<const unsigned char*>(hit) - bytes);
+    pos += static_cast<int64_t>(n - pattern.size() + 1);
+  }
+  return size_;
+}
+
+}  // namespace telk

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace telk {
+
+// Positioned reads of a file through one buffer. The file is never mapped: another program
+// may write, grow, shrink or replace it while we read. Bytes past the end read as zero;
+// when a read finds the file shorter than it was, Size() shrinks to what is there.
+class TFileWindow {
+ public:
+  TFileWindow() = default;
+  ~TFileWindow();
+  TFileWindow(const TFileWindow&) = delete;
+  TFileWindow& operator=(const TFileWindow&) = delete;
+
+  // Opens for reading, denying no access to others; false when the system refuses.
+  bool Open(const std::filesystem::path& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The size recorded at Open, or less when the file has since been found shorter.
+  int64_t Size() const { return size_; }
+
+  // How much is read at once when a position is not in the buffer: small for hopping from
+  // record to record, large for reading through the file.
+  void SetChunkSize(size_t bytes) { chunk_ = bytes; }
+
+  // The n bytes at pos (n at most the chunk size), valid until the next call.
+  const unsigned char* Bytes(int64_t pos, size_t n);
+
+  int32_t Int32(int64_t pos);
+  // The 4-byte real at pos; NaN when the file does not hold all four bytes.
+  float Real32(int64_t pos);
+
+  // The first position from `from` on where `pattern` stands, or Size() when none does.
+  int64_t Find(int64_t from, std::string_view pattern);
+
+ private:
+  void Fill(int64_t pos, size_t n);
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  size_t chunk_ = 1 << 16;
+  std::vector<unsigned char> buffer_;
+  int64_t bufferStart_ = 0;
+  size_t bufferLength_ = 0;  // bytes of buffer_ in use (zero padding included)
+  int64_t fileEnd_ = 0;      // end of the bytes the file really gave, for the last fill
+};
+
+}  // namespace telk

@@ -1,0 +1,151 @@
+#include "plotfile/plotfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/trim.h"
+
+namespace telk {
+namespace {
+
+constexpr size_t kLabelBytes = 7;
+constexpr int64_t kProgressStep = 8 << 20;
+
+bool IsLabel(const unsigned char* window, const char* label) {
+  return std::memcmp(window, label, kLabelBytes) == 0;
+}
+
+bool IsLabelIgnoringCase(const unsigned char* window, const char* label) {
+  for (size_t i = 0; i < kLabelBytes; ++i) {
+    unsigned char c = window[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(label[i])) return false;
+  }
+  return true;
+}
+
+std::string Offset(int64_t position) { return std::to_string(position); }
+
+}  // namespace
+
+std::string TVariableList::Name(int32_t index) const {
+  const unsigned char* bytes = file_->window_.Bytes(namesAt_ + 8 + 8 * int64_t{index}, 8);
+  const size_t length = strnlen(reinterpret_cast<const char*>(bytes), 8);
+  return std::string(Trim(std::string_view(reinterpret_cast<const char*>(bytes), length)));
+}
+
+int32_t TVariableList::Code(int32_t index) const {
+  return file_->window_.Int32(codesAt_ + 12 + 8 * int64_t{index});
+}
+
+float TPlotRecord::Value(int32_t offset) const {
+  return file_->window_.Real32(position_ + 8 + offset);
+}
+
+void TPlotFile::Problem(std::string text) {
+  if (problems_.size() < 100) problems_.push_back(std::move(text));
+}
+
+bool TPlotFile::Scan(const TScanHandlers& handlers) {
+  problems_.clear();
+  TFileWindow& w = window_;
+  if (w.Size() < 20) return true;
+  const int32_t firstLength = w.Int32(16);
+  if (firstLength < 0) {
+    Problem("Длина первой записи отрицательна (" + std::to_string(firstLength) + ").");
+    return true;
+  }
+  int64_t p = int64_t{firstLength} + 24;
+  int64_t nextProgress = kProgressStep;
+  while (p < w.Size()) {
+    if (p >= nextProgress) {
+      nextProgress = p + kProgressStep;
+      if (handlers.OnProgress && !handlers.OnProgress(p, w.Size())) return false;
+    }
+    const unsigned char* window = w.Bytes(p, kLabelBytes);
+    if (IsLabelIgnoringCase(window, "plotinf")) {
+      const BlockResult block = ReadVariableBlock(p, handlers);
+      if (block == BlockResult::Stopped) return false;
+      if (block == BlockResult::Incomplete) return true;
+    } else if (IsLabel(window, "plotrec")) {
+      const int32_t length = w.Int32(p - 4);
+      if (handlers.OnPlotRecord && !handlers.OnPlotRecord(TPlotRecord(*this, p, length))) {
+        return false;
+      }
+      if (length < 0) {
+        Problem("Запись plotrec на смещении " + Offset(p) + " имеет отрицательную длину.");
+      } else {
+        if (p + length > w.Size()) {
+          Problem("Запись plotrec на смещении " + Offset(p) + " выходит за конец файла.");
+        }
+        p += length;
+      }
+    } else if (IsLabel(window, "restart")) {
+      SkipRestartBlock(p);
+    }
+    ++p;
+  }
+  return true;
+}
+
+TPlotFile::BlockResult TPlotFile::ReadVariableBlock(int64_t& p, const TScanHandlers& handlers) {
+  TFileWindow& w = window_;
+  const int64_t blockStart = p;
+  const int64_t names = w.Find(blockStart + 1, "plotalf");
+  if (names >= w.Size()) {
+    Problem("Блок переменных на смещении " + Offset(blockStart) +
+            " не завершён: нет записи plotalf.");
+    p = w.Size();
+    return BlockResult::Incomplete;
+  }
+  const int32_t namesLength = w.Int32(names - 4);
+  int64_t count = namesLength / 8 - 1;
+  if (count < 0) {
+    Problem("Запись plotalf на смещении " + Offset(names) + " имеет неверную длину.");
+    count = 0;
+  }
+  const int64_t room = (w.Size() - names - 8) / 8;
+  if (count > room) {
+    Problem("Запись plotalf на смещении " + Offset(names) + " выходит за конец файла.");
+    count = std::max<int64_t>(room, 0);
+  }
+
+  int64_t codes = names + namesLength;
+  do {
+    codes += 8;
+  } while (codes < w.Size() && !IsLabel(w.Bytes(codes, kLabelBytes), "plotnum"));
+  if (codes >= w.Size()) {
+    Problem("Блок переменных на смещении " + Offset(blockStart) +
+            " не завершён: нет записи plotnum.");
+    p = w.Size();
+    return BlockResult::Incomplete;
+  }
+
+  if (handlers.OnVariableList &&
+      !handlers.OnVariableList(TVariableList(*this, names, codes, static_cast<int32_t>(count)))) {
+    return BlockResult::Stopped;
+  }
+  // The names' length stands for the codes' length.
+  p = codes + namesLength + 16;
+  if (p <= blockStart) p = std::max(codes, blockStart);  // never back over this block
+  return BlockResult::Read;
+}
+
+void TPlotFile::SkipRestartBlock(int64_t& p) {
+  TFileWindow& w = window_;
+  const unsigned char* window = w.Bytes(p, kLabelBytes);
+  while (!IsLabel(window, "plotrec") && !IsLabelIgnoringCase(window, "plotinf")) {
+    const int32_t length = w.Int32(p - 4);
+    if (length < 0) {
+      // Go on label by label from here instead.
+      Problem("Запись на смещении " + Offset(p) + " в блоке restart имеет отрицательную длину.");
+      return;
+    }
+    p += int64_t{length} + 24;
+    if (p >= w.Size()) return;
+    window = w.Bytes(p, kLabelBytes);
+  }
+  --p;
+}
+
+}  // namespace telk

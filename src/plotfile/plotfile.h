@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plotfile/filewindow.h"
+
+namespace telk {
+
+class TPlotFile;
+
+// The plot variables of one block (a "plotinf" label with its "plotalf" and "plotnum"
+// records), read from the file entry by entry on request.
+class TVariableList {
+ public:
+  TVariableList(TPlotFile& file, int64_t namesAt, int64_t codesAt, int32_t count)
+      : file_(&file), namesAt_(namesAt), codesAt_(codesAt), count_(count) {}
+
+  int32_t Count() const { return count_; }
+  std::string Name(int32_t index) const;  // trimmed, up to the first zero byte
+  int32_t Code(int32_t index) const;
+
+ private:
+  TPlotFile* file_;
+  int64_t namesAt_;  // position of the "plotalf" label
+  int64_t codesAt_;  // position of the "plotnum" label
+  int32_t count_;
+};
+
+// One "plotrec" record: the values of all variables at one time, read on request.
+class TPlotRecord {
+ public:
+  TPlotRecord(TPlotFile& file, int64_t position, int32_t length)
+      : file_(&file), position_(position), length_(length) {}
+
+  int64_t Position() const { return position_; }
+  int32_t Length() const { return length_; }
+  float Time() const { return Value(0); }
+  // The value at the given byte offset (4 x the variable's index); NaN past the file's end.
+  float Value(int32_t offset) const;
+
+ private:
+  TPlotFile* file_;
+  int64_t position_;
+  int32_t length_;
+};
+
+// What a scan hands out. Each handler returns false to stop the scan.
+struct TScanHandlers {
+  std::function<bool(const TVariableList&)> OnVariableList;
+  std::function<bool(const TPlotRecord&)> OnPlotRecord;
+  // Called now and then with the scan position and the file size.
+  std::function<bool(int64_t position, int64_t size)> OnProgress;
+};
+
+// A RELAP5 restart-plot file: found by its labels, stepped over by its length words, read a
+// few bytes at a time and never held in memory.
+class TPlotFile {
+ public:
+  // Opens for reading while others may read and write the file; false when refused.
+  bool Open(const std::filesystem::path& path) { return window_.Open(path); }
+  void Close() { window_.Close(); }
+  int64_t Size() const { return window_.Size(); }
+
+  // How much to read at once: small when only the variable lists matter, large when the
+  // plot records are read too.
+  void SetChunkSize(size_t bytes) { window_.SetChunkSize(bytes); }
+
+  // Walks the file once, in file order. Returns false when a handler stopped it. A damaged
+  // file never makes it hang: what was wrong is listed in Problems().
+  bool Scan(const TScanHandlers& handlers);
+
+  // What the last scan found wrong with the file, in the program's words.
+  const std::vector<std::string>& Problems() const { return problems_; }
+
+ private:
+  friend class TVariableList;
+  friend class TPlotRecord;
+
+  enum class BlockResult { Read, Incomplete, Stopped };
+  BlockResult ReadVariableBlock(int64_t& p, const TScanHandlers& handlers);
+  void SkipRestartBlock(int64_t& p);
+  void Problem(std::string text);
+
+  TFileWindow window_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace telk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace telk {
+
+// One requested plot variable with its coefficients.
+struct TQuerydata {
+  std::string Name;
+  std::string CodeText;
+  std::string DisplayText;  // Name, one blank, CodeText
+  float Multiplier = 1.0f;  // extracted values are divided by it
+  float Addend = 0.0f;      // and then shifted by it
+  int32_t ValuePosition = 0;
+
+  bool operator==(const TQuerydata&) const = default;
+};
+
+// The request: variables to extract and the window of problem time.
+struct TRequest {
+  std::vector<TQuerydata> RequestItems;
+  float StartTime = 0.0f;
+  float ShiftTime = 0.0f;
+  float EndTime = 99999.0f;
+};
+
+// An item with DisplayText made from its name and code.
+TQuerydata MakeQueryItem(std::string name, std::string codeText, float multiplier, float addend);
+
+// The item for the text of the variable box: the name before its first blank, the code after
+// it (the whole text is the code when there is no blank).
+TQuerydata QueryItemFromVariableText(std::string_view text, float multiplier, float addend);
+
+// Moves item i one place up or down; false when it cannot move.
+bool MoveItemUp(std::vector<TQuerydata>& items, size_t i);
+bool MoveItemDown(std::vector<TQuerydata>& items, size_t i);
+
+}  // namespace telk

@@ -1,0 +1,108 @@
+#include "plotfile/extraction.h"
+
+#include <gtest/gtest.h>
+
+#include "plotfilebuilder.h"
+#include "tempdir.h"
+
+namespace telk {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The rows an extraction gives for the file and request.
+Rows Extract(const std::string& bytes, TRequest& request) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "rstplt", bytes);
+  TPlotFile file;
+  EXPECT_TRUE(file.Open(dir / "rstplt"));
+  Rows rows;
+  ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+    rows.push_back(DataTableRow(time, values, '.'));
+    return true;
+  });
+  return rows;
+}
+
+TRequest RequestOf(std::vector<TQuerydata> items, float start = 0, float shift = 0,
+                   float end = 99999) {
+  TRequest request;
+  request.RequestItems = std::move(items);
+  request.StartTime = start;
+  request.ShiftTime = shift;
+  request.EndTime = end;
+  return request;
+}
+
+std::string ThreeRecords() {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
+  b.PlotRecord({0.0f, 10.0f, 300.0f});
+  b.PlotRecord({0.5f, 11.0f, 301.0f});
+  b.PlotRecord({1.0f, 12.0f, 302.0f});
+  return b.Bytes();
+}
+
+TEST(Extraction, TheTimeWindowIsStrict) {
+  struct Case {
+    float start, shift, end;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {0, 0, 99999, {{"0.5", "11"}, {"1", "12"}}},
+      {0, 10, 10.5f, {{"10", "10"}}},
+      {-1, 0, 0.5f, {{"0", "10"}}},
+      {5, 0, 99999, {}},
+  };
+  for (const Case& c : cases) {
+    TRequest request = RequestOf({MakeQueryItem("p", "100", 1, 0)}, c.start, c.shift, c.end);
+    EXPECT_EQ(Extract(ThreeRecords(), request), c.rows)
+        << c.start << " " << c.shift << " " << c.end;
+  }
+}
+
+TEST(Extraction, MatchingAndCoefficients) {
+  struct Case {
+    const char* what;
+    TQuerydata item;
+    std::string value;  // in the record at time 0.5
+  };
+  const Case cases[] = {
+      {"plain", MakeQueryItem("tempf", "100", 1, 0), "301"},
+      {"name in capitals", MakeQueryItem("TEMPF", "100", 1, 0), "301"},
+      {"code with a leading zero", MakeQueryItem("tempf", "0100", 1, 0), "0"},
+      {"not in the file", MakeQueryItem("voidg", "100", 1, 0), "0"},
+      {"divided, then shifted", MakeQueryItem("p", "100", 2, 1), "6.5"},
+      {"rounded once to single precision", MakeQueryItem("tempf", "100", 0.1f, -273.15f),
+       "2736.84985351563"},
+      {"the time variable", MakeQueryItem("time", "0", 1, 0), "0.5"},
+      {"multiplier 0", MakeQueryItem("p", "100", 0, 0), "INF"},
+  };
+  for (const Case& c : cases) {
+    TRequest request = RequestOf({c.item});
+    const Rows rows = Extract(ThreeRecords(), request);
+    ASSERT_EQ(rows.size(), 2u) << c.what;
+    EXPECT_EQ(rows[0][1], c.value) << c.what;
+  }
+}
+
+TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 1}, {"t", 1}});
+  b.PlotRecord({1.0f, 10.0f, 20.0f});
+  b.VariableList({{"time", 0}, {"t", 1}});
+  b.PlotRecord({2.0f, 21.0f});
+  TRequest request = RequestOf({MakeQueryItem("p", "1", 1, 0), MakeQueryItem("t", "1", 1, 0),
+                                MakeQueryItem("t", "1", 1, 0)});
+  EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "10", "20", "20"}, {"2", "0", "21", "21"}}));
+  EXPECT_EQ(request.RequestItems[0].ValuePosition, 0);
+  EXPECT_EQ(request.RequestItems[1].ValuePosition, 4);
+}
+
+TEST(Extraction, HeaderRows) {
+  const TRequest request = RequestOf({MakeQueryItem("p", "100010000", 1, 0)});
+  EXPECT_EQ(DataTableHeader(request), (TTableRows{{"time", "p"}, {"0", "100010000"}}));
+}
+
+}  // namespace
+}  // namespace telk
