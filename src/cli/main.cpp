@@ -9,7 +9,9 @@ constexpr const char* kHelp =
     "Использование: telk-cli КОМАНДА [АРГУМЕНТЫ]\n"
     "\n"
     "Команды:\n"
-    "  deck ФАЙЛ   таблицы компонентов и связей входного файла RELAP5\n"
+    "  deck ФАЙЛ          таблицы компонентов и связей входного файла RELAP5\n"
+    "  catalogue RSTPLT   перечень переменных файла RSTPLT\n"
+    "  extract RSTPLT     временные зависимости переменных запроса из RSTPLT\n"
     "\n"
     "telk-cli КОМАНДА --help рассказывает о команде.\n";
 
@@ -28,6 +30,8 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (command == "deck") return telk::cli::RunDeckCommand(rest, std::cout, std::cerr);
+  if (command == "catalogue") return telk::cli::RunCatalogueCommand(rest, std::cout, std::cerr);
+  if (command == "extract") return telk::cli::RunExtractCommand(rest, std::cout, std::cerr);
   std::cerr << "telk-cli: неизвестная команда \"" << command << "\"\n\n" << kHelp;
   return 2;
 }

@@ -1,11 +1,28 @@
 #include "plotfile/datafile.h"
 
+#include "shell/numbertext.h"
+
 namespace telk {
+namespace {
+
+// Every cell of a data file line, the first included, follows two blanks.
+constexpr std::string_view kCellLead = "  ";
+
+}  // namespace
 
 void AppendDataFileLine(std::string& out, const std::vector<std::string>& cells) {
   for (const std::string& cell : cells) {
-    out += "  ";
+    out += kCellLead;
     out += cell;
+  }
+}
+
+void AppendDataFileLine(std::string& out, float time, const std::vector<float>& values, char sep) {
+  out += kCellLead;
+  AppendReal(out, time, sep);
+  for (float v : values) {
+    out += kCellLead;
+    AppendReal(out, v, sep);
   }
 }
 

@@ -14,4 +14,7 @@ TextLines DataFileLines(const TTableRows& table);
 // One line of the data file from the texts of a row, CR LF not included.
 void AppendDataFileLine(std::string& out, const std::vector<std::string>& cells);
 
+// The same line straight from the numbers of an extracted row.
+void AppendDataFileLine(std::string& out, float time, const std::vector<float>& values, char sep);
+
 }  // namespace telk

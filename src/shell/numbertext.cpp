@@ -42,23 +42,21 @@ Digits Scientific(double value, int precision) {
   return SplitScientific(std::string_view(buffer.data(), r.ptr - buffer.data()));
 }
 
-bool AllZeros(std::string_view digits) { return digits.find_first_not_of('0') == digits.npos; }
 
 // The value rounded to 15 significant digits, an exact tie rounded away from zero.
 Digits RoundedDigits(double value) {
   // The shortest text that reads back as the value: when it has 15 digits or fewer it is
   // also the value rounded to 15 digits, since a normal double is finer than that grid.
-  if (value >= std::numeric_limits<double>::min()) {
+  // (Values that came from single precision rarely are that short: skip the try for them.)
+  if (value >= std::numeric_limits<double>::min() && static_cast<double>(static_cast<float>(value)) != value) {
     Digits shortest = Scientific(value, -1);
     if (shortest.digits.size() <= kSignificantDigits) return shortest;
   }
-
-  Digits wide = Scientific(value, 40);
-  if (wide.digits[kSignificantDigits] == '5' &&
-      AllZeros(std::string_view(wide.digits).substr(kSignificantDigits + 1))) {
-    // 41 digits cannot tell a tie (rounded away from zero) from a value just below it;
-    // the exact expansion can.
-    wide = Scientific(value, 780);
+  // 17 correctly rounded digits decide the rounding at 15, except when the 16th and 17th
+  // read "50": then the value may be an exact tie, and only its exact expansion tells.
+  Digits wide = Scientific(value, 16);
+  if (wide.digits[kSignificantDigits] == '5' && wide.digits[kSignificantDigits + 1] == '0') {
+    wide = Scientific(value, 780);  // exact: a tie has '5' and zeros after it, and goes up
   }
   const bool roundUp = wide.digits[kSignificantDigits] >= '5';
   Digits result{wide.digits.substr(0, kSignificantDigits), wide.exponent};
@@ -79,15 +77,29 @@ Digits RoundedDigits(double value) {
 }  // namespace
 
 std::string FormatReal(double value, char decimalSeparator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
+  std::string text;
+  AppendReal(text, value, decimalSeparator);
+  return text;
+}
+
+void AppendReal(std::string& text, double value, char decimalSeparator) {
+  if (std::isnan(value)) {
+    text += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    text += value < 0 ? "-INF" : "INF";
+    return;
+  }
+  if (value == 0) {
+    text += '0';
+    return;
+  }
 
   Digits d = RoundedDigits(std::fabs(value));
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   const int count = static_cast<int>(d.digits.size());
 
-  std::string text;
   if (value < 0) text.push_back('-');
   if (d.exponent >= -4 && d.exponent < kSignificantDigits) {
     if (d.exponent < 0) {
@@ -112,7 +124,6 @@ std::string FormatReal(double value, char decimalSeparator) {
     text += 'E';
     text += std::to_string(d.exponent);
   }
-  return text;
 }
 
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {

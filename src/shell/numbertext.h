@@ -13,6 +13,9 @@ namespace telk {
 // NaN and the infinities read NAN, INF, -INF; -0 reads 0.
 std::string FormatReal(double value, char decimalSeparator);
 
+// FormatReal appended to a text, for writers of many numbers.
+void AppendReal(std::string& text, double value, char decimalSeparator);
+
 // A real written with the given decimal separator; leading and trailing blanks are
 // allowed. Empty when the text is not a number.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);

@@ -99,24 +99,48 @@ TextLines ReadTextFile(const std::filesystem::path& path) {
   return SplitLines(DecodeFileText(ReadFileBytes(path)));
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+TAtomicFileWriter::TAtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
   const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkstemp(temporary.data()));
-  if (fd.get() < 0) ThrowFileError("Не удалось записать файл", path, errno);
+      path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+  temporary_ = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temporary_.data());
+  if (fd_ < 0) ThrowFileError("Не удалось записать файл", path_, errno);
+  if (::fchmod(fd_, NewFileMode(path_)) != 0) {
+    const int error = errno;
+    ::close(std::exchange(fd_, -1));
+    ::unlink(temporary_.c_str());
+    ThrowFileError("Не удалось записать файл", path_, error);
+  }
+}
 
-  const mode_t mode = NewFileMode(path);
+TAtomicFileWriter::~TAtomicFileWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+  }
+}
+
+void TAtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0 || !WriteAll(fd_, bytes)) {
+    ThrowFileError("Не удалось записать файл", path_, fd_ < 0 ? EBADF : errno);
+  }
+}
+
+void TAtomicFileWriter::Commit() {
   int error = 0;
-  if (::fchmod(fd.get(), mode) != 0 || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-    error = errno;
-  }
-  if (::close(fd.release()) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (::fsync(fd_) != 0) error = errno;
+  if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary.c_str());
-    ThrowFileError("Не удалось записать файл", path, error);
+    ::unlink(temporary_.c_str());
+    ThrowFileError("Не удалось записать файл", path_, error);
   }
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  TAtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 void WriteTextFile(const std::filesystem::path& path, const TextLines& lines) {

@@ -18,6 +18,25 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // The lines of a text file, decoded as DecodeFileText says.
 TextLines ReadTextFile(const std::filesystem::path& path);
 
+// Writes a file through a temporary file in the same folder: Commit() renames it into place,
+// so the old file stays whole until the new one is complete. Without Commit() the temporary
+// file is removed. Errors throw Error naming the file.
+class TAtomicFileWriter {
+ public:
+  explicit TAtomicFileWriter(std::filesystem::path path);
+  ~TAtomicFileWriter();
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  std::filesystem::path path_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
 // Replaces the file with the given bytes through a temporary file in the same folder and
 // an atomic rename: a failed write leaves the old file whole. Throws Error naming the file.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

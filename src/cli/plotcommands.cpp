@@ -1,0 +1,199 @@
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "cli/commands.h"
+#include "plotfile/catalogue.h"
+#include "plotfile/datafile.h"
+#include "plotfile/extraction.h"
+#include "request/requestfile.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk::cli {
+namespace {
+
+constexpr const char* kCatalogueHelp =
+    "Использование: telk-cli catalogue RSTPLT\n"
+    "\n"
+    "Печатает перечень переменных последнего блока переменных файла RSTPLT:\n"
+    "по строке на имя, в порядке каталога, затем табуляция и коды имени через пробел\n"
+    "в порядке файла.\n";
+
+constexpr const char* kExtractHelp =
+    "Использование: telk-cli extract RSTPLT --request ФАЙЛ [--start T] [--shift T] [--end T]\n"
+    "                         [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
+    "\n"
+    "Извлекает из RSTPLT временные зависимости переменных запроса (файл Instrip,\n"
+    "временное окно - из него, если не задано здесь). Строки данных пишутся так же,\n"
+    "как их сохраняет программа (два пробела перед каждой ячейкой, CR LF, точка как\n"
+    "десятичный разделитель); без -o - в стандартный вывод. --csv пишет CSV со строкой\n"
+    "заголовка (time и \"имя код\" переменных).\n";
+
+constexpr size_t kFlushBytes = 1 << 20;
+
+// Where rows go: a file written through a temporary file, or standard output.
+class Output {
+ public:
+  explicit Output(const std::optional<std::string>& path) {
+    if (path) file_.emplace(*path);
+  }
+  std::string& Buffer() { return buffer_; }
+  void FlushIfFull() {
+    if (buffer_.size() >= kFlushBytes) Flush();
+  }
+  void Finish() {
+    Flush();
+    if (file_) {
+      file_->Commit();
+    } else if (std::fflush(stdout) != 0) {
+      throw Error("Не удалось записать стандартный вывод");
+    }
+  }
+
+ private:
+  void Flush() {
+    if (file_) {
+      file_->Write(buffer_);
+    } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+      throw Error("Не удалось записать стандартный вывод");
+    }
+    buffer_.clear();
+  }
+  std::optional<TAtomicFileWriter> file_;
+  std::string buffer_;
+};
+
+void OpenOrThrow(TPlotFile& file, const std::string& path) {
+  if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден");
+  if (!file.Open(path)) throw Error("Файл " + path + " не открывается!");
+}
+
+void ReportProblems(const TPlotFile& file, std::ostream& err) {
+  for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
+}
+
+float TimeOption(const std::string& name, const std::string& text) {
+  const auto value = ParseReal(text, '.');
+  if (!value) throw Error("Значение " + name + " \"" + text + "\" не является числом");
+  return static_cast<float>(*value);
+}
+
+}  // namespace
+
+int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kCatalogueHelp;
+    return 0;
+  }
+  if (args.size() != 1 || args[0].starts_with("-")) {
+    err << kCatalogueHelp;
+    return 2;
+  }
+  try {
+    TPlotFile file;
+    OpenOrThrow(file, args[0]);
+    file.SetChunkSize(1 << 14);
+    const auto catalogue = ReadCatalogue(file);
+    ReportProblems(file, err);
+    if (catalogue) {
+      for (const TRstpltData& entry : *catalogue) {
+        out << entry.Name << '\t';
+        for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
+        out << '\n';
+      }
+    }
+    out.flush();
+    return out ? 0 : 1;
+  } catch (const std::exception& error) {
+    err << "telk-cli catalogue: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> plotPath, requestPath, outputPath, start, shift, end;
+  bool csv = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::optional<std::string>& target) {
+      if (i + 1 >= args.size()) return false;
+      target = args[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      out << kExtractHelp;
+      return 0;
+    } else if (a == "--request") {
+      ok = value(requestPath);
+    } else if (a == "--start") {
+      ok = value(start);
+    } else if (a == "--shift") {
+      ok = value(shift);
+    } else if (a == "--end") {
+      ok = value(end);
+    } else if (a == "-o") {
+      ok = value(outputPath);
+    } else if (a == "--csv") {
+      csv = true;
+    } else if (!a.starts_with("-") && !plotPath) {
+      plotPath = a;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      err << kExtractHelp;
+      return 2;
+    }
+  }
+  if (!plotPath || !requestPath) {
+    err << kExtractHelp;
+    return 2;
+  }
+  try {
+    TRequest request;
+    if (!std::filesystem::exists(*requestPath)) throw Error("Файл " + *requestPath + " не найден");
+    // Request files carry the separator of the system that wrote them: accept both.
+    if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
+      throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
+    }
+    if (start) request.StartTime = TimeOption("--start", *start);
+    if (shift) request.ShiftTime = TimeOption("--shift", *shift);
+    if (end) request.EndTime = TimeOption("--end", *end);
+
+    TPlotFile file;
+    OpenOrThrow(file, *plotPath);
+    file.SetChunkSize(1 << 20);
+    Output output(outputPath);
+    std::string& buffer = output.Buffer();
+    if (csv) {
+      buffer += "time";
+      for (const TQuerydata& item : request.RequestItems) buffer += "," + item.DisplayText;
+      buffer += '\n';
+    }
+    ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+      if (csv) {
+        AppendReal(buffer, time, '.');
+        for (float v : values) {
+          buffer += ',';
+          AppendReal(buffer, v, '.');
+        }
+        buffer += '\n';
+      } else {
+        AppendDataFileLine(buffer, time, values, '.');
+        buffer += "\r\n";
+      }
+      output.FlushIfFull();
+      return true;
+    });
+    ReportProblems(file, err);
+    output.Finish();
+    return 0;
+  } catch (const std::exception& error) {
+    err << "telk-cli extract: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace telk::cli

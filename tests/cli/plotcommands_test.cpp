@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.h"
+#include "plotfilebuilder.h"
+#include "tempdir.h"
+
+namespace telk::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+template <typename Command>
+Result RunCommand(Command command, const Arguments& args) {
+  std::ostringstream out, err;
+  const int code = command(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class PlotCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 20}, {"tempf", 10}, {"p", 10}});
+    b.PlotRecord({0.0f, 1.0f, 2.0f, 3.0f});
+    b.PlotRecord({0.5f, 1.5f, 300.0f, 3.5f});
+    b.PlotRecord({1.0f, 2.5f, 301.0f, 4.5f});
+    test::WriteBytes(dir_ / "rstplt", b.Bytes());
+    test::WriteBytes(dir_ / "request.i",
+                     "= strip problem\r\n*  0   99999   1.0 0\r\n100 strip fmtout\r\n103 0\r\n"
+                     "1001  p 10 * \r\n* 2   1\r\n1002  tempf 10 * \r\n* 1   0\r\n.\r\n");
+  }
+  std::string Path(const char* name) { return (dir_ / name).string(); }
+  test::TempDir dir_;
+};
+
+TEST_F(PlotCommandsTest, CatalogueListsNamesWithCodesInFileOrder) {
+  const Result r = RunCommand(RunCatalogueCommand, {Path("rstplt")});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "time\t0\np\t20 10\ntempf\t10\n");
+  EXPECT_NE(RunCommand(RunCatalogueCommand, {Path("missing")}).code, 0);
+}
+
+TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
+  Result r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"), "-o",
+                                            Path("data.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "data.txt"), "  0.5  2.75  300\r\n  1  3.25  301\r\n");
+
+  r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"), "--csv",
+                                     "--start", "-1", "--end", "0.7", "-o", Path("data.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "data.csv"), "time,p 10,tempf 10\n0,2.5,2\n0.5,2.75,300\n");
+}
+
+TEST_F(PlotCommandsTest, ExtractErrorsWriteNothing) {
+  const std::vector<Arguments> failing = {
+      {Path("missing"), "--request", Path("request.i"), "-o", Path("out")},
+      {Path("rstplt"), "--request", Path("missing"), "-o", Path("out")},
+      {Path("rstplt"), "--request", Path("rstplt"), "-o", Path("out")},
+      {Path("rstplt"), "--request", Path("request.i"), "--end", "abc", "-o", Path("out")},
+      {Path("rstplt"), "-o", Path("out")},
+      {Path("rstplt"), "--request"},
+  };
+  for (const Arguments& args : failing) {
+    const Result r = RunCommand(RunExtractCommand, args);
+    EXPECT_NE(r.code, 0) << args[0];
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+  }
+}
+
+}  // namespace
+}  // namespace telk::cli
