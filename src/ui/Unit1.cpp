@@ -22,6 +22,7 @@
 #include "ui/Unit4.h"
 #include "ui/programicon.h"
 #include "ui/qtbridge.h"
+#include "ui/requestpage.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
@@ -192,16 +193,7 @@ QWidget* TForm1::CreateEventsPage() {
 }
 
 QWidget* TForm1::CreateRequestPage() {
-  TabSheet4 = new QWidget;
-  TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
-  auto* layout = new QHBoxLayout(TabSheet4);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FixedWidthPanel(QStringLiteral("CataloguePanel"), 185, TabSheet4));
-  layout->addWidget(FixedWidthPanel(QStringLiteral("RequestButtonsPanel"), 48, TabSheet4));
-  layout->addWidget(FixedWidthPanel(QStringLiteral("RequestPanel"), 185, TabSheet4));
-  auto* data = new QWidget(TabSheet4);
-  data->setObjectName(QStringLiteral("DataTablePanel"));
-  layout->addWidget(data, 1);
+  TabSheet4 = new TRequestPage(*this);
   return TabSheet4;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "deck/componentmodel.h"
+#include "plotfile/catalogue.h"
+#include "request/request.h"
 #include "shell/config.h"
 
 class QAction;
@@ -19,6 +21,7 @@ namespace telk {
 
 class TForm3;
 class TForm4;
+class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
 
@@ -48,12 +51,14 @@ class TForm1 final : public QMainWindow {
   std::filesystem::path StartDirectory;
 
   TComponentModel ComponentModel;
+  TRequest Request;
+  TCatalogue Catalogue;
 
   // Controls named as users' scripts and tests know them.
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet4 = nullptr;
+  TRequestPage* TabSheet4 = nullptr;
   QWidget* TabSheet5 = nullptr;
   QToolButton* BitBtn16 = nullptr;
   QToolButton* BitBtn18 = nullptr;

@@ -24,7 +24,7 @@ int TStringTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TStringTableModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid()) return {};
   const auto& row = rows_[static_cast<size_t>(index.row() + fixedRows_)];
   const auto column = static_cast<size_t>(index.column());
   return column < row.size() ? ToQString(row[column]) : QString();
@@ -39,6 +39,37 @@ QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation,
     lines.append(static_cast<size_t>(section) < row.size() ? ToQString(row[section]) : QString());
   }
   return lines.join('\n');
+}
+
+Qt::ItemFlags TStringTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (editable_ && index.isValid()) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool TStringTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid()) return false;
+  SetCell(index.column(), index.row() + fixedRows_, value.toString().toStdString());
+  return true;
+}
+
+void TStringTableModel::SetCell(int column, int row, std::string text) {
+  if (row < fixedRows_ || row >= static_cast<int>(rows_.size()) || column < 0 ||
+      column >= columns_) {
+    return;
+  }
+  auto& cells = rows_[static_cast<size_t>(row)];
+  if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+  cells[static_cast<size_t>(column)] = std::move(text);
+  const QModelIndex changed = index(row - fixedRows_, column);
+  emit dataChanged(changed, changed);
+}
+
+void TStringGrid::SetEditable(bool editable) {
+  model_.SetEditable(editable);
+  setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
 }
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(this) {

@@ -17,13 +17,18 @@ class TStringTableModel final : public QAbstractTableModel {
   void SetRows(TTableRows rows, int fixedRows);
   const TTableRows& Rows() const { return rows_; }
   int FixedRows() const { return fixedRows_; }
+  void SetEditable(bool editable) { editable_ = editable; }
+  void SetCell(int column, int row, std::string text);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
+  bool editable_ = false;
   TTableRows rows_;
   int fixedRows_ = 0;
   int columns_ = 0;
@@ -42,6 +47,10 @@ class TStringGrid final : public QTableView {
   int FixedRows() const { return model_.FixedRows(); }
   // The cell's text; empty outside the table.
   std::string Cell(int column, int row) const;
+  // Sets a cell of a data row, as the user's editing does.
+  void SetCell(int column, int row, std::string text) { model_.SetCell(column, row, std::move(text)); }
+  // Lets the user edit the cells of the data rows.
+  void SetEditable(bool editable);
 
   // The picked row in table numbering; -1 when none is picked.
   int Row() const;

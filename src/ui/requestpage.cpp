@@ -1,0 +1,556 @@
+#include "ui/requestpage.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "plotfile/datafile.h"
+#include "plotfile/extraction.h"
+#include "request/requestfile.h"
+#include "shell/numbertext.h"
+#include "ui/Unit1.h"
+#include "ui/backgroundtask.h"
+#include "ui/qtbridge.h"
+#include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
+
+namespace telk {
+namespace {
+
+const QString kError = QStringLiteral("Ошибка");
+const QString kNoData = QStringLiteral("Данных нетути!!!");
+
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph, QWidget* parent) {
+  auto* button = Named<QToolButton>(name, parent);
+  button->setToolTip(hint);
+  button->setIcon(parent->style()->standardIcon(glyph));
+  button->setFixedSize(40, 40);
+  return button;
+}
+
+QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
+  auto* edit = Named<QLineEdit>(name, text, parent);
+  return edit;
+}
+
+QStringList ToItems(const std::vector<std::string>& texts) {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(texts.size()));
+  for (const auto& text : texts) items.append(ToQString(text));
+  return items;
+}
+
+std::vector<std::string> ItemTexts(const QListWidget* list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list->count(); ++i) texts.push_back(ToStdString(list->item(i)->text()));
+  return texts;
+}
+
+}  // namespace
+
+TRequestPage::TRequestPage(TForm1& main) : main_(main) {
+  setObjectName(QStringLiteral("TabSheet4"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(CreateCatalogueColumn());
+  layout->addWidget(CreateRequestButtons());
+  layout->addWidget(CreateRequestColumn());
+  layout->addWidget(CreateDataColumn(), 1);
+}
+
+QWidget* TRequestPage::CreateCatalogueColumn() {
+  auto* column = Named<QWidget>("CataloguePanel", this);
+  column->setFixedWidth(185);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Label23 = Named<QLabel>("Label23", QStringLiteral("Перечень переменых"), column);
+  BitBtn20 = Glyph("BitBtn20", QString(), QStyle::SP_DialogOpenButton, column);
+  ProgressBar1 = Named<QProgressBar>("ProgressBar1", column);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
+  Edit1 = Edit("Edit1", QString(), column);
+  Edit1->installEventFilter(this);
+  ListBox11 = Named<QListWidget>("ListBox11", column);
+  ListBox16 = Named<QListWidget>("ListBox16", column);
+  Edit16 = Edit("Edit16", QStringLiteral("1.0"), column);
+  Edit17 = Edit("Edit17", QStringLiteral("0.0"), column);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(BitBtn20);
+  top->addWidget(ProgressBar1, 1);
+  layout->addWidget(Label23);
+  layout->addLayout(top);
+  layout->addWidget(Named<QLabel>("Label50", QStringLiteral("Переменная"), column));
+  layout->addWidget(Edit1);
+  layout->addWidget(Named<QLabel>("Label59", QStringLiteral("Переменныe Relap"), column));
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(ListBox11, 3);
+  lists->addWidget(ListBox16, 2);
+  layout->addLayout(lists, 1);
+  layout->addWidget(Named<QLabel>("Label18", QStringLiteral("Коэффициенты:"), column));
+  auto* coefficients = new QGridLayout;
+  coefficients->addWidget(Named<QLabel>("Label19", QStringLiteral("Множитель"), column), 0, 0);
+  coefficients->addWidget(Edit16, 0, 1);
+  coefficients->addWidget(Named<QLabel>("Label20", QStringLiteral("Слагаемое"), column), 1, 0);
+  coefficients->addWidget(Edit17, 1, 1);
+  layout->addLayout(coefficients);
+
+  auto command = [this](void (TRequestPage::*handler)()) {
+    return [this, handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); };
+  };
+  connect(BitBtn20, &QToolButton::clicked, this, command(&TRequestPage::BitBtn20Click));
+  connect(ListBox11, &QListWidget::currentRowChanged, this, [this, command] {
+    if (!selecting_) command(&TRequestPage::ListBox11Click)();
+  });
+  connect(ListBox16, &QListWidget::currentRowChanged, this, [this, command] {
+    if (!selecting_) command(&TRequestPage::ListBox16Click)();
+  });
+  // A click runs the command even on the item already picked.
+  connect(ListBox11, &QListWidget::itemClicked, this, command(&TRequestPage::ListBox11Click));
+  connect(ListBox16, &QListWidget::itemClicked, this, command(&TRequestPage::ListBox16Click));
+  connect(Edit1, &QLineEdit::textChanged, this, command(&TRequestPage::Edit1Change));
+  return column;
+}
+
+QWidget* TRequestPage::CreateRequestButtons() {
+  auto* column = Named<QWidget>("RequestButtonsPanel", this);
+  column->setFixedWidth(48);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(4, 0, 4, 0);
+  BitBtn2 = Glyph("BitBtn2", QStringLiteral("Добавить переменную в запрос"), QStyle::SP_ArrowRight, column);
+  BitBtn3 = Glyph("BitBtn3", QStringLiteral("Удалить переменную из запроса"), QStyle::SP_DialogDiscardButton, column);
+  BitBtn26 = Glyph("BitBtn26", QStringLiteral("Удалить все переменные"), QStyle::SP_TrashIcon, column);
+  BitBtn4 = Glyph("BitBtn4", QStringLiteral("Выше"), QStyle::SP_ArrowUp, column);
+  BitBtn19 = Glyph("BitBtn19", QStringLiteral("Ниже"), QStyle::SP_ArrowDown, column);
+  BitBtn1 = Glyph("BitBtn1", QStringLiteral("Создание Запроса из текущей модели"), QStyle::SP_FileDialogDetailedView, column);
+  BitBtn23 = Glyph("BitBtn23", QStringLiteral("Сохранить Запрос в файле"), QStyle::SP_DialogSaveButton, column);
+  BitBtn11 = Glyph("BitBtn11", QStringLiteral("Открыть Запрос из Файла"), QStyle::SP_DirOpenIcon, column);
+  for (QToolButton* button : {BitBtn2, BitBtn3, BitBtn26, BitBtn4, BitBtn19, BitBtn1, BitBtn23, BitBtn11}) {
+    layout->addWidget(button);
+  }
+  layout->addStretch(1);
+
+  const std::pair<QToolButton*, void (TRequestPage::*)()> commands[] = {
+      {BitBtn2, &TRequestPage::BitBtn2Click},   {BitBtn3, &TRequestPage::BitBtn3Click},
+      {BitBtn26, &TRequestPage::BitBtn26Click}, {BitBtn4, &TRequestPage::BitBtn4Click},
+      {BitBtn19, &TRequestPage::BitBtn19Click}, {BitBtn23, &TRequestPage::BitBtn23Click},
+      {BitBtn11, &TRequestPage::BitBtn11Click},
+  };
+  for (const auto& [button, handler] : commands) {
+    connect(button, &QToolButton::clicked, this,
+            [this, handler = handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); });
+  }
+  return column;
+}
+
+QWidget* TRequestPage::CreateRequestColumn() {
+  auto* column = Named<QWidget>("RequestPanel", this);
+  column->setFixedWidth(185);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Edit2 = Edit("Edit2", QStringLiteral("0.0"), column);
+  Edit3 = Edit("Edit3", QStringLiteral("0.0"), column);
+  Edit4 = Edit("Edit4", QStringLiteral("99999.0"), column);
+  ListBox10 = Named<QListWidget>("ListBox10", column);
+  Edit14 = Edit("Edit14", QString(), column);
+  Edit15 = Edit("Edit15", QString(), column);
+  BitBtn21 = Named<QPushButton>("BitBtn21", QStringLiteral("Применить"), column);
+  Edit18 = Edit("Edit18", QString(), column);
+
+  auto* times = new QGridLayout;
+  times->addWidget(new QLabel(QStringLiteral("Время старта"), column), 0, 0);
+  times->addWidget(Edit2, 0, 1);
+  times->addWidget(new QLabel(QStringLiteral("Время сдвига"), column), 1, 0);
+  times->addWidget(Edit3, 1, 1);
+  times->addWidget(new QLabel(QStringLiteral("Конечное время"), column), 2, 0);
+  times->addWidget(Edit4, 2, 1);
+  layout->addLayout(times);
+  layout->addWidget(new QLabel(QStringLiteral("Переменые в запросе:"), column));
+  layout->addWidget(ListBox10, 1);
+  auto* coefficients = new QGridLayout;
+  coefficients->addWidget(new QLabel(QStringLiteral("Множитель"), column), 0, 0);
+  coefficients->addWidget(Edit14, 0, 1);
+  coefficients->addWidget(new QLabel(QStringLiteral("Слагаемое"), column), 1, 0);
+  coefficients->addWidget(Edit15, 1, 1);
+  layout->addLayout(coefficients);
+  layout->addWidget(BitBtn21);
+  layout->addWidget(new QLabel(QStringLiteral("Коментарий:"), column));
+  layout->addWidget(Edit18);
+
+  connect(ListBox10, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) main_.RunCommand([this] { ListBox10Click(); });
+  });
+  connect(ListBox10, &QListWidget::itemClicked, this,
+          [this] { main_.RunCommand([this] { ListBox10Click(); }); });
+  connect(BitBtn21, &QPushButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn21Click(); }); });
+  return column;
+}
+
+QWidget* TRequestPage::CreateDataColumn() {
+  auto* column = Named<QWidget>("DataTablePanel", this);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* tools = new QHBoxLayout;
+  BitBtn22 = Glyph("BitBtn22", QStringLiteral("Заполнить из \"Rstplt\""), QStyle::SP_BrowserReload, column);
+  BitBtn24 = Glyph("BitBtn24", QStringLiteral("Сохранить  данные"), QStyle::SP_DialogSaveButton, column);
+  tools->addWidget(BitBtn22);
+  tools->addWidget(BitBtn24);
+  tools->addStretch(1);
+  layout->addLayout(tools);
+  StringGrid2 = Named<TStringGrid>("StringGrid2", column);
+  StringGrid2->SetEditable(true);
+  StringGrid2->SetRows({{"", ""}, {"", ""}, {"", ""}}, 2);
+  layout->addWidget(StringGrid2, 1);
+  connect(BitBtn22, &QToolButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn22Click(); }); });
+  connect(BitBtn24, &QToolButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn24Click(); }); });
+  return column;
+}
+
+// ---- Catalogue -------------------------------------------------------------------------
+
+bool TRequestPage::OpenPlotFile(TPlotFile& file) {
+  const QString path = main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
+                                                    ToQString(main_.Files.PlotFileName));
+  if (path.isEmpty()) return false;
+  main_.Files.PlotFileName = ToStdString(path);
+  if (!QFileInfo::exists(path)) return false;
+  if (!file.Open(ToStdString(path))) {
+    main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"), kError);
+    return false;
+  }
+  return true;
+}
+
+void TRequestPage::ShowProblems(const TPlotFile& file) {
+  if (file.Problems().empty()) return;
+  QString text = QStringLiteral("Файл повреждён, прочитано то, что удалось:");
+  for (size_t i = 0; i < file.Problems().size() && i < 5; ++i) {
+    text += '\n' + ToQString(file.Problems()[i]);
+  }
+  main_.Dialogs().Message(text, kError);
+}
+
+void TRequestPage::BitBtn20Click() {
+  TPlotFile file;
+  if (!OpenPlotFile(file)) return;
+  file.SetChunkSize(1 << 14);
+  std::optional<TCatalogue> catalogue;
+  const bool completed = RunInBackground(
+      this, QStringLiteral("Чтение перечня переменных..."),
+      [&](TTaskProgress& progress) {
+        catalogue = ReadCatalogue(
+            file, [&](int q) { progress.percent = q; }, [&] { return progress.cancelled.load(); });
+      },
+      [this](int percent) { ProgressBar1->setValue(percent); });
+  if (!completed) return;
+  ShowProblems(file);
+  if (!catalogue) return;
+  main_.Catalogue = std::move(*catalogue);
+  selecting_ = true;
+  ListBox11->clear();
+  ListBox11->addItems(ToItems(SortedNames(main_.Catalogue)));
+  selecting_ = false;
+}
+
+void TRequestPage::SelectSilently(QListWidget* list, int row) {
+  selecting_ = true;
+  list->setCurrentRow(row);
+  selecting_ = false;
+}
+
+void TRequestPage::FillCodes(const std::string& name) {
+  selecting_ = true;
+  ListBox16->clear();
+  for (const TRstpltData& entry : main_.Catalogue) {
+    if (entry.Name == name) {
+      ListBox16->addItems(ToItems(SortedCodeTexts(entry.Codes)));
+      break;
+    }
+  }
+  ListBox16->setCurrentRow(-1);
+  selecting_ = false;
+}
+
+void TRequestPage::ListBox11Click() {
+  if (ListBox11->currentRow() < 0) return;
+  Edit1->setText(ListBox11->currentItem()->text());
+  FillCodes(ToStdString(Edit1->text()));
+}
+
+void TRequestPage::ListBox16Click() {
+  if (ListBox11->currentRow() < 0) return;
+  if (ListBox16->count() == 0) return;
+  if (ListBox16->currentRow() < 0) SelectSilently(ListBox16, 0);
+  Edit1->setText(ListBox11->currentItem()->text() + QStringLiteral("   ") +
+                 ListBox16->currentItem()->text());
+}
+
+void TRequestPage::Edit1Change() {
+  const TSearchKey key = SplitSearchText(ToStdString(Edit1->text()));
+  SelectSilently(ListBox11, FirstNotLess(ItemTexts(ListBox11), key.Name));
+  SelectSilently(ListBox16, FirstNotLess(ItemTexts(ListBox16), key.Code));
+}
+
+void TRequestPage::Edit1KeyDown(int key, bool shift) {
+  QListWidget* list = shift ? ListBox11 : ListBox16;
+  const int row = list->currentRow();
+  int target = -1;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    BitBtn2Click();
+    return;
+  } else if (key == Qt::Key_Up && row > 0) {
+    target = row - 1;
+  } else if (key == Qt::Key_Down && row < list->count() - 1) {
+    target = row + 1;
+  }
+  if (target < 0) return;
+  SelectSilently(list, target);
+  if (shift) {
+    ListBox11Click();
+  } else {
+    ListBox16Click();
+  }
+}
+
+bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+    main_.RunCommand([&] { Edit1KeyDown(key->key(), shift); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Request ---------------------------------------------------------------------------
+
+std::optional<double> TRequestPage::ParseNumberOrComplain(QLineEdit* box) {
+  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator())) return value;
+  main_.Dialogs().Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
+                              QStringLiteral("' не совсем число..."),
+                          kError);
+  return std::nullopt;
+}
+
+std::optional<size_t> TRequestPage::SelectedItem() const {
+  const int row = ListBox10->currentRow();
+  const auto& items = main_.Request.RequestItems;
+  if (row < 0 || static_cast<size_t>(row) >= items.size()) return std::nullopt;
+  if (ToStdString(ListBox10->item(row)->text()) != items[static_cast<size_t>(row)].DisplayText) {
+    return std::nullopt;
+  }
+  return static_cast<size_t>(row);
+}
+
+void TRequestPage::ShowCoefficients(size_t item) {
+  const TQuerydata& query = main_.Request.RequestItems[item];
+  Edit14->setText(ToQString(FormatReal(query.Multiplier, LocaleDecimalSeparator())));
+  Edit15->setText(ToQString(FormatReal(query.Addend, LocaleDecimalSeparator())));
+}
+
+void TRequestPage::BitBtn2Click() {
+  const auto multiplier = ParseNumberOrComplain(Edit16);
+  if (!multiplier) return;
+  const auto addend = ParseNumberOrComplain(Edit17);
+  if (!addend) return;
+  if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
+  TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), static_cast<float>(*multiplier),
+                                              static_cast<float>(*addend));
+  ListBox10->addItem(ToQString(item.DisplayText));
+  main_.Request.RequestItems.push_back(std::move(item));
+  SelectSilently(ListBox10, ListBox10->count() - 1);
+  ShowCoefficients(main_.Request.RequestItems.size() - 1);
+}
+
+void TRequestPage::ListBox10Click() {
+  if (const auto item = SelectedItem()) ShowCoefficients(*item);
+}
+
+void TRequestPage::BitBtn21Click() {
+  const auto item = SelectedItem();
+  if (!item) return;
+  const auto addend = ParseNumberOrComplain(Edit15);
+  if (!addend) return;
+  const auto multiplier = ParseNumberOrComplain(Edit14);
+  if (!multiplier) return;
+  TQuerydata& query = main_.Request.RequestItems[*item];
+  query.Multiplier = static_cast<float>(*multiplier);
+  query.Addend = static_cast<float>(*addend);
+}
+
+void TRequestPage::RemoveItem(size_t item) {
+  auto& items = main_.Request.RequestItems;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
+  selecting_ = true;
+  delete ListBox10->takeItem(static_cast<int>(item));
+  ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item) : -1);
+  selecting_ = false;
+  Edit14->clear();
+  Edit15->clear();
+}
+
+void TRequestPage::BitBtn3Click() {
+  if (const auto item = SelectedItem()) RemoveItem(*item);
+}
+
+void TRequestPage::BitBtn26Click() {
+  while (ListBox10->count() > 0) {
+    SelectSilently(ListBox10, 0);
+    const auto item = SelectedItem();
+    if (!item) break;
+    RemoveItem(*item);
+  }
+}
+
+void TRequestPage::BitBtn4Click() {
+  const int row = ListBox10->currentRow();
+  if (row < 0 || !MoveItemUp(main_.Request.RequestItems, static_cast<size_t>(row))) return;
+  ShowRequest();
+  SelectSilently(ListBox10, row - 1);
+  ShowCoefficients(static_cast<size_t>(row - 1));
+}
+
+void TRequestPage::BitBtn19Click() {
+  const int row = ListBox10->currentRow();
+  if (row < 0 || !MoveItemDown(main_.Request.RequestItems, static_cast<size_t>(row))) return;
+  ShowRequest();
+  SelectSilently(ListBox10, row + 1);
+  ShowCoefficients(static_cast<size_t>(row + 1));
+}
+
+void TRequestPage::ShowRequest() {
+  selecting_ = true;
+  ListBox10->clear();
+  for (const TQuerydata& item : main_.Request.RequestItems) ListBox10->addItem(ToQString(item.DisplayText));
+  ListBox10->setCurrentRow(-1);
+  selecting_ = false;
+}
+
+bool TRequestPage::ConfirmWrite(const QString& path) {
+  const bool replacing = QFileInfo::exists(path);
+  if (replacing && !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
+                                            QStringLiteral("Внимание! Фаил уже существует!"))) {
+    return false;
+  }
+  main_.Dialogs().Message(replacing ? QStringLiteral("Файл ") + path + QStringLiteral(" будет перезаписан.")
+                                    : QStringLiteral("Создаётся новый файл ") + path + '.',
+                          QStringLiteral("Прочти"));
+  return true;
+}
+
+void TRequestPage::BitBtn23Click() {
+  const TRequest& request = main_.Request;
+  if (request.RequestItems.empty()) {
+    main_.Dialogs().Message(kNoData, kError);
+    return;
+  }
+  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
+                                                    ToQString(main_.Files.RequestFileName));
+  if (!path.isEmpty()) {
+    if (!ConfirmWrite(path)) return;
+    WriteTextFile(ToStdString(path), RequestFileLines(request, LocaleDecimalSeparator()));
+    main_.Files.RequestFileName = ToStdString(path);
+  }
+  const char sep = LocaleDecimalSeparator();
+  Edit2->setText(ToQString(FormatReal(request.StartTime, sep)));
+  Edit3->setText(ToQString(FormatReal(request.ShiftTime, sep)));
+  Edit4->setText(ToQString(FormatReal(request.EndTime, sep)));
+}
+
+void TRequestPage::BitBtn11Click() {
+  const QString path = main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
+                                                    ToQString(main_.Files.RequestFileName));
+  if (path.isEmpty()) return;
+  main_.Files.RequestFileName = ToStdString(path);
+  if (!QFileInfo(path).isFile()) return;
+  if (!ReadRequestFile(ReadTextFile(ToStdString(path)), LocaleDecimalSeparator(), main_.Request)) return;
+  ShowRequest();
+  const char sep = LocaleDecimalSeparator();
+  Edit2->setText(ToQString(FormatReal(main_.Request.StartTime, sep)));
+  Edit3->setText(ToQString(FormatReal(main_.Request.ShiftTime, sep)));
+  Edit4->setText(ToQString(FormatReal(main_.Request.EndTime, sep)));
+  Edit14->clear();
+  Edit15->clear();
+}
+
+// ---- Data table ------------------------------------------------------------------------
+
+void TRequestPage::BitBtn22Click() {
+  TRequest& request = main_.Request;
+  if (request.RequestItems.empty()) {
+    main_.Dialogs().Message(kNoData, kError);
+    return;
+  }
+  // The window as typed; a box that is not a number leaves its field at the fallback.
+  const std::tuple<QLineEdit*, float*, float> window[] = {
+      {Edit2, &request.StartTime, 0.0f},
+      {Edit3, &request.ShiftTime, 0.0f},
+      {Edit4, &request.EndTime, 999999.0f},
+  };
+  for (const auto& [box, field, fallback] : window) {
+    const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator());
+    if (!value) {
+      *field = fallback;
+      ParseNumberOrComplain(box);
+      return;
+    }
+    *field = static_cast<float>(*value);
+  }
+
+  TPlotFile file;
+  if (!OpenPlotFile(file)) return;
+  file.SetChunkSize(1 << 20);
+  TRequest working = request;
+  TTableRows table = DataTableHeader(working);
+  const char sep = LocaleDecimalSeparator();
+  const bool completed = RunInBackground(
+      this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
+        ExtractData(
+            file, working,
+            [&](float time, const std::vector<float>& values) {
+              table.push_back(DataTableRow(time, values, sep));
+              return !progress.cancelled.load();
+            },
+            [&](int64_t position, int64_t size) {
+              progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
+              return !progress.cancelled.load();
+            });
+      });
+  if (!completed) return;  // cancelled: the table stays as it was
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    request.RequestItems[k].ValuePosition = working.RequestItems[k].ValuePosition;
+  }
+  StringGrid2->SetRows(std::move(table), 2);
+  ShowProblems(file);
+}
+
+void TRequestPage::BitBtn24Click() {
+  const TextLines lines = DataFileLines(StringGrid2->Rows());
+  if (StringGrid2->RowCount() <= 3) {
+    main_.Dialogs().Message(kNoData, kError);
+    return;
+  }
+  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Strip"),
+                                                    ToQString(main_.Files.DataFileName));
+  if (path.isEmpty() || !ConfirmWrite(path)) return;
+  WriteTextFile(ToStdString(path), lines);
+  main_.Files.DataFileName = ToStdString(path);
+}
+
+}  // namespace telk

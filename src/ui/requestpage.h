@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "plotfile/catalogue.h"
+#include "request/request.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace telk {
+
+class TForm1;
+class TStringGrid;
+class TPlotFile;
+
+// The page "Запрос и RSTPLT": the variable catalogue, the request, the data table and their
+// files. The state lives in the main window; this page shows it and runs its commands.
+class TRequestPage final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TRequestPage(TForm1& main);
+
+  // Catalogue.
+  void BitBtn20Click();  // read the catalogue of a restart-plot file
+  void ListBox11Click();  // select name
+  void ListBox16Click();  // select code
+  void Edit1Change();     // search
+  // Keys in the variable box; the box gets the key as well.
+  void Edit1KeyDown(int key, bool shift);
+
+  // Request.
+  void BitBtn2Click();   // add the variable of Edit1
+  void BitBtn3Click();   // remove the selected item
+  void BitBtn26Click();  // remove all items
+  void BitBtn4Click();   // move up
+  void BitBtn19Click();  // move down
+  void ListBox10Click();  // show the selected item's coefficients
+  void BitBtn21Click();  // apply the coefficients
+  void BitBtn23Click();  // save the request file
+  void BitBtn11Click();  // open a request file
+
+  // Data table.
+  void BitBtn22Click();  // fill the data table from a restart-plot file
+  void BitBtn24Click();  // save the data file
+
+  // Shows the request's items and time window after it changed as a whole.
+  void ShowRequest();
+
+  QLabel* Label23 = nullptr;
+  QToolButton* BitBtn20 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QListWidget* ListBox11 = nullptr;
+  QListWidget* ListBox16 = nullptr;
+  QLineEdit* Edit16 = nullptr;
+  QLineEdit* Edit17 = nullptr;
+
+  QToolButton* BitBtn2 = nullptr;
+  QToolButton* BitBtn3 = nullptr;
+  QToolButton* BitBtn26 = nullptr;
+  QToolButton* BitBtn4 = nullptr;
+  QToolButton* BitBtn19 = nullptr;
+  QToolButton* BitBtn1 = nullptr;
+  QToolButton* BitBtn23 = nullptr;
+  QToolButton* BitBtn11 = nullptr;
+
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QListWidget* ListBox10 = nullptr;
+  QLineEdit* Edit14 = nullptr;
+  QLineEdit* Edit15 = nullptr;
+  QPushButton* BitBtn21 = nullptr;
+  QLineEdit* Edit18 = nullptr;
+
+  QToolButton* BitBtn22 = nullptr;
+  QToolButton* BitBtn24 = nullptr;
+  TStringGrid* StringGrid2 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* CreateCatalogueColumn();
+  QWidget* CreateRequestButtons();
+  QWidget* CreateRequestColumn();
+  QWidget* CreateDataColumn();
+
+  // Asks for a restart-plot file and opens it; false when the command should stop.
+  bool OpenPlotFile(TPlotFile& file);
+  // The number in the box, or the "не совсем число" message and nothing.
+  std::optional<double> ParseNumberOrComplain(QLineEdit* box);
+  // The selected request item, when the list and the request agree on it.
+  std::optional<size_t> SelectedItem() const;
+  void ShowCoefficients(size_t item);
+  void RemoveItem(size_t item);
+  void SelectSilently(QListWidget* list, int row);
+  void FillCodes(const std::string& name);
+  void ShowProblems(const TPlotFile& file);
+  // The overwrite question and the "Прочти" note; false when the user declined.
+  bool ConfirmWrite(const QString& path);
+
+  TForm1& main_;
+  bool selecting_ = false;  // set while the program itself moves a list's selection
+};
+
+}  // namespace telk

@@ -1,0 +1,187 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "plotfilebuilder.h"
+#include "scripteddialogs.h"
+#include "tempdir.h"
+#include "ui/Unit1.h"
+#include "ui/requestpage.h"
+#include "ui/stringgrid.h"
+
+namespace telk {
+
+class RequestPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  std::filesystem::path previous_;
+  test::TScriptedDialogs dialogs_;
+  std::unique_ptr<TForm1> form1_;
+  TRequestPage* page_ = nullptr;
+
+  QString Path(const char* name) { return QString::fromStdString((dir_->path() / name).string()); }
+
+  QStringList Items(QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items.append(list->item(i)->text());
+    return items;
+  }
+
+  QString LastMessage() { return dialogs_.Messages().empty() ? QString() : dialogs_.Messages().back().text; }
+
+ private slots:
+  void init() {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::make_unique<test::TempDir>();
+    std::filesystem::current_path(dir_->path());
+    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    test::TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 20}, {"tempf", 10}, {"p", 10}});
+    b.PlotRecord({0.0f, 1.0f, 2.0f, 3.0f});
+    b.PlotRecord({0.5f, 1.5f, 300.0f, 3.5f});
+    b.PlotRecord({1.0f, 2.5f, 301.0f, 4.5f});
+    test::WriteBytes(dir_->path() / "rstplt", b.Bytes());
+    dialogs_ = {};
+    form1_ = CreateMainWindows(dialogs_);
+    page_ = form1_->TabSheet4;
+    form1_->PageControl1->setCurrentIndex(2);
+  }
+  void cleanup() {
+    form1_.reset();
+    std::filesystem::current_path(previous_);
+    dir_.reset();
+  }
+
+  void catalogueSearchAndKeys() {
+    dialogs_.fileAnswers = {Path("rstplt")};
+    page_->findChild<QToolButton*>("BitBtn20")->click();
+    QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
+    QCOMPARE(page_->ProgressBar1->value(), 87);  // 50 + 3 * 50 / 4
+    QCOMPARE(form1_->Files.PlotFileName, Path("rstplt").toStdString());
+
+    page_->ListBox11->setCurrentRow(0);  // a click on p
+    QCOMPARE(page_->Edit1->text(), QStringLiteral("p"));
+    QCOMPARE(Items(page_->ListBox16), (QStringList{"10", "20"}));
+    QCOMPARE(page_->ListBox16->currentRow(), -1);
+    page_->ListBox16->setCurrentRow(1);  // a click on 20
+    QCOMPARE(page_->Edit1->text(), QStringLiteral("p   20"));
+
+    page_->Edit1->setText("te");
+    QCOMPARE(page_->ListBox11->currentRow(), 1);
+    page_->Edit1->setText("zz 1");
+    QCOMPARE(page_->ListBox11->currentRow(), 2);
+    QCOMPARE(page_->ListBox16->currentRow(), 0);
+    QCOMPARE(Items(page_->ListBox16), (QStringList{"10", "20"}));  // typing refills nothing
+
+    page_->Edit1->setText("p");
+    QTest::keyClick(page_->Edit1, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(page_->ListBox11->currentRow(), 1);
+    QCOMPARE(page_->Edit1->text(), QStringLiteral("tempf"));
+    QCOMPARE(Items(page_->ListBox16), (QStringList{"10"}));
+    QTest::keyClick(page_->Edit1, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(page_->Edit1, Qt::Key_Down);  // no code was picked: the first one
+    QCOMPARE(page_->Edit1->text(), QStringLiteral("p   10"));
+    QTest::keyClick(page_->Edit1, Qt::Key_Down);
+    QCOMPARE(page_->Edit1->text(), QStringLiteral("p   20"));
+
+    // Enter adds the variable with the coefficients of the left column.
+    page_->Edit16->setText("2.0");
+    QTest::keyClick(page_->Edit1, Qt::Key_Return);
+    QCOMPARE(Items(page_->ListBox10), (QStringList{"p 20"}));
+    QCOMPARE(page_->Edit14->text(), QStringLiteral("2"));
+    QCOMPARE(page_->Edit15->text(), QStringLiteral("0"));
+
+    page_->Edit16->setText("1,5");
+    page_->BitBtn2Click();
+    QCOMPARE(LastMessage(), QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
+    QCOMPARE(page_->ListBox10->count(), 1);
+  }
+
+  void requestEditingFillingAndFiles() {
+    dialogs_.fileAnswers = {Path("rstplt")};
+    page_->BitBtn20Click();
+    for (const char* variable : {"p   10", "tempf   10", "p   20"}) {
+      page_->Edit1->setText(variable);
+      page_->BitBtn2Click();
+    }
+    QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "tempf 10", "p 20"}));
+    page_->BitBtn4Click();  // the last one up
+    QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "tempf 10"}));
+    QCOMPARE(page_->ListBox10->currentRow(), 1);
+    page_->Edit14->setText("2");
+    page_->Edit15->setText("1");
+    page_->BitBtn21Click();
+    QCOMPARE(form1_->Request.RequestItems[1].Multiplier, 2.0f);
+    page_->ListBox10->setCurrentRow(2);
+    page_->BitBtn3Click();  // remove the last line: none is selected
+    QCOMPARE(page_->ListBox10->count(), 2);
+    QCOMPARE(page_->ListBox10->currentRow(), -1);
+    QVERIFY(page_->Edit14->text().isEmpty());
+
+    // A bad end time stops the fill at its fallback; the table stays.
+    page_->Edit4->setText("abc");
+    page_->BitBtn22Click();
+    QCOMPARE(form1_->Request.EndTime, 999999.0f);
+    QCOMPARE(page_->StringGrid2->RowCount(), 3);
+    page_->Edit4->setText("99999.0");
+
+    dialogs_.fileAnswers = {Path("rstplt")};
+    page_->BitBtn22Click();
+    const TTableRows table = {{"time", "p", "p"}, {"0", "10", "20"}, {"0.5", "3.5", "1.75"}, {"1", "4.5", "2.25"}};
+    QCOMPARE(page_->StringGrid2->Rows(), table);
+
+    // The data file, with an edited cell; a second save asks before replacing.
+    page_->StringGrid2->SetCell(1, 3, "abc");
+    dialogs_.fileAnswers = {Path("data.txt")};
+    page_->BitBtn24Click();
+    QCOMPARE(test::ReadBytes(dir_->path() / "data.txt"), std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
+    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Прочти"));
+    dialogs_.fileAnswers = {Path("data.txt")};
+    dialogs_.confirmAnswers = {false};
+    page_->StringGrid2->SetCell(1, 3, "4.5");
+    page_->BitBtn24Click();
+    QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Внимание! Фаил уже существует!"));
+    QCOMPARE(test::ReadBytes(dir_->path() / "data.txt"), std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
+
+    // The request file, and opening it again appends its items.
+    form1_->Request.ShiftTime = 5;
+    dialogs_.fileAnswers = {Path("request.i")};
+    page_->BitBtn23Click();
+    QCOMPARE(form1_->Files.RequestFileName, Path("request.i").toStdString());
+    QCOMPARE(page_->Edit3->text(), QStringLiteral("5"));
+    dialogs_.fileAnswers = {Path("request.i")};
+    page_->BitBtn11Click();
+    QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "p 10", "p 20"}));
+    QCOMPARE(page_->Edit3->text(), QStringLiteral("-5"));
+    QCOMPARE(form1_->Request.RequestItems[3].Addend, 1.0f);
+
+    page_->BitBtn26Click();
+    QCOMPARE(page_->ListBox10->count(), 0);
+    QVERIFY(form1_->Request.RequestItems.empty());
+    page_->BitBtn22Click();
+    QCOMPARE(LastMessage(), QStringLiteral("Данных нетути!!!"));
+  }
+
+  void aFileThatDoesNotOpenIsReported() {
+    page_->Edit1->setText("p 10");
+    form1_->Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
+    dialogs_.fileAnswers = {Path("")};  // a folder: exists, but does not open
+    page_->BitBtn22Click();
+    QCOMPARE(LastMessage(), QStringLiteral("Файл ") + Path("") + QStringLiteral(" не открывается!"));
+    dialogs_.fileAnswers = {Path("missing")};
+    const size_t before = dialogs_.Messages().size();
+    page_->BitBtn20Click();
+    QCOMPARE(dialogs_.Messages().size(), before);
+    QCOMPARE(form1_->Files.PlotFileName, Path("missing").toStdString());
+  }
+};
+
+}  // namespace telk
+
+QTEST_MAIN(telk::RequestPageTest)
+#include "requestpage_test.moc"
