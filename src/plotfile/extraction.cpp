@@ -1,21 +1,19 @@
 #include "plotfile/extraction.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "shell/numbertext.h"
 
 namespace telk {
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+// Names and codes compare ignoring the case of their letters.
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return true;
+  return text;
 }
 
 }  // namespace
@@ -27,6 +25,11 @@ bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
   // Whether each item is in the current list: position 0 (the time) is a real position.
   std::vector<bool> found(items.size(), false);
   std::vector<float> values(items.size());
+  // The items asking for each (name, code), so that a list is matched in one pass.
+  std::unordered_map<std::string, std::vector<size_t>> itemsByVariable;
+  for (size_t k = 0; k < items.size(); ++k) {
+    itemsByVariable[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
+  }
 
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
@@ -36,12 +39,10 @@ bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
     }
     size_t matches = 0;
     for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
-      const std::string name = list.Name(j);
-      std::string code;
-      for (size_t k = 0; k < items.size(); ++k) {
-        if (!EqualsIgnoringCase(name, items[k].Name)) continue;
-        if (code.empty()) code = std::to_string(list.Code(j));
-        if (!EqualsIgnoringCase(code, items[k].CodeText)) continue;
+      const auto asked =
+          itemsByVariable.find(Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
+      if (asked == itemsByVariable.end()) continue;
+      for (size_t k : asked->second) {
         items[k].ValuePosition = 4 * j;
         found[k] = true;
         ++matches;

@@ -1,8 +1,10 @@
 #include "shell/numbertext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -42,13 +44,116 @@ Digits Scientific(double value, int precision) {
   return SplitScientific(std::string_view(buffer.data(), r.ptr - buffer.data()));
 }
 
+using Wide = unsigned __int128;
+
+constexpr int kLargestPowerOfFive = 44;  // 2^24 * 5^44 still fits in 128 bits
+
+constexpr std::array<Wide, kLargestPowerOfFive + 1> kPowersOfFive = [] {
+  std::array<Wide, kLargestPowerOfFive + 1> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+constexpr uint64_t kLow15 = 100000000000000;    // 1E14, the smallest 15-digit number
+constexpr uint64_t kHigh15 = 1000000000000000;  // 1E15
+
+Wide PowerOfTen(int n) {
+  Wide power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+
+// Writes n (below 10^8) as eight digits, two at a time.
+void WriteEightDigits(uint32_t n, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int i = 6; i >= 0; i -= 2) {
+    std::memcpy(out + i, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+}
+
+// Writes n (below 10^15) as fifteen digits.
+void WriteFifteenDigits(uint64_t n, char* out) {
+  char high[8];
+  WriteEightDigits(static_cast<uint32_t>(n / 100000000), high);
+  std::memcpy(out, high + 1, 7);
+  WriteEightDigits(static_cast<uint32_t>(n % 100000000), out + 7);
+}
+
+// The 15-digit rounding of a positive single-precision value, computed exactly with 128-bit
+// integers: the value is m * 2^e, and m * 2^e * 10^k is split into whole part and rest.
+// False for values below about 1E-30, which take the general path.
+bool RoundedFloatDigits(float value, Digits& result) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  const Wide mantissa = biased == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+  const int exponent = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+
+  // floor(log10(value)), or one less: the loop corrects it.
+  const int topBit = exponent + 31 - std::countl_zero(static_cast<uint32_t>(mantissa));
+  int decimal =
+      topBit >= 0 ? (topBit * 78913) >> 18 : -((-topBit * 78913 + (1 << 18) - 1) >> 18) - 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = kSignificantDigits - 1 - decimal;  // value * 10^k has 15 whole digits
+    Wide whole = 0;
+    bool roundUp = false;
+    if (k >= 0) {
+      if (k > kLargestPowerOfFive) return false;
+      const Wide scaled = mantissa * kPowersOfFive[static_cast<size_t>(k)];  // * 2^(k + exponent)
+      const int shift = k + exponent;
+      if (shift >= 0) {
+        if (shift > 60) return false;
+        whole = scaled << shift;
+      } else {
+        const int s = -shift;
+        whole = scaled >> s;
+        const Wide rest = scaled - (whole << s);
+        roundUp = rest >= (Wide{1} << (s - 1));
+      }
+    } else {
+      if (exponent < 0 || -k > 30) return false;
+      const Wide scaled = mantissa << exponent;
+      const Wide divisor = PowerOfTen(-k);
+      whole = scaled / divisor;
+      roundUp = 2 * (scaled % divisor) >= divisor;
+    }
+    if (whole < kLow15) {
+      --decimal;
+      continue;
+    }
+    if (whole >= kHigh15) {
+      ++decimal;
+      continue;
+    }
+    uint64_t digits = static_cast<uint64_t>(whole) + (roundUp ? 1 : 0);
+    if (digits == kHigh15) {
+      digits = kLow15;
+      ++decimal;
+    }
+    result.digits.resize(kSignificantDigits);
+    WriteFifteenDigits(digits, result.digits.data());
+    result.exponent = decimal;
+    return true;
+  }
+  return false;
+}
 
 // The value rounded to 15 significant digits, an exact tie rounded away from zero.
 Digits RoundedDigits(double value) {
+  if (const auto single = static_cast<float>(value); static_cast<double>(single) == value) {
+    Digits digits;
+    if (RoundedFloatDigits(single, digits)) return digits;
+  }
   // The shortest text that reads back as the value: when it has 15 digits or fewer it is
   // also the value rounded to 15 digits, since a normal double is finer than that grid.
   // (Values that came from single precision rarely are that short: skip the try for them.)
-  if (value >= std::numeric_limits<double>::min() && static_cast<double>(static_cast<float>(value)) != value) {
+  if (value >= std::numeric_limits<double>::min() &&
+      static_cast<double>(static_cast<float>(value)) != value) {
     Digits shortest = Scientific(value, -1);
     if (shortest.digits.size() <= kSignificantDigits) return shortest;
   }

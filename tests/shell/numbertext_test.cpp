@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -70,6 +71,76 @@ TEST(FormatReal, SinglePrecisionValuesReadBackExactly) {
     const auto back = ParseReal(FormatReal(f, ','), ',');
     ASSERT_TRUE(back.has_value()) << FormatReal(f, ',');
     EXPECT_EQ(static_cast<float>(*back), f) << FormatReal(f, ',');
+  }
+}
+
+// The 15 significant digits (trailing zeros dropped) and decimal exponent of a text.
+std::pair<std::string, int> DigitsOf(const std::string& text) {
+  std::string digits;
+  int exponent = 0;
+  int pointAt = -1;
+  size_t i = text[0] == '-' ? 1 : 0;
+  for (; i < text.size() && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      pointAt = static_cast<int>(digits.size());
+    } else {
+      digits.push_back(text[i]);
+    }
+  }
+  if (pointAt < 0) pointAt = static_cast<int>(digits.size());
+  if (i < text.size()) exponent = std::stoi(text.substr(i + 1));
+  const size_t first = digits.find_first_not_of('0');
+  exponent += pointAt - 1 - static_cast<int>(first);
+  digits = digits.substr(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, exponent};
+}
+
+// The same from the exact expansion, rounded by hand: ties away from zero.
+std::pair<std::string, int> ExactlyRounded(float f) {
+  char buffer[256];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(double(f)),
+                               std::chars_format::scientific, 150);
+  const std::string text(buffer, r.ptr);
+  std::string digits = text.substr(0, 1) + text.substr(2, text.find('e') - 2);
+  int exponent = std::stoi(text.substr(text.find('e') + 1));
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits = "1" + digits.substr(0, 14);
+      ++exponent;
+    } else {
+      ++digits[i];
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, exponent};
+}
+
+TEST(FormatReal, SinglePrecisionDigitsAreTheExactValueRounded) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<uint32_t> bits(1, 0x7F7FFFFF);  // positive finite floats
+  std::vector<float> values = {1.0f,     0.1f,
+                               273.15f,  100.0001220703125f,
+                               1e15f,    999999999999999.0f,
+                               1e-30f,   1.17549435e-38f,
+                               1.4e-45f, 3.4028235e38f};
+  for (int i = 0; i < 300000; ++i) {
+    const uint32_t word = bits(random);
+    float f;
+    std::memcpy(&f, &word, sizeof f);
+    values.push_back(f);
+  }
+  for (int i = 1; i < 100000; ++i) values.push_back(static_cast<float>(i) * 0.01f);
+  for (float f : values) {
+    for (float signed_ : {f, -f}) {
+      const std::string text = FormatReal(signed_, '.');
+      ASSERT_EQ(DigitsOf(text), ExactlyRounded(signed_)) << text;
+      ASSERT_EQ(text[0] == '-', signed_ < 0) << text;
+    }
   }
 }
 
