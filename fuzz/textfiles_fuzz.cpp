@@ -1,0 +1,18 @@
+// libFuzzer target: any bytes as a request file and as an input deck.
+#include <cstdint>
+#include <string>
+
+#include "deck/componenttable.h"
+#include "deck/deckreader.h"
+#include "request/requestfile.h"
+#include "shell/codepage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const telk::TextLines lines =
+      telk::SplitLines(telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
+  telk::TRequest request;
+  telk::ReadRequestFile(lines, ',', request);
+  telk::TDeck deck = telk::ParseDeck(lines);
+  telk::SortComponentTable(deck.ComponentTable);
+  return 0;
+}
