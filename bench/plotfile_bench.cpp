@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     telk::TPlotFile file;
     file.Open(path);
-    file.SetChunkSize(1 << 14);
+    file.SetChunkSize(512);
     const auto result = telk::ReadCatalogue(file);
     if (!result) std::printf("no catalogue!\n");
     return Seconds(start);

@@ -93,7 +93,7 @@ int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& 
   try {
     TPlotFile file;
     OpenOrThrow(file, args[0]);
-    file.SetChunkSize(1 << 14);
+    file.SetChunkSize(512);
     const auto catalogue = ReadCatalogue(file);
     ReportProblems(file, err);
     if (catalogue) {

@@ -55,6 +55,18 @@ constexpr std::array<Wide, kLargestPowerOfFive + 1> kPowersOfFive = [] {
   return powers;
 }();
 
+// 1E-45 .. 1E38 as doubles, to correct the estimate of a float's decimal exponent.
+const std::array<double, 84> kPowersOfTen = [] {
+  std::array<double, 84> powers{};
+  for (int i = 0; i < 84; ++i) {
+    char text[16];
+    const auto r = std::to_chars(text, text + sizeof text, i - 45);
+    std::string power = "1e" + std::string(text, r.ptr);
+    std::from_chars(power.data(), power.data() + power.size(), powers[static_cast<size_t>(i)]);
+  }
+  return powers;
+}();
+
 constexpr uint64_t kLow15 = 100000000000000;    // 1E14, the smallest 15-digit number
 constexpr uint64_t kHigh15 = 1000000000000000;  // 1E15
 
@@ -87,7 +99,13 @@ void WriteFifteenDigits(uint64_t n, char* out) {
 // The 15-digit rounding of a positive single-precision value, computed exactly with 128-bit
 // integers: the value is m * 2^e, and m * 2^e * 10^k is split into whole part and rest.
 // False for values below about 1E-30, which take the general path.
-bool RoundedFloatDigits(float value, Digits& result) {
+// Fifteen significant digits and the decimal exponent of the first one.
+struct Rounded {
+  char digits[kSignificantDigits];
+  int exponent = 0;
+};
+
+bool RoundedFloatDigits(float value, Rounded& result) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const uint32_t biased = (bits >> 23) & 0xFF;
@@ -135,8 +153,7 @@ bool RoundedFloatDigits(float value, Digits& result) {
       digits = kLow15;
       ++decimal;
     }
-    result.digits.resize(kSignificantDigits);
-    WriteFifteenDigits(digits, result.digits.data());
+    WriteFifteenDigits(digits, result.digits);
     result.exponent = decimal;
     return true;
   }
@@ -144,18 +161,23 @@ bool RoundedFloatDigits(float value, Digits& result) {
 }
 
 // The value rounded to 15 significant digits, an exact tie rounded away from zero.
-Digits RoundedDigits(double value) {
+Rounded RoundedDigits(double value) {
+  Rounded result;
   if (const auto single = static_cast<float>(value); static_cast<double>(single) == value) {
-    Digits digits;
-    if (RoundedFloatDigits(single, digits)) return digits;
+    if (RoundedFloatDigits(single, result)) return result;
   }
   // The shortest text that reads back as the value: when it has 15 digits or fewer it is
   // also the value rounded to 15 digits, since a normal double is finer than that grid.
   // (Values that came from single precision rarely are that short: skip the try for them.)
   if (value >= std::numeric_limits<double>::min() &&
       static_cast<double>(static_cast<float>(value)) != value) {
-    Digits shortest = Scientific(value, -1);
-    if (shortest.digits.size() <= kSignificantDigits) return shortest;
+    const Digits shortest = Scientific(value, -1);
+    if (shortest.digits.size() <= kSignificantDigits) {
+      std::memset(result.digits, '0', kSignificantDigits);
+      std::memcpy(result.digits, shortest.digits.data(), shortest.digits.size());
+      result.exponent = shortest.exponent;
+      return result;
+    }
   }
   // 17 correctly rounded digits decide the rounding at 15, except when the 16th and 17th
   // read "50": then the value may be an exact tie, and only its exact expansion tells.
@@ -164,15 +186,15 @@ Digits RoundedDigits(double value) {
     wide = Scientific(value, 780);  // exact: a tie has '5' and zeros after it, and goes up
   }
   const bool roundUp = wide.digits[kSignificantDigits] >= '5';
-  Digits result{wide.digits.substr(0, kSignificantDigits), wide.exponent};
+  std::memcpy(result.digits, wide.digits.data(), kSignificantDigits);
+  result.exponent = wide.exponent;
   if (roundUp) {
     int i = kSignificantDigits - 1;
     while (i >= 0 && result.digits[i] == '9') result.digits[i--] = '0';
     if (i >= 0) {
       ++result.digits[i];
     } else {
-      result.digits.insert(result.digits.begin(), '1');
-      result.digits.pop_back();
+      result.digits[0] = '1';  // 999..9 rounded up: 100..0, one decade higher
       ++result.exponent;
     }
   }
@@ -201,34 +223,47 @@ void AppendReal(std::string& text, double value, char decimalSeparator) {
     return;
   }
 
-  Digits d = RoundedDigits(std::fabs(value));
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const int count = static_cast<int>(d.digits.size());
+  const Rounded d = RoundedDigits(std::fabs(value));
+  int count = kSignificantDigits;
+  while (count > 1 && d.digits[count - 1] == '0') --count;
+  const int e = d.exponent;
 
-  if (value < 0) text.push_back('-');
-  if (d.exponent >= -4 && d.exponent < kSignificantDigits) {
-    if (d.exponent < 0) {
-      text += '0';
-      text += decimalSeparator;
-      text.append(static_cast<size_t>(-d.exponent - 1), '0');
-      text += d.digits;
-    } else if (count <= d.exponent + 1) {
-      text += d.digits;
-      text.append(static_cast<size_t>(d.exponent + 1 - count), '0');
+  char buffer[48];
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  auto put = [&](const char* from, int n) {
+    std::memcpy(out, from, static_cast<size_t>(n));
+    out += n;
+  };
+  auto zeros = [&](int n) {
+    std::memset(out, '0', static_cast<size_t>(n));
+    out += n;
+  };
+  if (e >= -4 && e < kSignificantDigits) {
+    if (e < 0) {
+      *out++ = '0';
+      *out++ = decimalSeparator;
+      zeros(-e - 1);
+      put(d.digits, count);
+    } else if (count <= e + 1) {
+      put(d.digits, count);
+      zeros(e + 1 - count);
     } else {
-      text.append(d.digits, 0, static_cast<size_t>(d.exponent + 1));
-      text += decimalSeparator;
-      text.append(d.digits, static_cast<size_t>(d.exponent + 1));
+      put(d.digits, e + 1);
+      *out++ = decimalSeparator;
+      put(d.digits + e + 1, count - e - 1);
     }
   } else {
-    text += d.digits[0];
+    *out++ = d.digits[0];
     if (count > 1) {
-      text += decimalSeparator;
-      text.append(d.digits, 1);
+      *out++ = decimalSeparator;
+      put(d.digits + 1, count - 1);
     }
-    text += 'E';
-    text += std::to_string(d.exponent);
+    *out++ = 'E';
+    const auto r = std::to_chars(out, buffer + sizeof buffer, e);
+    out = r.ptr;
   }
+  text.append(buffer, static_cast<size_t>(out - buffer));
 }
 
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {

@@ -36,7 +36,8 @@ Widget* Named(const char* name, Args&&... args) {
   return widget;
 }
 
-QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph, QWidget* parent) {
+QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
+                   QWidget* parent) {
   auto* button = Named<QToolButton>(name, parent);
   button->setToolTip(hint);
   button->setIcon(parent->style()->standardIcon(glyph));
@@ -117,10 +118,10 @@ QWidget* TRequestPage::CreateCatalogueColumn() {
   };
   connect(BitBtn20, &QToolButton::clicked, this, command(&TRequestPage::BitBtn20Click));
   connect(ListBox11, &QListWidget::currentRowChanged, this, [this, command] {
-    if (!selecting_) command(&TRequestPage::ListBox11Click)();
+    if (!selecting_) command (&TRequestPage::ListBox11Click)();
   });
   connect(ListBox16, &QListWidget::currentRowChanged, this, [this, command] {
-    if (!selecting_) command(&TRequestPage::ListBox16Click)();
+    if (!selecting_) command (&TRequestPage::ListBox16Click)();
   });
   // A click runs the command even on the item already picked.
   connect(ListBox11, &QListWidget::itemClicked, this, command(&TRequestPage::ListBox11Click));
@@ -134,15 +135,22 @@ QWidget* TRequestPage::CreateRequestButtons() {
   column->setFixedWidth(48);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(4, 0, 4, 0);
-  BitBtn2 = Glyph("BitBtn2", QStringLiteral("Добавить переменную в запрос"), QStyle::SP_ArrowRight, column);
-  BitBtn3 = Glyph("BitBtn3", QStringLiteral("Удалить переменную из запроса"), QStyle::SP_DialogDiscardButton, column);
-  BitBtn26 = Glyph("BitBtn26", QStringLiteral("Удалить все переменные"), QStyle::SP_TrashIcon, column);
+  BitBtn2 = Glyph("BitBtn2", QStringLiteral("Добавить переменную в запрос"), QStyle::SP_ArrowRight,
+                  column);
+  BitBtn3 = Glyph("BitBtn3", QStringLiteral("Удалить переменную из запроса"),
+                  QStyle::SP_DialogDiscardButton, column);
+  BitBtn26 =
+      Glyph("BitBtn26", QStringLiteral("Удалить все переменные"), QStyle::SP_TrashIcon, column);
   BitBtn4 = Glyph("BitBtn4", QStringLiteral("Выше"), QStyle::SP_ArrowUp, column);
   BitBtn19 = Glyph("BitBtn19", QStringLiteral("Ниже"), QStyle::SP_ArrowDown, column);
-  BitBtn1 = Glyph("BitBtn1", QStringLiteral("Создание Запроса из текущей модели"), QStyle::SP_FileDialogDetailedView, column);
-  BitBtn23 = Glyph("BitBtn23", QStringLiteral("Сохранить Запрос в файле"), QStyle::SP_DialogSaveButton, column);
-  BitBtn11 = Glyph("BitBtn11", QStringLiteral("Открыть Запрос из Файла"), QStyle::SP_DirOpenIcon, column);
-  for (QToolButton* button : {BitBtn2, BitBtn3, BitBtn26, BitBtn4, BitBtn19, BitBtn1, BitBtn23, BitBtn11}) {
+  BitBtn1 = Glyph("BitBtn1", QStringLiteral("Создание Запроса из текущей модели"),
+                  QStyle::SP_FileDialogDetailedView, column);
+  BitBtn23 = Glyph("BitBtn23", QStringLiteral("Сохранить Запрос в файле"),
+                   QStyle::SP_DialogSaveButton, column);
+  BitBtn11 =
+      Glyph("BitBtn11", QStringLiteral("Открыть Запрос из Файла"), QStyle::SP_DirOpenIcon, column);
+  for (QToolButton* button :
+       {BitBtn2, BitBtn3, BitBtn26, BitBtn4, BitBtn19, BitBtn1, BitBtn23, BitBtn11}) {
     layout->addWidget(button);
   }
   layout->addStretch(1);
@@ -154,8 +162,9 @@ QWidget* TRequestPage::CreateRequestButtons() {
       {BitBtn11, &TRequestPage::BitBtn11Click},
   };
   for (const auto& [button, handler] : commands) {
-    connect(button, &QToolButton::clicked, this,
-            [this, handler = handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(button, &QToolButton::clicked, this, [this, handler = handler] {
+      main_.RunCommand([this, handler] { (this->*handler)(); });
+    });
   }
   return column;
 }
@@ -199,7 +208,8 @@ QWidget* TRequestPage::CreateRequestColumn() {
   });
   connect(ListBox10, &QListWidget::itemClicked, this,
           [this] { main_.RunCommand([this] { ListBox10Click(); }); });
-  connect(BitBtn21, &QPushButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn21Click(); }); });
+  connect(BitBtn21, &QPushButton::clicked, this,
+          [this] { main_.RunCommand([this] { BitBtn21Click(); }); });
   return column;
 }
 
@@ -208,8 +218,10 @@ QWidget* TRequestPage::CreateDataColumn() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* tools = new QHBoxLayout;
-  BitBtn22 = Glyph("BitBtn22", QStringLiteral("Заполнить из \"Rstplt\""), QStyle::SP_BrowserReload, column);
-  BitBtn24 = Glyph("BitBtn24", QStringLiteral("Сохранить  данные"), QStyle::SP_DialogSaveButton, column);
+  BitBtn22 = Glyph("BitBtn22", QStringLiteral("Заполнить из \"Rstplt\""), QStyle::SP_BrowserReload,
+                   column);
+  BitBtn24 =
+      Glyph("BitBtn24", QStringLiteral("Сохранить  данные"), QStyle::SP_DialogSaveButton, column);
   tools->addWidget(BitBtn22);
   tools->addWidget(BitBtn24);
   tools->addStretch(1);
@@ -218,21 +230,24 @@ QWidget* TRequestPage::CreateDataColumn() {
   StringGrid2->SetEditable(true);
   StringGrid2->SetRows({{"", ""}, {"", ""}, {"", ""}}, 2);
   layout->addWidget(StringGrid2, 1);
-  connect(BitBtn22, &QToolButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn22Click(); }); });
-  connect(BitBtn24, &QToolButton::clicked, this, [this] { main_.RunCommand([this] { BitBtn24Click(); }); });
+  connect(BitBtn22, &QToolButton::clicked, this,
+          [this] { main_.RunCommand([this] { BitBtn22Click(); }); });
+  connect(BitBtn24, &QToolButton::clicked, this,
+          [this] { main_.RunCommand([this] { BitBtn24Click(); }); });
   return column;
 }
 
 // ---- Catalogue -------------------------------------------------------------------------
 
 bool TRequestPage::OpenPlotFile(TPlotFile& file) {
-  const QString path = main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
-                                                    ToQString(main_.Files.PlotFileName));
+  const QString path = main_.Dialogs().OpenFileName(
+      QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(main_.Files.PlotFileName));
   if (path.isEmpty()) return false;
   main_.Files.PlotFileName = ToStdString(path);
   if (!QFileInfo::exists(path)) return false;
   if (!file.Open(ToStdString(path))) {
-    main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"), kError);
+    main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
+                            kError);
     return false;
   }
   return true;
@@ -250,7 +265,7 @@ void TRequestPage::ShowProblems(const TPlotFile& file) {
 void TRequestPage::BitBtn20Click() {
   TPlotFile file;
   if (!OpenPlotFile(file)) return;
-  file.SetChunkSize(1 << 14);
+  file.SetChunkSize(512);
   std::optional<TCatalogue> catalogue;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение перечня переменных..."),
@@ -341,7 +356,8 @@ bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
 // ---- Request ---------------------------------------------------------------------------
 
 std::optional<double> TRequestPage::ParseNumberOrComplain(QLineEdit* box) {
-  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator())) return value;
+  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator()))
+    return value;
   main_.Dialogs().Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
                               QStringLiteral("' не совсем число..."),
                           kError);
@@ -370,8 +386,8 @@ void TRequestPage::BitBtn2Click() {
   const auto addend = ParseNumberOrComplain(Edit17);
   if (!addend) return;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
-  TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), static_cast<float>(*multiplier),
-                                              static_cast<float>(*addend));
+  TQuerydata item = QueryItemFromVariableText(
+      ToStdString(Edit1->text()), static_cast<float>(*multiplier), static_cast<float>(*addend));
   ListBox10->addItem(ToQString(item.DisplayText));
   main_.Request.RequestItems.push_back(std::move(item));
   SelectSilently(ListBox10, ListBox10->count() - 1);
@@ -399,7 +415,8 @@ void TRequestPage::RemoveItem(size_t item) {
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
   selecting_ = true;
   delete ListBox10->takeItem(static_cast<int>(item));
-  ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item) : -1);
+  ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item)
+                                                                       : -1);
   selecting_ = false;
   Edit14->clear();
   Edit15->clear();
@@ -437,7 +454,8 @@ void TRequestPage::BitBtn19Click() {
 void TRequestPage::ShowRequest() {
   selecting_ = true;
   ListBox10->clear();
-  for (const TQuerydata& item : main_.Request.RequestItems) ListBox10->addItem(ToQString(item.DisplayText));
+  for (const TQuerydata& item : main_.Request.RequestItems)
+    ListBox10->addItem(ToQString(item.DisplayText));
   ListBox10->setCurrentRow(-1);
   selecting_ = false;
 }
@@ -448,9 +466,10 @@ bool TRequestPage::ConfirmWrite(const QString& path) {
                                             QStringLiteral("Внимание! Фаил уже существует!"))) {
     return false;
   }
-  main_.Dialogs().Message(replacing ? QStringLiteral("Файл ") + path + QStringLiteral(" будет перезаписан.")
-                                    : QStringLiteral("Создаётся новый файл ") + path + '.',
-                          QStringLiteral("Прочти"));
+  main_.Dialogs().Message(
+      replacing ? QStringLiteral("Файл ") + path + QStringLiteral(" будет перезаписан.")
+                : QStringLiteral("Создаётся новый файл ") + path + '.',
+      QStringLiteral("Прочти"));
   return true;
 }
 
@@ -460,8 +479,9 @@ void TRequestPage::BitBtn23Click() {
     main_.Dialogs().Message(kNoData, kError);
     return;
   }
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
-                                                    ToQString(main_.Files.RequestFileName));
+  const QString path =
+      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
+                                   ToQString(main_.Files.RequestFileName));
   if (!path.isEmpty()) {
     if (!ConfirmWrite(path)) return;
     WriteTextFile(ToStdString(path), RequestFileLines(request, LocaleDecimalSeparator()));
@@ -474,12 +494,14 @@ void TRequestPage::BitBtn23Click() {
 }
 
 void TRequestPage::BitBtn11Click() {
-  const QString path = main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
-                                                    ToQString(main_.Files.RequestFileName));
+  const QString path =
+      main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
+                                   ToQString(main_.Files.RequestFileName));
   if (path.isEmpty()) return;
   main_.Files.RequestFileName = ToStdString(path);
   if (!QFileInfo(path).isFile()) return;
-  if (!ReadRequestFile(ReadTextFile(ToStdString(path)), LocaleDecimalSeparator(), main_.Request)) return;
+  if (!ReadRequestFile(ReadTextFile(ToStdString(path)), LocaleDecimalSeparator(), main_.Request))
+    return;
   ShowRequest();
   const char sep = LocaleDecimalSeparator();
   Edit2->setText(ToQString(FormatReal(main_.Request.StartTime, sep)));

@@ -1,0 +1,45 @@
+// Number texts of single-precision values, the bulk of a data table or data file.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "shell/numbertext.h"
+
+namespace {
+
+std::vector<float> Values() {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> pressure(1e5f, 2e7f);
+  std::vector<float> values(4096);
+  for (float& v : values) v = pressure(random);
+  return values;
+}
+
+void AppendSinglePrecision(benchmark::State& state) {
+  const std::vector<float> values = Values();
+  std::string text;
+  size_t i = 0;
+  for (auto _ : state) {
+    text.clear();
+    telk::AppendReal(text, values[i++ & 4095], '.');
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(AppendSinglePrecision);
+
+void AppendDouble(benchmark::State& state) {
+  std::string text;
+  double v = 0.1;
+  for (auto _ : state) {
+    text.clear();
+    telk::AppendReal(text, v, '.');
+    v += 1.37;
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(AppendDouble);
+
+}  // namespace
+
+BENCHMARK_MAIN();
