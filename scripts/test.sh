@@ -16,8 +16,9 @@ ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash scripts/build.sh build-asan -DTELK_SANITIZE=ON -DTELK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-echo "== tests under sanitizers"
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 
 echo "== fuzzing (briefly; run scripts/fuzz.sh with more seconds by hand)"
 bash scripts/fuzz.sh 15
+
+echo "== tests under sanitizers"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
