@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -35,8 +36,8 @@ bool RunInBackground(QWidget* parent, const QString& text,
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     const int percent = progress.percent;
-    dialog.setValue(percent);
-    if (onPercent) onPercent(percent);
+    dialog.setValue(std::max(percent, 0));
+    if (onPercent && percent >= 0) onPercent(percent);
   });
   poll.start(25);
   // Windows repaint meanwhile; the user's input waits until the dialog shows, and then the
@@ -47,7 +48,7 @@ bool RunInBackground(QWidget* parent, const QString& text,
   }
   worker.join();
   poll.stop();
-  if (onPercent) onPercent(progress.percent);
+  if (onPercent && progress.percent >= 0) onPercent(progress.percent);
   if (failure) std::rethrow_exception(failure);
   return !progress.cancelled;
 }

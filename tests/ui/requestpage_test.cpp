@@ -96,6 +96,13 @@ class RequestPageTest : public QObject {
     QCOMPARE(page_->Edit14->text(), QStringLiteral("2"));
     QCOMPARE(page_->Edit15->text(), QStringLiteral("0"));
 
+    // A file without a variable list changes nothing.
+    test::WriteBytes(dir_->path() / "empty", test::TPlotFileBuilder().Bytes());
+    dialogs_.fileAnswers = {Path("empty")};
+    page_->BitBtn20Click();
+    QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
+    QCOMPARE(page_->ProgressBar1->value(), 87);
+
     page_->Edit16->setText("1,5");
     page_->BitBtn2Click();
     QCOMPARE(LastMessage(), QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
