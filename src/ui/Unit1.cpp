@@ -20,6 +20,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/previewpage.h"
 #include "ui/programicon.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
@@ -198,14 +199,7 @@ QWidget* TForm1::CreateRequestPage() {
 }
 
 QWidget* TForm1::CreatePreviewPage() {
-  TabSheet5 = new QWidget;
-  TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
-  auto* layout = new QHBoxLayout(TabSheet5);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FixedWidthPanel(QStringLiteral("PreviewListPanel"), 201, TabSheet5));
-  auto* chart = new QWidget(TabSheet5);
-  chart->setObjectName(QStringLiteral("PreviewChartPanel"));
-  layout->addWidget(chart, 1);
+  TabSheet5 = new TPreviewPage(*this);
   return TabSheet5;
 }
 

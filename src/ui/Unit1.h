@@ -7,6 +7,7 @@
 
 #include "deck/componentmodel.h"
 #include "plotfile/catalogue.h"
+#include "preview/curvesets.h"
 #include "request/request.h"
 #include "shell/config.h"
 
@@ -21,6 +22,7 @@ namespace telk {
 
 class TForm3;
 class TForm4;
+class TPreviewPage;
 class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
@@ -53,13 +55,14 @@ class TForm1 final : public QMainWindow {
   TComponentModel ComponentModel;
   TRequest Request;
   TCatalogue Catalogue;
+  std::vector<TCurveSet> CurveSets;
 
   // Controls named as users' scripts and tests know them.
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
   TRequestPage* TabSheet4 = nullptr;
-  QWidget* TabSheet5 = nullptr;
+  TPreviewPage* TabSheet5 = nullptr;
   QToolButton* BitBtn16 = nullptr;
   QToolButton* BitBtn18 = nullptr;
   QToolButton* BitBtn32 = nullptr;

@@ -1,0 +1,381 @@
+#include "ui/previewpage.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/error.h"
+#include "shell/numbertext.h"
+#include "shell/textfile.h"
+#include "ui/Unit1.h"
+#include "ui/qtbridge.h"
+#include "ui/requestpage.h"
+#include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
+
+namespace telk {
+namespace {
+
+const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
+                                              Qt::blue, Qt::white, Qt::gray};
+
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+void TPreviewChartView::mouseMoveEvent(QMouseEvent* event) {
+  emit MouseMoved(event->position());
+  QChartView::mouseMoveEvent(event);
+}
+
+TPreviewPage::TPreviewPage(TForm1& main) : main_(main) {
+  setObjectName(QStringLiteral("TabSheet5"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(CreateListPanel());
+  layout->addWidget(CreateChartPanel(), 1);
+}
+
+QWidget* TPreviewPage::CreateListPanel() {
+  auto* panel = Named<QWidget>("Panel45", this);
+  panel->setFixedWidth(201);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  Button10 = Named<QPushButton>("Button10", QStringLiteral("Обновить перечень"), panel);
+  ListBox14 = Named<QListWidget>("ListBox14", panel);
+  ListBox14->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto glyph = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* button = Named<QToolButton>(name, panel);
+    button->setToolTip(hint);
+    button->setIcon(style()->standardIcon(icon));
+    return button;
+  };
+  BitBtn35 = glyph("BitBtn35", QStringLiteral("Новый набор из выбранных переменных"),
+                   QStyle::SP_FileDialogNewFolder);
+  BitBtn36 = glyph("BitBtn36", QStringLiteral("Добавить выбранные переменные в набор"),
+                   QStyle::SP_ArrowDown);
+  BitBtn37 = glyph("BitBtn37", QStringLiteral("Удалить набор"), QStyle::SP_TrashIcon);
+  ListBox1 = Named<QListWidget>("ListBox1", panel);
+  BitBtn34 =
+      glyph("BitBtn34", QStringLiteral("Убрать кривую из набора"), QStyle::SP_DialogDiscardButton);
+  ListBox15 = Named<QListWidget>("ListBox15", panel);
+
+  layout->addWidget(Button10);
+  layout->addWidget(ListBox14, 2);
+  auto* strip = new QHBoxLayout;
+  strip->addWidget(BitBtn35);
+  strip->addWidget(BitBtn36);
+  strip->addWidget(BitBtn37);
+  strip->addStretch(1);
+  layout->addLayout(strip);
+  layout->addWidget(ListBox1, 1);
+  layout->addWidget(BitBtn34);
+  layout->addWidget(ListBox15, 1);
+
+  auto command = [this](void (TPreviewPage::*handler)()) {
+    return [this, handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); };
+  };
+  connect(Button10, &QPushButton::clicked, this, command(&TPreviewPage::Button10Click));
+  connect(ListBox14, &QListWidget::itemClicked, this, command(&TPreviewPage::ListBox14Click));
+  connect(ListBox1, &QListWidget::itemClicked, this, command(&TPreviewPage::ListBox1Click));
+  connect(BitBtn34, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn34Click));
+  connect(BitBtn35, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn35Click));
+  connect(BitBtn36, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn36Click));
+  connect(BitBtn37, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn37Click));
+  return panel;
+}
+
+QWidget* TPreviewPage::CreateChartPanel() {
+  auto* panel = Named<QWidget>("Panel55", this);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  chart->setAnimationOptions(QChart::NoAnimation);
+  // The plot shows through to the window's colour, so that every series colour shows.
+  chart->setBackgroundBrush(palette().window());
+  chart->setPlotAreaBackgroundVisible(false);
+  axisX_ = new QValueAxis;
+  axisY_ = new QValueAxis;
+  chart->addAxis(axisX_, Qt::AlignBottom);
+  chart->addAxis(axisY_, Qt::AlignLeft);
+  for (size_t i = 0; i < Series.size(); ++i) {
+    auto* series = new QLineSeries;
+    series->setObjectName(QStringLiteral("Series%1").arg(i + 1));
+    series->setColor(kSeriesColours[i]);
+    series->setPointsVisible(false);
+    chart->addSeries(series);
+    series->attachAxis(axisX_);
+    series->attachAxis(axisY_);
+    connect(series, &QLineSeries::clicked, this, [this, series] {
+      main_.RunCommand([this, series] { Chart1ClickSeries(series->name()); });
+    });
+    Series[i] = series;
+  }
+  Chart1 = Named<TPreviewChartView>("Chart1", chart, panel);
+  Chart1->setRubberBand(QChartView::RectangleRubberBand);  // zoom with the mouse
+  Chart1->setCursor(Qt::CrossCursor);
+  Chart1->setMouseTracking(true);
+  connect(Chart1, &TPreviewChartView::MouseMoved, this, [this](QPointF p) { Chart1MouseMove(p); });
+  // Zooming shows the curves' detail in the new range.
+  connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
+    if (!reducing_) ShowReduced();
+  });
+
+  Label60 = Named<QLabel>("Label60", QStringLiteral("Label60"), panel);
+  Label61 = Named<QLabel>("Label61", QStringLiteral("Label61"), panel);
+  auto* autoScale = Named<QPushButton>("AutoScaleButton", QStringLiteral("Авто масштаб"), panel);
+  auto* saveImage =
+      Named<QPushButton>("SaveChartButton", QStringLiteral("Сохранить рисунок"), panel);
+  auto* saveCurves =
+      Named<QPushButton>("SaveCurvesButton", QStringLiteral("Сохранить кривые"), panel);
+  auto* strip = new QHBoxLayout;
+  strip->addWidget(Label60);
+  strip->addSpacing(20);
+  strip->addWidget(Label61);
+  strip->addStretch(1);
+  strip->addWidget(autoScale);
+  strip->addWidget(saveImage);
+  strip->addWidget(saveCurves);
+  layout->addWidget(Chart1, 1);
+  layout->addLayout(strip);
+  connect(autoScale, &QPushButton::clicked, this,
+          [this] { main_.RunCommand([this] { AutoScale(); }); });
+  connect(saveImage, &QPushButton::clicked, this,
+          [this] { main_.RunCommand([this] { SaveChartImage(); }); });
+  connect(saveCurves, &QPushButton::clicked, this,
+          [this] { main_.RunCommand([this] { SaveCurves(); }); });
+  return panel;
+}
+
+void TPreviewPage::Button10Click() {
+  ListBox14->clear();
+  const QListWidget* request = main_.TabSheet4->ListBox10;
+  for (int i = 0; i < request->count(); ++i) ListBox14->addItem(request->item(i)->text());
+}
+
+void TPreviewPage::ClearSeries() {
+  for (QLineSeries* series : Series) {
+    series->clear();
+    series->setName(QString());
+  }
+  curves_.clear();
+  columns_.clear();
+  Chart1->chart()->legend()->hide();
+}
+
+bool TPreviewPage::DrawCurve(int column, const QString& title) {
+  const TTableRows& table = main_.TabSheet4->StringGrid2->Rows();
+  if (column < 0 || !HasColumn(table, static_cast<size_t>(column)) ||
+      curves_.size() >= Series.size()) {
+    return false;
+  }
+  TCurve curve = ReadCurve(table, static_cast<size_t>(column), LocaleDecimalSeparator());
+  Series[curves_.size()]->setName(title);
+  const std::string error = curve.error;
+  curves_.push_back(std::move(curve));
+  columns_.push_back(column);
+  if (!error.empty()) {
+    FitAxes();
+    throw Error(error);  // the points read so far stay
+  }
+  return true;
+}
+
+void TPreviewPage::FitAxes() {
+  double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
+  for (const TCurve& curve : curves_) {
+    for (size_t i = 0; i < curve.x.size(); ++i) {
+      if (std::isfinite(curve.x[i]) && std::isfinite(curve.y[i])) {
+        xMin = std::min(xMin, curve.x[i]);
+        xMax = std::max(xMax, curve.x[i]);
+        yMin = std::min(yMin, curve.y[i]);
+        yMax = std::max(yMax, curve.y[i]);
+      }
+    }
+  }
+  if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+  if (xMin == xMax) xMin -= 0.5, xMax += 0.5;
+  if (yMin == yMax) yMin -= 0.5, yMax += 0.5;
+  reducing_ = true;
+  axisY_->setRange(yMin, yMax);
+  axisX_->setRange(xMin, xMax);
+  reducing_ = false;
+  ShowReduced();
+}
+
+void TPreviewPage::ShowReduced() {
+  const int width = std::max(1, static_cast<int>(Chart1->chart()->plotArea().width()));
+  for (size_t s = 0; s < Series.size(); ++s) {
+    if (s >= curves_.size()) {
+      Series[s]->clear();
+      continue;
+    }
+    const TCurve& curve = curves_[s];
+    QList<QPointF> points;
+    for (size_t i : ReduceToPixelColumns(curve.x, curve.y, axisX_->min(), axisX_->max(), width)) {
+      points.append(QPointF(curve.x[i], curve.y[i]));
+    }
+    Series[s]->replace(points);
+  }
+}
+
+void TPreviewPage::AutoScale() { FitAxes(); }
+
+void TPreviewPage::ListBox14Click() {
+  ClearSeries();
+  const int row = ListBox14->currentRow();
+  if (row < 0) return;
+  DrawCurve(row + 1, ListBox14->item(row)->text());
+  FitAxes();
+}
+
+void TPreviewPage::ListBox1Click() {
+  ListBox15->clear();
+  const int row = ListBox1->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
+  const TCurveSet& set = main_.CurveSets[static_cast<size_t>(row)];
+  for (const TLineItem& member : set.Members) ListBox15->addItem(ToQString(member.Title));
+  ClearSeries();
+  for (const TLineItem& member : set.Members) {
+    if (!DrawCurve(member.Column, ToQString(member.Title))) break;
+  }
+  Chart1->chart()->legend()->setVisible(!curves_.empty());
+  FitAxes();
+}
+
+void TPreviewPage::BitBtn34Click() {
+  const int set = ListBox1->currentRow();
+  const int member = ListBox15->currentRow();
+  if (set < 0 || member < 0 || static_cast<size_t>(set) >= main_.CurveSets.size()) return;
+  auto& members = main_.CurveSets[static_cast<size_t>(set)].Members;
+  if (static_cast<size_t>(member) >= members.size()) return;
+  members.erase(members.begin() + member);
+  delete ListBox15->takeItem(member);
+  ListBox1Click();
+}
+
+std::vector<TLineItem> TPreviewPage::SelectedVariables() const {
+  std::vector<TLineItem> curves;
+  for (int i = 0; i < ListBox14->count(); ++i) {
+    if (ListBox14->item(i)->isSelected())
+      curves.push_back({i + 1, ToStdString(ListBox14->item(i)->text())});
+  }
+  return curves;
+}
+
+void TPreviewPage::ShowSets() {
+  ListBox1->clear();
+  for (const TCurveSet& set : main_.CurveSets) ListBox1->addItem(ToQString(set.Name));
+}
+
+void TPreviewPage::BitBtn35Click() {
+  const std::vector<TLineItem> curves = SelectedVariables();
+  if (curves.empty()) return;
+  main_.CurveSets.push_back(MakeCurveSet(main_.CurveSets.size() + 1, curves));
+  ShowSets();
+  ListBox1->setCurrentRow(ListBox1->count() - 1);
+  ListBox1Click();
+}
+
+void TPreviewPage::BitBtn36Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
+  AddToCurveSet(main_.CurveSets[static_cast<size_t>(row)], SelectedVariables());
+  ListBox1Click();
+}
+
+void TPreviewPage::BitBtn37Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
+  main_.CurveSets.erase(main_.CurveSets.begin() + row);
+  ShowSets();
+  ListBox15->clear();
+  ClearSeries();
+  FitAxes();
+}
+
+void TPreviewPage::Chart1ClickSeries(const QString& title) {
+  main_.Dialogs().Message(title, QStringLiteral("Cool!!!"));
+}
+
+void TPreviewPage::Chart1MouseMove(QPointF position) {
+  QChart* chart = Chart1->chart();
+  const QRectF area = chart->plotArea();
+  const QPointF topLeft = chart->mapToValue(area.topLeft());
+  const QPointF bottomRight = chart->mapToValue(area.bottomRight());
+  const QPointF at = Chart1->viewportTransform().inverted().map(position);
+  const double time = ValueAtPixel(at.x(), area.left(), topLeft.x(), area.right(), bottomRight.x());
+  const double value =
+      ValueAtPixel(at.y(), area.bottom(), bottomRight.y(), area.top(), topLeft.y());
+  const char sep = LocaleDecimalSeparator();
+  Label60->setText(ToQString(FormatReal(time, sep)));
+  Label61->setText(ToQString(FormatReal(value, sep)));
+}
+
+QString TPreviewPage::SaveFileName(const QString& title) {
+  const QString path = main_.Dialogs().SaveFileName(title, ToQString(main_.Files.DataFileName));
+  if (path.isEmpty()) return {};
+  if (QFileInfo::exists(path) &&
+      !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
+                               QStringLiteral("Внимание! Фаил уже существует!"))) {
+    return {};
+  }
+  return path;
+}
+
+void TPreviewPage::SaveChartImage() {
+  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"));
+  if (path.isEmpty()) return;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Chart1->grab().save(&buffer, "PNG");
+  WriteFileAtomically(ToStdString(path),
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void TPreviewPage::SaveCurves() {
+  if (curves_.empty()) {
+    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    return;
+  }
+  const QString path = SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"));
+  if (path.isEmpty()) return;
+  // Times and values with a point, separated by commas, so that any spreadsheet reads them.
+  TextLines lines;
+  std::string header = "time";
+  for (size_t s = 0; s < curves_.size(); ++s) header += "," + ToStdString(Series[s]->name());
+  lines.push_back(header);
+  const size_t rows = curves_.front().x.size();
+  for (size_t r = 0; r < rows; ++r) {
+    std::string line = FormatReal(curves_.front().x[r], '.');
+    for (const TCurve& curve : curves_) {
+      line += ',';
+      if (r < curve.y.size()) line += FormatReal(curve.y[r], '.');
+    }
+    lines.push_back(std::move(line));
+  }
+  WriteTextFile(ToStdString(path), lines);
+}
+
+}  // namespace telk

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QChartView>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "preview/curve.h"
+#include "preview/curvesets.h"
+
+class QLabel;
+class QLineSeries;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QValueAxis;
+
+namespace telk {
+
+class TForm1;
+
+// The chart of the preview page: it reports the mouse so that the page can read it out.
+class TPreviewChartView final : public QChartView {
+  Q_OBJECT
+ public:
+  using QChartView::QChartView;
+
+ signals:
+  void MouseMoved(QPointF position);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// The page "Предварительный просмотр": time histories of the data table as line charts.
+class TPreviewPage final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPreviewPage(TForm1& main);
+
+  void Button10Click();   // refresh the variable list from the request
+  void ListBox14Click();  // draw the selected variable
+  void ListBox1Click();   // show and draw the selected set
+  void BitBtn34Click();   // remove the selected member from the selected set
+  void BitBtn35Click();   // a new set of the variables selected in ListBox14
+  void BitBtn36Click();   // add the selected variables to the selected set
+  void BitBtn37Click();   // delete the selected set
+  void Chart1ClickSeries(const QString& title);
+  void Chart1MouseMove(QPointF position);
+  void AutoScale();       // back to axes that fit the curves
+  void SaveChartImage();  // the chart as PNG
+  void SaveCurves();      // the shown curves as CSV
+
+  QPushButton* Button10 = nullptr;
+  QListWidget* ListBox14 = nullptr;
+  QToolButton* BitBtn35 = nullptr;
+  QToolButton* BitBtn36 = nullptr;
+  QToolButton* BitBtn37 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QToolButton* BitBtn34 = nullptr;
+  QListWidget* ListBox15 = nullptr;
+  TPreviewChartView* Chart1 = nullptr;
+  std::array<QLineSeries*, 6> Series{};
+  QLabel* Label60 = nullptr;
+  QLabel* Label61 = nullptr;
+
+  // The curves drawn now, in full (the chart holds them reduced to its width).
+  const std::vector<TCurve>& Curves() const { return curves_; }
+
+ private:
+  QWidget* CreateListPanel();
+  QWidget* CreateChartPanel();
+  void ClearSeries();
+  // Adds the column's curve to the next series; false when the table has no such column.
+  bool DrawCurve(int column, const QString& title);
+  // Hands the series the points of the curves reduced to the visible range.
+  void ShowReduced();
+  void FitAxes();
+  std::vector<TLineItem> SelectedVariables() const;
+  void ShowSets();
+  QString SaveFileName(const QString& title);
+
+  TForm1& main_;
+  std::vector<TCurve> curves_;
+  std::vector<int> columns_;
+  QValueAxis* axisX_ = nullptr;
+  QValueAxis* axisY_ = nullptr;
+  bool reducing_ = false;
+};
+
+}  // namespace telk

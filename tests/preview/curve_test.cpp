@@ -1,0 +1,88 @@
+#include "preview/curve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "preview/curvesets.h"
+
+namespace telk {
+namespace {
+
+TEST(ReadCurve, ColumnAgainstTimeFromRowTwo) {
+  const TTableRows table = {{"time", "p", "t"},
+                            {"0", "1", "2"},
+                            {"0,5", "10", "20"},
+                            {"1", "11", "x"},
+                            {"2", "12", "22"}};
+  TCurve p = ReadCurve(table, 1, ',');
+  EXPECT_EQ(p.x, (std::vector<double>{0.5, 1, 2}));
+  EXPECT_EQ(p.y, (std::vector<double>{10, 11, 12}));
+  EXPECT_TRUE(p.error.empty());
+
+  TCurve t = ReadCurve(table, 2, ',');  // stops at the cell that is not a number
+  EXPECT_EQ(t.y, (std::vector<double>{20}));
+  EXPECT_EQ(t.error, "'x' is not a valid floating point value");
+
+  EXPECT_TRUE(ReadCurve(table, 3, ',').x.empty());
+  EXPECT_FALSE(HasColumn(table, 3));
+  EXPECT_TRUE(ReadCurve({{"time", "p"}, {"0", "1"}}, 1, ',').x.empty());  // header rows only
+}
+
+TEST(ReduceToPixelColumns, KeepsEveryExtremeThatCanShow) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0, 1);
+  std::vector<double> x(1'000'000), y(x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    x[i] = i * 0.001;
+    y[i] = std::sin(x[i]) * 100 + noise(random);
+  }
+  const int width = 800;
+  const std::vector<size_t> kept = ReduceToPixelColumns(x, y, 0, 1000, width);
+  EXPECT_LE(kept.size(), 4u * width + 4);
+  EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+  EXPECT_EQ(kept.front(), 0u);
+  EXPECT_EQ(kept.back(), x.size() - 1);
+  // In every pixel column the lowest and highest point of the data is among those kept.
+  std::vector<double> low(width + 1, INFINITY), high(width + 1, -INFINITY);
+  std::vector<double> keptLow(width + 1, INFINITY), keptHigh(width + 1, -INFINITY);
+  auto column = [&](size_t i) { return static_cast<size_t>(std::floor(x[i] * width / 1000)); };
+  for (size_t i = 0; i < x.size(); ++i) {
+    low[column(i)] = std::min(low[column(i)], y[i]);
+    high[column(i)] = std::max(high[column(i)], y[i]);
+  }
+  for (size_t i : kept) {
+    keptLow[column(i)] = std::min(keptLow[column(i)], y[i]);
+    keptHigh[column(i)] = std::max(keptHigh[column(i)], y[i]);
+  }
+  EXPECT_EQ(low, keptLow);
+  EXPECT_EQ(high, keptHigh);
+}
+
+TEST(ReduceToPixelColumns, ShortAndOutsideCurvesStayWhole) {
+  const std::vector<double> x = {-5, 0, 1, 2, 50};
+  const std::vector<double> y = {1, 2, 3, 4, 5};
+  EXPECT_EQ(ReduceToPixelColumns(x, y, 0, 10, 1000), (std::vector<size_t>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(ReduceToPixelColumns({}, {}, 0, 1, 10).empty());
+}
+
+TEST(ValueAtPixel, InterpolatesAndExtrapolates) {
+  EXPECT_EQ(ValueAtPixel(150, 100, 0, 200, 100), 50);
+  EXPECT_EQ(ValueAtPixel(250, 100, 0, 200, 100), 150);
+  EXPECT_EQ(ValueAtPixel(400, 500, 0, 100, 8), 2);  // y grows upwards on the screen
+}
+
+TEST(CurveSets, AtMostSixMembersEachOnce) {
+  std::vector<TLineItem> curves;
+  for (int i = 1; i <= 8; ++i) curves.push_back({i, "v" + std::to_string(i)});
+  TCurveSet set = MakeCurveSet(3, {curves[0], curves[1], curves[0]});
+  EXPECT_EQ(set.Name, "Набор 3");
+  EXPECT_EQ(set.Members.size(), 2u);
+  EXPECT_EQ(AddToCurveSet(set, curves), 4u);
+  EXPECT_EQ(set.Members.size(), kMaxSetMembers);
+  EXPECT_EQ(set.Members.back(), curves[5]);
+}
+
+}  // namespace
+}  // namespace telk

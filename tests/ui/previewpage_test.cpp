@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QChart>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QTest>
+#include <QValueAxis>
+
+#include "scripteddialogs.h"
+#include "tempdir.h"
+#include "ui/Unit1.h"
+#include "ui/previewpage.h"
+#include "ui/requestpage.h"
+#include "ui/stringgrid.h"
+
+namespace telk {
+
+class PreviewPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  std::filesystem::path previous_;
+  test::TScriptedDialogs dialogs_;
+  std::unique_ptr<TForm1> form1_;
+  TPreviewPage* page_ = nullptr;
+
+  // A request of three items and its data table.
+  void FillRequest(TTableRows table) {
+    form1_->Request.RequestItems = {MakeQueryItem("p", "1", 1, 0), MakeQueryItem("t", "2", 1, 0),
+                                    MakeQueryItem("v", "3", 1, 0)};
+    form1_->TabSheet4->ShowRequest();
+    form1_->TabSheet4->StringGrid2->SetRows(std::move(table), 2);
+  }
+
+  QList<QPointF> Points(int series) { return page_->Series[static_cast<size_t>(series)]->points(); }
+
+  void Click(QListWidget* list, int row) {
+    list->setCurrentRow(row);
+    list->item(row)->setSelected(true);
+  }
+
+ private slots:
+  void init() {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::make_unique<test::TempDir>();
+    std::filesystem::current_path(dir_->path());
+    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    dialogs_ = {};
+    form1_ = CreateMainWindows(dialogs_);
+    form1_->PageControl1->setCurrentIndex(3);
+    page_ = form1_->TabSheet5;
+    QApplication::processEvents();
+  }
+  void cleanup() {
+    form1_.reset();
+    std::filesystem::current_path(previous_);
+    dir_.reset();
+  }
+
+  void refreshAndDrawOneVariable() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0.5", "1", "2", "3"},
+                 {"1", "4", "5", "6"}});
+    QCOMPARE(page_->Label60->text(), QStringLiteral("Label60"));
+    page_->Button10Click();
+    QCOMPARE(page_->ListBox14->count(), 3);
+    QCOMPARE(page_->ListBox14->item(2)->text(), QStringLiteral("v 3"));
+
+    Click(page_->ListBox14, 2);
+    page_->ListBox14Click();
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 3}, {1, 6}}));
+    QCOMPARE(page_->Series[0]->name(), QStringLiteral("v 3"));
+    QCOMPARE(page_->Series[0]->color(), QColor(Qt::red));
+
+    Click(page_->ListBox14, 0);  // a second variable replaces the first curve
+    page_->ListBox14Click();
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 1}, {1, 4}}));
+    for (int s = 1; s < 6; ++s) QVERIFY(Points(s).isEmpty());
+
+    page_->Chart1ClickSeries(page_->Series[0]->name());
+    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Cool!!!"));
+    QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("p 1"));
+  }
+
+  void emptyTablesAndBadCells() {
+    FillRequest({{"time", "p", "t", "v"}, {"0", "1", "2", "3"}});
+    page_->Button10Click();
+    Click(page_->ListBox14, 0);
+    page_->ListBox14Click();
+    QVERIFY(Points(0).isEmpty());
+
+    FillRequest({{"time", "p"}, {"0", "1"}, {"0.5", "1"}, {"1", "abc"}, {"2", "3"}});
+    Click(page_->ListBox14, 0);
+    form1_->RunCommand([this] { page_->ListBox14Click(); });
+    QCOMPARE(dialogs_.Messages().back().text,
+             QStringLiteral("'abc' is not a valid floating point value"));
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 1}}));
+    Click(page_->ListBox14, 2);  // the table has no column 3: nothing is drawn
+    page_->ListBox14Click();
+    QVERIFY(Points(0).isEmpty());
+  }
+
+  void readOutAtTheMiddle() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0", "0", "0", "0"},
+                 {"100", "8", "0", "0"}});
+    page_->Button10Click();
+    Click(page_->ListBox14, 0);
+    page_->ListBox14Click();
+    QApplication::processEvents();
+    QChart* chart = page_->Chart1->chart();
+    const QRectF area = chart->plotArea();
+    page_->Chart1MouseMove(page_->Chart1->viewportTransform().map(area.center()));
+    QCOMPARE(page_->Label60->text().toDouble(), 50.0);
+    QCOMPARE(page_->Label61->text().toDouble(), 4.0);
+    // Outside the plotting rectangle it extrapolates.
+    page_->Chart1MouseMove(page_->Chart1->viewportTransform().map(
+        QPointF(area.right() + area.width() / 2, area.top())));
+    QCOMPARE(page_->Label60->text().toDouble(), 150.0);
+  }
+
+  void curveSets() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0.5", "1", "2", "3"},
+                 {"1", "4", "5", "6"}});
+    page_->Button10Click();
+    page_->ListBox14->item(0)->setSelected(true);
+    page_->ListBox14->item(2)->setSelected(true);
+    page_->BitBtn35Click();
+    QCOMPARE(page_->ListBox1->count(), 1);
+    QCOMPARE(page_->ListBox15->count(), 2);
+    QCOMPARE(Points(1), (QList<QPointF>{{0.5, 3}, {1, 6}}));
+    QCOMPARE(page_->Series[1]->color(), QColor(Qt::green));
+
+    page_->ListBox14->clearSelection();
+    page_->ListBox14->item(1)->setSelected(true);
+    page_->BitBtn36Click();
+    QCOMPARE(page_->ListBox15->count(), 3);
+    QCOMPARE(Points(2), (QList<QPointF>{{0.5, 2}, {1, 5}}));
+
+    page_->ListBox15->setCurrentRow(0);
+    page_->BitBtn34Click();  // the member goes, the set is drawn again
+    QCOMPARE(page_->ListBox15->count(), 2);
+    QCOMPARE(page_->ListBox15->currentRow(), -1);
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 3}, {1, 6}}));
+    QVERIFY(Points(2).isEmpty());
+
+    // A member whose column the table no longer has stops the drawing there.
+    form1_->TabSheet4->StringGrid2->SetRows({{"time", "p", "t"}, {"0", "1", "2"}, {"1", "1", "2"}},
+                                            2);
+    page_->ListBox1Click();
+    QVERIFY(Points(0).isEmpty());
+
+    page_->BitBtn37Click();
+    QCOMPARE(page_->ListBox1->count(), 0);
+    QVERIFY(form1_->CurveSets.empty());
+  }
+
+  void savesTheShownCurves() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0.5", "1", "2", "3"},
+                 {"1", "4", "5", "6"}});
+    page_->Button10Click();
+    page_->ListBox14->item(0)->setSelected(true);
+    page_->ListBox14->item(1)->setSelected(true);
+    page_->BitBtn35Click();
+    const QString csv = QString::fromStdString((dir_->path() / "curves.csv").string());
+    const QString png = QString::fromStdString((dir_->path() / "chart.png").string());
+    dialogs_.fileAnswers = {csv, png};
+    page_->SaveCurves();
+    page_->SaveChartImage();
+    QCOMPARE(test::ReadBytes(dir_->path() / "curves.csv"),
+             std::string("time,p 1,t 2\r\n0.5,1,2\r\n1,4,5\r\n"));
+    QVERIFY(test::ReadBytes(dir_->path() / "chart.png").starts_with("\x89PNG"));
+  }
+};
+
+}  // namespace telk
+
+QTEST_MAIN(telk::PreviewPageTest)
+#include "previewpage_test.moc"
