@@ -1,5 +1,6 @@
 #include "preview/curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,9 +31,36 @@ TCurve ReadCurve(const TTableRows& table, size_t column, char sep) {
     }
     curve.x.push_back(*x);
     curve.y.push_back(*y);
+    if (std::isfinite(*x) && std::isfinite(*y)) {
+      curve.xMin = std::min(curve.xMin, *x);
+      curve.xMax = std::max(curve.xMax, *x);
+      curve.yMin = std::min(curve.yMin, *y);
+      curve.yMax = std::max(curve.yMax, *y);
+    }
   }
   return curve;
 }
+
+namespace {
+
+// Keeps, of the run of points from `first` to `last`, the lowest and the highest, in order.
+void KeepRun(const std::vector<double>& y, size_t first, size_t last, std::vector<size_t>& kept) {
+  size_t low = first, high = first;
+  double lowest = y[first], highest = y[first];
+  for (size_t i = first + 1; i <= last; ++i) {
+    // Selections, not branches: noisy data would mispredict every other point.
+    const double v = y[i];
+    const bool lower = v<lowest, higher = v> highest;
+    low = lower ? i : low;
+    lowest = lower ? v : lowest;
+    high = higher ? i : high;
+    highest = higher ? v : highest;
+  }
+  kept.push_back(std::min(low, high));
+  if (high != low) kept.push_back(std::max(low, high));
+}
+
+}  // namespace
 
 std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                                          double xFrom, double xTo, int columns) {
@@ -40,25 +68,42 @@ std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std
   const size_t n = std::min(x.size(), y.size());
   if (n == 0) return kept;
   const double scale = xTo > xFrom ? columns / (xTo - xFrom) : 0.0;
-  // The pixel column of a point; points outside the range each make a run of their own.
+
+  if (std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n))) {
+    // Times grow, as they do: outside the range only the neighbours of its ends matter, for
+    // the lines that leave the plot; inside, runs end at pixel column boundaries.
+    const auto begin = x.begin();
+    size_t i = static_cast<size_t>(
+        std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(n), xFrom) - begin);
+    const size_t end =
+        static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(i),
+                                             begin + static_cast<std::ptrdiff_t>(n), xTo) -
+                            begin);
+    if (i > 0) kept.push_back(i - 1);
+    while (i < end) {
+      const auto column = static_cast<long long>((x[i] - xFrom) * scale);
+      const double next = scale > 0 ? xFrom + static_cast<double>(column + 1) / scale : INFINITY;
+      size_t last = i;
+      while (last + 1 < end && x[last + 1] < next) ++last;
+      KeepRun(y, i, last, kept);
+      i = last + 1;
+    }
+    if (end < n) kept.push_back(end);
+    return kept;
+  }
+
+  // In any other order, runs of neighbours in one pixel column; points outside the range
+  // stay as they are.
   auto columnOf = [&](size_t i) -> long long {
     if (!(x[i] >= xFrom && x[i] <= xTo)) return -1 - static_cast<long long>(i);
-    return static_cast<long long>(std::floor((x[i] - xFrom) * scale));
+    return static_cast<long long>((x[i] - xFrom) * scale);  // not negative: truncation floors
   };
-  size_t first = 0;
-  while (first < n) {
+  for (size_t first = 0; first < n;) {
     const long long column = columnOf(first);
-    size_t low = first, high = first, last = first;
-    size_t i = first + 1;
-    for (; i < n && columnOf(i) == column; ++i) {
-      if (y[i] < y[low]) low = i;
-      if (y[i] > y[high]) high = i;
-      last = i;
-    }
-    for (const size_t index : {first, std::min(low, high), std::max(low, high), last}) {
-      if (kept.empty() || kept.back() != index) kept.push_back(index);  // in order already
-    }
-    first = i;
+    size_t last = first;
+    while (last + 1 < n && columnOf(last + 1) == column) ++last;
+    KeepRun(y, first, last, kept);
+    first = last + 1;
   }
   return kept;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ namespace telk {
 struct TCurve {
   std::vector<double> x;
   std::vector<double> y;
+  // The range of the finite points; empty (min > max) when there is none.
+  double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
   std::string error;  // set when a cell did not read; the points before it are kept
 };
 
@@ -23,9 +26,10 @@ TCurve ReadCurve(const TTableRows& table, size_t column, char decimalSeparator);
 bool HasColumn(const TTableRows& table, size_t column);
 
 // The indices of the points to hand to a chart that is `columns` pixels wide over x from
-// xFrom to xTo: of each run of points that fall in one pixel column, the first, the lowest,
-// the highest and the last, in their order. Every minimum and maximum that can show at that
-// width stays; points outside the range are kept as they are (the lines leave the plot).
+// xFrom to xTo: of each run of points that fall in one pixel column, the lowest and the
+// highest, in their order. Every minimum and maximum that can show at that
+// width stays. Of growing times outside the range only the point next to each end is kept
+// (for the line that leaves the plot); in any other order they are kept as they are.
 std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                                          double xFrom, double xTo, int columns);
 

@@ -285,8 +285,23 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
   if (equalsIgnoringCase(text, "NAN")) return NAN;
 
   // Rewrite into the form from_chars reads: digits, '.', exponent; nothing else passes.
-  std::string plain;
-  plain.reserve(text.size());
+  // (Short texts, nearly all of them, stay on the stack.)
+  struct Plain {
+    char small[64];
+    std::string large;
+    size_t n = 0;
+    void push_back(char c) {
+      if (n < sizeof small) {
+        small[n++] = c;
+        return;
+      }
+      if (large.empty()) large.assign(small, n);
+      large.push_back(c);
+      ++n;
+    }
+    const char* data() const { return large.empty() ? small : large.data(); }
+    size_t size() const { return n; }
+  } plain;
   size_t mantissaDigits = 0;
   bool seenSeparator = false;
   size_t i = 0;

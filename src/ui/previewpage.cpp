@@ -204,14 +204,10 @@ bool TPreviewPage::DrawCurve(int column, const QString& title) {
 void TPreviewPage::FitAxes() {
   double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
   for (const TCurve& curve : curves_) {
-    for (size_t i = 0; i < curve.x.size(); ++i) {
-      if (std::isfinite(curve.x[i]) && std::isfinite(curve.y[i])) {
-        xMin = std::min(xMin, curve.x[i]);
-        xMax = std::max(xMax, curve.x[i]);
-        yMin = std::min(yMin, curve.y[i]);
-        yMax = std::max(yMax, curve.y[i]);
-      }
-    }
+    xMin = std::min(xMin, curve.xMin);
+    xMax = std::max(xMax, curve.xMax);
+    yMin = std::min(yMin, curve.yMin);
+    yMax = std::max(yMax, curve.yMax);
   }
   if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   if (xMin == xMax) xMin -= 0.5, xMax += 0.5;

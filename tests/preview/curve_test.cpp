@@ -40,10 +40,8 @@ TEST(ReduceToPixelColumns, KeepsEveryExtremeThatCanShow) {
   }
   const int width = 800;
   const std::vector<size_t> kept = ReduceToPixelColumns(x, y, 0, 1000, width);
-  EXPECT_LE(kept.size(), 4u * width + 4);
+  EXPECT_LE(kept.size(), 2u * width + 2);
   EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
-  EXPECT_EQ(kept.front(), 0u);
-  EXPECT_EQ(kept.back(), x.size() - 1);
   // In every pixel column the lowest and highest point of the data is among those kept.
   std::vector<double> low(width + 1, INFINITY), high(width + 1, -INFINITY);
   std::vector<double> keptLow(width + 1, INFINITY), keptHigh(width + 1, -INFINITY);
@@ -65,6 +63,18 @@ TEST(ReduceToPixelColumns, ShortAndOutsideCurvesStayWhole) {
   const std::vector<double> y = {1, 2, 3, 4, 5};
   EXPECT_EQ(ReduceToPixelColumns(x, y, 0, 10, 1000), (std::vector<size_t>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(ReduceToPixelColumns({}, {}, 0, 1, 10).empty());
+  // Times out of order: runs of neighbours only; the last run keeps its low and high.
+  EXPECT_EQ(ReduceToPixelColumns({0, 5, 0.001, 0.002, 0.003}, {1, 2, 3, 9, 4}, 0, 10, 10),
+            (std::vector<size_t>{0, 1, 2, 3}));
+}
+
+TEST(ReduceToPixelColumns, AZoomedRangeKeepsOnlyTheNeighboursOutside) {
+  std::vector<double> x(10000), y(10000);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = y[i] = static_cast<double>(i);
+  const std::vector<size_t> kept = ReduceToPixelColumns(x, y, 5000.5, 5010.5, 100);
+  EXPECT_EQ(kept.front(), 5000u);
+  EXPECT_EQ(kept.back(), 5011u);
+  EXPECT_EQ(kept.size(), 12u);
 }
 
 TEST(ValueAtPixel, InterpolatesAndExtrapolates) {

@@ -1,0 +1,96 @@
+// Drawing a long time history on the preview page: 1,000,000 points against 2,000, each
+// from the data table's texts to a painted 1000 x 600 chart. Runs offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <cmath>
+#include <memory>
+
+#include "shell/numbertext.h"
+#include "ui/Unit1.h"
+#include "ui/previewpage.h"
+#include "ui/qtbridge.h"
+#include "ui/requestpage.h"
+#include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
+
+namespace {
+
+class SilentDialogs final : public telk::TUserDialogs {
+ public:
+  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  QString SaveFileName(const QString&, const QString&) override { return {}; }
+  void Message(const QString&, const QString&) override {}
+  bool Confirm(const QString&, const QString&) override { return false; }
+};
+
+// The preview page of a main window whose data table holds one history of n points.
+struct Preview {
+  SilentDialogs dialogs;
+  std::unique_ptr<telk::TForm1> form1;
+  telk::TPreviewPage* page = nullptr;
+};
+
+std::unique_ptr<Preview> PreviewOf(size_t points) {
+  auto preview = std::make_unique<Preview>();
+  auto& form1 = preview->form1;
+  SilentDialogs& dialogs = preview->dialogs;
+  form1 = telk::CreateMainWindows(dialogs);
+  form1->resize(1300, 700);
+  form1->PageControl1->setCurrentIndex(3);
+  telk::TPreviewPage* page = form1->TabSheet5;
+  preview->page = page;
+  page->Chart1->resize(1000, 600);
+
+  telk::TTableRows table = {{"time", "p"}, {"0", "1"}};
+  const char sep = telk::LocaleDecimalSeparator();
+  for (size_t i = 0; i < points; ++i) {
+    const double t = static_cast<double>(i) * 1e-3;
+    table.push_back(
+        {telk::FormatReal(static_cast<float>(t), sep),
+         telk::FormatReal(static_cast<float>(1e5 + 1e4 * std::sin(t * 7) + (i % 13)), sep)});
+  }
+  form1->Request.RequestItems = {telk::MakeQueryItem("p", "1", 1, 0)};
+  form1->TabSheet4->ShowRequest();
+  form1->TabSheet4->StringGrid2->SetRows(std::move(table), 2);
+  page->Button10Click();
+  page->ListBox14->setCurrentRow(0);
+  QApplication::processEvents();
+  page->ListBox14Click();
+  return preview;
+}
+
+// A click on the variable: the column's texts read once, reduced, handed to the chart, painted.
+void ReadAndDraw(benchmark::State& state) {
+  const auto preview = PreviewOf(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    preview->page->ListBox14Click();
+    const QPixmap painted = preview->page->Chart1->grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+  }
+}
+BENCHMARK(ReadAndDraw)->Arg(2000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Drawing the points already read (as after a zoom or "Авто масштаб"): reduction, chart, paint.
+void Draw(benchmark::State& state) {
+  const auto preview = PreviewOf(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    preview->page->AutoScale();
+    const QPixmap painted = preview->page->Chart1->grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+  }
+}
+BENCHMARK(Draw)->Arg(2000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
