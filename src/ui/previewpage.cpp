@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -255,7 +256,12 @@ void TPreviewPage::ListBox1Click() {
   for (const TLineItem& member : set.Members) {
     if (!DrawCurve(member.Column, ToQString(member.Title))) break;
   }
-  Chart1->chart()->legend()->setVisible(!curves_.empty());
+  // The legend names the set's curves only.
+  QLegend* legend = Chart1->chart()->legend();
+  for (size_t s = 0; s < Series.size(); ++s) {
+    for (QLegendMarker* marker : legend->markers(Series[s])) marker->setVisible(s < curves_.size());
+  }
+  legend->setVisible(!curves_.empty());
   FitAxes();
 }
 
