@@ -12,6 +12,7 @@ constexpr const char* kHelp =
     "  deck ФАЙЛ          таблицы компонентов и связей входного файла RELAP5\n"
     "  catalogue RSTPLT   перечень переменных файла RSTPLT\n"
     "  extract RSTPLT     временные зависимости переменных запроса из RSTPLT\n"
+    "  model              схема, построенная из входного файла и файлов модели\n"
     "\n"
     "telk-cli КОМАНДА --help рассказывает о команде.\n";
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
   }
   if (command == "deck") return telk::cli::RunDeckCommand(rest, std::cout, std::cerr);
   if (command == "catalogue") return telk::cli::RunCatalogueCommand(rest, std::cout, std::cerr);
+  if (command == "model") return telk::cli::RunModelCommand(rest, std::cout, std::cerr);
   if (command == "extract") return telk::cli::RunExtractCommand(rest, std::cout, std::cerr);
   std::cerr << "telk-cli: неизвестная команда \"" << command << "\"\n\n" << kHelp;
   return 2;

@@ -266,6 +266,29 @@ void AppendReal(std::string& text, double value, char decimalSeparator) {
   text.append(buffer, static_cast<size_t>(out - buffer));
 }
 
+std::string FormatRealExact(double value, char decimalSeparator) {
+  if (!std::isfinite(value) || value == 0) return FormatReal(value, decimalSeparator);
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest round trip
+  std::string text;
+  for (const char* c = buffer; c != r.ptr; ++c) {
+    if (*c == '.') {
+      text += decimalSeparator;
+    } else if (*c == 'e') {
+      text += 'E';
+      const char* exponent = c + 1;
+      if (*exponent == '+') ++exponent;
+      if (*exponent == '-') text += *exponent++;
+      while (*exponent == '0' && exponent + 1 != r.ptr) ++exponent;
+      text.append(exponent, static_cast<size_t>(r.ptr - exponent));
+      break;
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
   text = Trim(text);
   bool negative = false;

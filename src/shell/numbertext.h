@@ -13,6 +13,10 @@ namespace telk {
 // NaN and the infinities read NAN, INF, -INF; -0 reads 0.
 std::string FormatReal(double value, char decimalSeparator);
 
+// The shortest text that reads back as exactly the same double, in the same style
+// (for files that must give back what was saved).
+std::string FormatRealExact(double value, char decimalSeparator);
+
 // FormatReal appended to a text, for writers of many numbers.
 void AppendReal(std::string& text, double value, char decimalSeparator);
 

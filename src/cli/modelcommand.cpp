@@ -1,0 +1,140 @@
+#include <exception>
+#include <optional>
+
+#include "cli/commands.h"
+#include "deck/componenttable.h"
+#include "deck/deckcards.h"
+#include "deck/deckreader.h"
+#include "schematic/builders.h"
+#include "schematic/modelfile.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk::cli {
+namespace {
+
+constexpr const char* kModelHelp =
+    "Использование: telk-cli model [--deck ФАЙЛ] [--shape N] [--size N]\n"
+    "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
+    "                       [--load ФАЙЛ_МОДЕЛИ]... [-o ФАЙЛ]\n"
+    "\n"
+    "Строит схему так же, как окна, в порядке параметров:\n"
+    "  --component  как кнопка \"Компонента\" для строки компоненты CCC (flip - перевернутая,\n"
+    "               attach - прикрепить к последней серии); вид и размер - из --shape и\n"
+    "               --size (по умолчанию 2 и 5, как в окне построения);\n"
+    "  --heat       как кнопка \"Связи\" для теплоструктуры H и строки СТРОКА (с 1)\n"
+    "               таблицы связей;\n"
+    "  --load       как загрузка файла модели.\n"
+    "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o - в\n"
+    "стандартный вывод. При ошибке построенная часть всё равно пишется, код возврата 1.\n";
+
+struct Deck {
+  TDeck tables;
+  std::optional<TDeckCards> cards;
+};
+
+const Deck& NeedDeck(const std::optional<Deck>& deck) {
+  if (!deck) throw Error("сначала нужен --deck");
+  return *deck;
+}
+
+void AddComponent(TSchematicModel& model, const Deck& deck, const std::string& spec, int shape,
+                  int size) {
+  const std::string number = spec.substr(0, spec.find(':'));
+  const bool flipped = spec.find(":flip") != std::string::npos;
+  const bool attach = spec.find(":attach") != std::string::npos;
+  const TTableRows& rows = deck.tables.ComponentTable;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r][0] == number && rows[r][2] != "HeatStruct") {
+      BuildSeriesFromComponent(model, *deck.cards, rows[r][0], rows[r][1], flipped, attach, shape,
+                               size, '.');
+      return;
+    }
+  }
+  throw Error("в таблице компонентов нет компоненты " + number);
+}
+
+void AddHeatStructure(TSchematicModel& model, const Deck& deck, const std::string& spec) {
+  const size_t colon = spec.find(':');
+  const int32_t h = IntOrZero(spec.substr(0, colon));
+  const int32_t row = colon == std::string::npos ? 0 : IntOrZero(spec.substr(colon + 1));
+  const auto& junctions = deck.tables.Model.Junctions;
+  if (row < 1 || static_cast<size_t>(row) > junctions.size()) {
+    throw Error("в таблице связей нет строки " + std::to_string(row));
+  }
+  const TRelapCompJun& entry = junctions[static_cast<size_t>(row - 1)];
+  if (entry.Number != h || entry.Type != "HeatStruct") {
+    throw Error("строка " + std::to_string(row) + " таблицы связей - не связь теплоструктуры " +
+                std::to_string(h));
+  }
+  if (BuildHeatStructureSeries(model, *deck.cards, h, entry) == nullptr) {
+    throw Error("для теплоструктуры " + std::to_string(h) +
+                " в схеме нет объемов, к которым она примыкает");
+  }
+}
+
+}  // namespace
+
+int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> output;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      out << kModelHelp;
+      return 0;
+    }
+    if (args[i] == "-o" && i + 1 < args.size()) output = args[i + 1];
+  }
+  TSchematicModel model;
+  int code = 0;
+  try {
+    std::optional<Deck> deck;
+    int shape = 2, size = 5;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const std::string& option = args[i];
+      if (i + 1 >= args.size()) {
+        err << kModelHelp;
+        return 2;
+      }
+      const std::string& value = args[++i];
+      if (option == "--deck") {
+        deck.emplace();
+        deck->tables = ParseDeck(ReadTextFile(value));
+        SortComponentTable(deck->tables.ComponentTable);
+        deck->cards.emplace(deck->tables.Model.DeckText);
+      } else if (option == "--shape") {
+        shape = IntOrZero(value);
+      } else if (option == "--size") {
+        size = IntOrZero(value);
+      } else if (option == "--component") {
+        AddComponent(model, NeedDeck(deck), value, shape, size);
+      } else if (option == "--heat") {
+        AddHeatStructure(model, NeedDeck(deck), value);
+      } else if (option == "--load") {
+        for (const std::string& note : LoadModelFile(ReadTextFile(value), '.', model)) {
+          err << "telk-cli model: " << value << ": " << note << '\n';
+        }
+      } else if (option != "-o") {
+        err << kModelHelp;
+        return 2;
+      }
+    }
+  } catch (const std::exception& error) {
+    err << "telk-cli model: " << error.what() << '\n';
+    code = 1;
+  }
+  try {
+    const TextLines lines = ModelFileLines(model, '.');
+    if (output) {
+      WriteTextFile(*output, lines);
+    } else {
+      for (const std::string& line : lines) out << line << '\n';
+      out.flush();
+    }
+  } catch (const std::exception& error) {
+    err << "telk-cli model: " << error.what() << '\n';
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace telk::cli

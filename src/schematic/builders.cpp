@@ -1,0 +1,252 @@
+#include "schematic/builders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk {
+namespace {
+
+std::string CardText(int32_t number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
+  return text;
+}
+
+// Reads the real of a word, or says which card and component it spoils.
+double Real(const TCard& card, size_t word, int32_t component, char sep) {
+  const std::string text = word < card.Words.size() ? card.Words[word] : std::string();
+  if (auto value = ParseDeckReal(text, sep)) return *value;
+  throw Error("Компонента " + std::to_string(component) + ", карта " + CardText(card.Number) +
+              ": '" + text + "' не число");
+}
+
+// The cards of component n: from its component card on, while they belong to it.
+std::vector<const TCard*> ComponentCards(const TDeckCards& deck, size_t first, int32_t n) {
+  std::vector<const TCard*> cards;
+  for (size_t i = first; i < deck.Cards().size(); ++i) {
+    const TCard& card = deck.Cards()[i];
+    if (card.Number / 10000 != n) break;
+    cards.push_back(&card);
+  }
+  return cards;
+}
+
+// Sequential expansion: (value, last volume) pairs over the volumes, in card order; a
+// running counter goes on from card to card.
+void Expand(const std::vector<const TCard*>& cards, int32_t n, int from, int to,
+            std::vector<double>& values, char sep) {
+  size_t counter = 1;
+  for (const TCard* card : cards) {
+    const int sub = card->Number - n * 10000;
+    if (sub < from || sub > to) continue;
+    for (size_t w = 0; w + 1 < card->Words.size() || w == 0; w += 2) {
+      const double value = Real(*card, w, n, sep);
+      const auto last = static_cast<size_t>(
+          std::max(0, IntOrZero(w + 1 < card->Words.size() ? card->Words[w + 1] : "")));
+      if (last > values.size()) {
+        throw Error("Компонента " + std::to_string(n) + ", карта " + CardText(card->Number) +
+                    ": последний объем " + std::to_string(last) + " больше числа объемов " +
+                    std::to_string(values.size()));
+      }
+      for (; counter <= last; ++counter) values[counter - 1] = value;
+      if (w + 1 >= card->Words.size()) break;
+    }
+  }
+}
+
+void AddVolumes(TSeries& series, int32_t n, int count, int shapeSetting, int sizeSetting) {
+  for (int v = 1; v <= count; ++v) {
+    TVol volume;
+    volume.ComponentNumber = n;
+    volume.VolumeNumber = v;
+    volume.Shape = shapeSetting - 1;
+    volume.Size = sizeSetting - 1;
+    series.Volumes.push_back(volume);
+  }
+}
+
+// Lengths, elevation changes and (for lengths of 0) volumes and areas of a pipe or annulus.
+void ReadPipe(TSeries& series, const TDeckCards& deck, size_t componentCard, int32_t n,
+              int shapeSetting, int sizeSetting, char sep) {
+  const auto countCard = deck.Find(n * 10000 + 1, componentCard + 1);
+  if (!countCard) {
+    throw Error("Компонента " + std::to_string(n) + ": нет карты " + CardText(n * 10000 + 1) +
+                " с числом объемов");
+  }
+  const TCard& card = deck.Cards()[*countCard];
+  const int count = std::max(0, IntOrZero(card.Words.empty() ? "" : card.Words[0]));
+  if (count == 0) return;
+  AddVolumes(series, n, count, shapeSetting, sizeSetting);
+
+  const std::vector<const TCard*> cards = ComponentCards(deck, componentCard, n);
+  const auto size = static_cast<size_t>(count);
+  std::vector<double> lengths(size, 0.0), rises(size, 0.0), areas(size, 0.0), volumes(size, 0.0);
+  Expand(cards, n, 301, 399, lengths, sep);
+  Expand(cards, n, 701, 799, rises, sep);
+  if (std::find(lengths.begin(), lengths.end(), 0.0) != lengths.end()) {
+    // A length of 0 is computed by RELAP5 from the volume and the flow area.
+    Expand(cards, n, 101, 199, areas, sep);
+    Expand(cards, n, 401, 499, volumes, sep);
+  }
+  for (size_t v = 0; v < size; ++v) {
+    TVol& volume = series.Volumes[v];
+    volume.Length = lengths[v] == 0.0 && areas[v] > 0.0 ? volumes[v] / areas[v] : lengths[v];
+    volume.DY = rises[v];
+  }
+}
+
+// The single volume of a pump (cards 0101..0107) or any other component (0101..0109): the
+// words of those cards in order, as RELAP5 lets them run on from card to card.
+void ReadSingleVolume(TSeries& series, const TDeckCards& deck, size_t componentCard, int32_t n,
+                      int lastCard, int shapeSetting, int sizeSetting, char sep) {
+  AddVolumes(series, n, 1, shapeSetting, sizeSetting);
+  TCard words;
+  for (const TCard* card : ComponentCards(deck, componentCard, n)) {
+    const int sub = card->Number - n * 10000;
+    if (sub < 101 || sub > lastCard) continue;
+    if (words.Number == 0) words.Number = card->Number;
+    words.Words.insert(words.Words.end(), card->Words.begin(), card->Words.end());
+  }
+  if (words.Number == 0) words.Number = n * 10000 + 101;
+  TVol& volume = series.Volumes.front();
+  const double area = words.Words.size() > 0 ? Real(words, 0, n, sep) : 0.0;
+  volume.Length = Real(words, 1, n, sep);
+  volume.DY = Real(words, 5, n, sep);
+  if (volume.Length == 0.0 && area > 0.0) volume.Length = Real(words, 2, n, sep) / area;
+}
+
+// The first volume of that component and number, in model order, and its series.
+std::pair<TSeries*, const TVol*> FindVolume(const TSchematicModel& model, int32_t component,
+                                            int32_t volumeNumber, const TSeries* skip) {
+  for (const auto& series : model.Series) {
+    if (series.get() == skip || series->ComponentNumber != component) continue;
+    for (const TVol& volume : series->Volumes) {
+      if (volume.VolumeNumber == volumeNumber) return {series.get(), &volume};
+    }
+  }
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
+TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck,
+                                  const std::string& numberText, const std::string& nameText,
+                                  bool flipped, bool attachToLast, int shapeSetting,
+                                  int sizeSetting, char sep) {
+  auto created = std::make_unique<TSeries>();
+  created->Name = nameText + "  (" + numberText + ")";
+  if (attachToLast && model.Count() > 0) {
+    TSeries& last = *model.Series.back();
+    created->AttachedTo = &last;
+    created->AttachMode = 0;
+    created->StartX = last.EndX;
+    created->StartY = last.EndY;
+  }
+  TSeries& series = model.AddSeries(std::move(created));
+  series.SourceKind = 0;
+  const int32_t n = IntOrZero(numberText);
+  series.ComponentNumber = n;
+
+  const auto componentCard = n > 0 ? deck.Find(n * 10000) : std::nullopt;
+  if (!componentCard) return series;
+  const TCard& card = deck.Cards()[*componentCard];
+  // The type word, found as the reader finds it: after the name, or alone.
+  const std::string type = card.Words.size() >= 2 ? card.Words[1]
+                           : card.Words.empty()   ? ""
+                                                  : card.Words[0];
+
+  if (type == "pipe" || type == "annulus") {
+    ReadPipe(series, deck, *componentCard, n, shapeSetting, sizeSetting, sep);
+    if (series.Volumes.empty()) return series;
+  } else {
+    ReadSingleVolume(series, deck, *componentCard, n, type == "pump" ? 107 : 109, shapeSetting,
+                     sizeSetting, sep);
+  }
+
+  for (TVol& volume : series.Volumes) {
+    if (std::fabs(volume.DY) > std::fabs(volume.Length)) {
+      throw Error("Компонента " + std::to_string(n) + ", объем " +
+                  std::to_string(volume.VolumeNumber) + ": изменение высоты " +
+                  FormatReal(volume.DY, sep) + " больше длины " + FormatReal(volume.Length, sep));
+    }
+  }
+  for (TVol& volume : series.Volumes) {
+    volume.DX = std::sqrt(volume.Length * volume.Length - volume.DY * volume.DY);
+  }
+  if (flipped) std::reverse(series.Volumes.begin(), series.Volumes.end());
+  UpdateSeries(series);
+  return series;
+}
+
+TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck, int32_t h,
+                                  const TRelapCompJun& connection) {
+  const bool right = connection.First.Component == h;
+  const bool left = !right && connection.Second.Component == h;
+  if (!left && !right) return nullptr;
+  const auto general = deck.Find(h * 1000);
+  if (!general || *general + 1 >= deck.Cards().size()) return nullptr;
+  const TCard& generalCard = deck.Cards()[*general];
+  const int32_t meshPoints = IntOrZero(generalCard.Words.size() > 1 ? generalCard.Words[1] : "");
+  const int from = right ? 601 : 501, to = right ? 699 : 599;
+
+  TSeries* series = nullptr;
+  int32_t covered = 0;  // the last structure that the previous card of this side covered
+  for (size_t i = *general; i < deck.Cards().size(); ++i) {
+    const TCard& card = deck.Cards()[i];
+    if (card.Number / 1000 != h) break;
+    const int sub = card.Number - h * 1000;
+    if (sub < from || sub > to || card.Words.size() < 6) continue;
+    const std::string_view code = card.Words[0];
+    const std::string_view incrementCode = card.Words[1];
+    const int32_t component = IntOrZero(code.size() > 6 ? code.substr(0, code.size() - 6) : "");
+    int32_t volumeNumber = IntOrZero(code.size() >= 6 ? code.substr(code.size() - 6, 2) : "");
+    const int32_t increment = IntOrZero(
+        incrementCode.size() > 4 ? incrementCode.substr(0, incrementCode.size() - 4) : "0");
+    // The sixth word is the number of the last structure the card covers.
+    const int32_t last = IntOrZero(card.Words[5]);
+    const int32_t count = last - covered;
+    covered = std::max(covered, last);
+    if (component <= 0 || count <= 0) continue;
+    // An increment of 0 puts every structure of the card beside one volume: they share it.
+    const double share = increment == 0 ? 1.0 / count : 1.0;
+
+    for (int repeat = 0; repeat < count; ++repeat) {
+      const auto [owner, found] = FindVolume(model, component, volumeNumber, series);
+      if (found == nullptr) continue;
+      if (series == nullptr) {
+        auto created = std::make_unique<TSeries>();
+        created->Name = std::to_string(h);
+        created->Parameter = "httemp";
+        created->RangeMin = 0.0;
+        created->RangeMax = 700.0;
+        created->RequestAddend = -273.15;
+        created->SourceKind = 1;
+        created->ColourScale = 1;
+        created->Shape = 0;
+        created->Size = 5;
+        created->AttachedTo = owner;
+        created->AttachMode = 3;
+        created->Shift = right ? 10 : -10;
+        created->MeshPoint = right ? meshPoints : 1;
+        series = &model.AddSeries(std::move(created));  // other series' volumes do not move
+      }
+      TVol volume;
+      volume.ComponentNumber = h;
+      volume.VolumeNumber = static_cast<int32_t>(series->Volumes.size()) + 1;
+      volume.Shape = 0;
+      volume.Size = 5;
+      volume.DX = found->DX * share;
+      volume.DY = found->DY * share;
+      volume.Length = found->Length * share;
+      series->Volumes.push_back(volume);
+      volumeNumber += increment;
+    }
+  }
+  if (series != nullptr) UpdateSeries(*series);
+  return series;
+}
+
+}  // namespace telk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "deck/componentmodel.h"
+#include "deck/deckcards.h"
+#include "schematic/model.h"
+
+namespace telk {
+
+// Builds the series of one hydrodynamic component from the deck: one volume per volume of
+// the component, its length and elevation change read from the deck's cards, running to
+// the right and rising by its elevation change. The series is added to the model before
+// its volumes are read, so it stays there when a card does not read: then Error says which
+// card of which component. shapeSetting and sizeSetting are the builder's "Вид" and
+// "Размер" positions (the volumes get one less). Returns the series.
+TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck,
+                                  const std::string& numberText, const std::string& nameText,
+                                  bool flipped, bool attachToLast, int shapeSetting,
+                                  int sizeSetting, char decimalSeparator);
+
+// Builds the series of a heat structure's surface beside the volumes of the component
+// series it touches, from its boundary cards: the right boundary when the structure is
+// the connection's first end, the left when it is the second. Returns the new series, or
+// nothing when none of its volumes was found in the model.
+TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck,
+                                  int32_t heatStructure, const TRelapCompJun& connection);
+
+}  // namespace telk

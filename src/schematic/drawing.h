@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "schematic/series.h"
+
+namespace telk {
+
+struct TPixel {
+  int x = 0;
+  int y = 0;
+  bool operator==(const TPixel&) const = default;
+};
+
+// The outline of one volume drawn from pixel (x1, y1) to (x2, y2): a polygon (rectangle
+// or arrow) or the bounding box of an ellipse (circle). Nothing for two coinciding points
+// (a volume shorter than a pixel has no direction) or an unknown shape.
+struct TVolumeOutline {
+  enum class Kind { None, Polygon, Ellipse };
+  Kind kind = Kind::None;
+  std::array<TPixel, 5> points{};  // polygon corners; for an ellipse, [0] and [1] are its box
+  int count = 0;
+};
+
+TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2, int y2);
+
+// A colour packed as red + 256 * green + 65536 * blue; -1 for no colour.
+using TPackedColour = int32_t;
+
+struct TRgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const TRgb&) const = default;
+};
+TRgb UnpackColour(TPackedColour colour);
+
+// The fill colour of the volume at time t on colour scale 0 (blue to white), 1 (black, red,
+// yellow, white in three bands) or 2 (grey). Values outside the volume's range take the
+// colour of the nearer end; a range of zero width and a value that is not a number take
+// the colour of the minimum.
+TPackedColour VolumeColour(const TVol& volume, double t, int scale);
+
+// The colours of a scale strip `width` pixels wide: column c shows the value c / width of
+// the range 0..1.
+std::vector<TPackedColour> ScaleStripColours(int scale, int width);
+
+}  // namespace telk

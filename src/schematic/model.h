@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "schematic/series.h"
+
+namespace telk {
+
+// The schematic: series in drawing order. It owns them; attachments point between them.
+struct TSchematicModel {
+  std::vector<std::unique_ptr<TSeries>> Series;
+
+  TSeries& AddSeries(std::unique_ptr<TSeries> series);
+  int Count() const { return static_cast<int>(Series.size()); }
+  TSeries* Find(const std::string& name) const;  // the first of that name
+  int IndexOf(const TSeries* series) const;      // -1 when not in the model
+};
+
+// Deletes the series at index when its name is `listedName`; series attached to it stay
+// where they are, unattached. False when nothing was deleted.
+bool DeleteSeries(TSchematicModel& model, int index, const std::string& listedName);
+void DeleteAllSeries(TSchematicModel& model);
+
+// Attaches the series to the first series named targetName (which may be itself): its start
+// point follows the target's end (modes 0, 2) or start. Without such a series it is only
+// updated. Returns whether it was attached.
+bool AttachSeries(TSchematicModel& model, TSeries& series, const std::string& targetName, int mode,
+                  int shift);
+
+// Moves every attached series' start to its target's point, in model order.
+void ResolveAttachments(TSchematicModel& model);
+
+}  // namespace telk

@@ -1,0 +1,35 @@
+#include "schematic/modelrequest.h"
+
+#include <string>
+
+namespace telk {
+namespace {
+
+std::string TwoDigits(int32_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2 && value >= 0) text.insert(0, 1, '0');
+  return text;
+}
+
+}  // namespace
+
+void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
+  request.StartTime = 0.0f;
+  request.ShiftTime = 0.0f;
+  request.EndTime = 999999.0f;
+  for (const auto& series : model.Series) {
+    for (const TVol& volume : series->Volumes) {
+      const std::string code = series->SourceKind == 0
+                                   ? std::to_string(int64_t{volume.ComponentNumber} * 1000000 +
+                                                    int64_t{volume.VolumeNumber} * 10000)
+                                   : std::to_string(volume.ComponentNumber - 10000) + "0" +
+                                         TwoDigits(volume.VolumeNumber) +
+                                         TwoDigits(series->MeshPoint);
+      request.RequestItems.push_back(MakeQueryItem(series->Parameter, code,
+                                                   static_cast<float>(series->RequestMultiplier),
+                                                   static_cast<float>(series->RequestAddend)));
+    }
+  }
+}
+
+}  // namespace telk

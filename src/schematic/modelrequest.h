@@ -1,0 +1,14 @@
+#pragma once
+
+#include "request/request.h"
+#include "schematic/model.h"
+
+namespace telk {
+
+// Appends one request item per drawn volume, series after series, and sets the time window
+// to 0, 0 and 999999: the variable of the series' parameter for a hydrodynamic volume
+// (code CCCVV0000) or for a heat structure's mesh point (code from the structure, the
+// volume and the mesh point), with the series' request coefficients.
+void AppendModelRequest(const TSchematicModel& model, TRequest& request);
+
+}  // namespace telk
