@@ -15,9 +15,9 @@ TDeckCards::TDeckCards(const TextLines& deck) {
     if (trimmed.empty() || trimmed[0] == '*' || trimmed[0] == '$') continue;
     if (trimmed[0] == '+') {
       if (cards_.empty()) continue;
-      SplitDeckCard(" " + std::string(trimmed.substr(1)), split);  // a card word, then its data
+      const std::string continued = "+ " + std::string(trimmed.substr(1));  // "+" as its card word
+      SplitDeckCard(continued, split);
       auto& words = cards_.back().Words;
-      if (!split.CardWord.empty()) words.emplace_back(split.CardWord);
       for (std::string_view word : split.Data) words.emplace_back(word);
       continue;
     }
