@@ -194,7 +194,9 @@ class DeckParser {
 TComponentEnd DecodeConnectionCode(std::string_view code) {
   const size_t n = code.size();
   const size_t volumeStart = n > 6 ? n - 6 : 0;
-  return {IntOrZero(DropLast(code, 6)), IntOrZero(code.substr(volumeStart, 2))};
+  const char last = n > 6 ? code.back() : '0';
+  const int32_t face = last >= '1' && last <= '6' ? last - '0' : 0;
+  return {IntOrZero(DropLast(code, 6)), IntOrZero(code.substr(volumeStart, 2)), face};
 }
 
 TDeck ParseDeck(TextLines lines) { return DeckParser(std::move(lines)).Run(); }

@@ -16,6 +16,7 @@
 
 #include "deck/componenttable.h"
 #include "deck/deckreader.h"
+#include "schematic/modelfile.h"
 #include "shell/textfile.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -94,10 +95,13 @@ void TForm1::CreateMenu() {
   indta1 = file->addAction(QStringLiteral("Открыть indta"));
   indta1->setObjectName(QStringLiteral("indta1"));
   connect(indta1, &QAction::triggered, this, [this] { RunCommand([this] { indta1Click(); }); });
-  // Loading and saving models is offered by the model builder window.
-  file->addAction(QStringLiteral("открыть модель"));
+  OpenModelItem = file->addAction(QStringLiteral("открыть модель"));
+  connect(OpenModelItem, &QAction::triggered, this,
+          [this] { RunCommand([this] { LoadModelFile(); }); });
   file->addAction(QStringLiteral("открыть данные"));
-  file->addAction(QStringLiteral("Записать модель"));
+  SaveModelItem = file->addAction(QStringLiteral("Записать модель"));
+  connect(SaveModelItem, &QAction::triggered, this,
+          [this] { RunCommand([this] { SaveModelFile(); }); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));
   N6 = help->addAction(QStringLiteral("О програме"));
@@ -132,6 +136,10 @@ QWidget* TForm1::CreateGeneralPage() {
   toolLayout->addWidget(BitBtn32, 0, 2);
   toolLayout->addWidget(BitBtn25, 1, 1);
   connect(BitBtn16, &QToolButton::clicked, this, [this] { RunCommand([this] { indta1Click(); }); });
+  connect(BitBtn18, &QToolButton::clicked, this,
+          [this] { RunCommand([this] { LoadModelFile(); }); });
+  connect(BitBtn25, &QToolButton::clicked, this,
+          [this] { RunCommand([this] { SaveModelFile(); }); });
   leftLayout->addWidget(tools);
 
   StringGrid1 = new TStringGrid(left);
@@ -256,13 +264,53 @@ void TForm1::indta1Click() {
   Files.DeckFileName = ToStdString(chosen.absoluteFilePath());
 
   ComponentModel.Clear();
+  DeckCards.reset();
   form3_->ResetTables();
   TextLines lines = ReadTextFile(std::filesystem::path(Files.DeckFileName));
   Memo1->setPlainText(ToQStringList(lines).join('\n'));
   TDeck deck = ParseDeck(std::move(lines));
   SortComponentTable(deck.ComponentTable);
   ComponentModel = std::move(deck.Model);
+  DeckCards.emplace(ComponentModel.DeckText);
   form3_->ShowDeckTables(std::move(deck.ComponentTable), std::move(deck.JunctionTable));
+}
+
+void TForm1::RepaintSchematic() { PaintBox3->update(); }
+
+void TForm1::LoadModelFile() {
+  const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
+                                             ToQString(Files.ModelFileName));
+  if (path.isEmpty()) return;
+  Files.ModelFileName = ToStdString(path);
+  if (!QFileInfo(path).isFile()) return;
+  std::vector<std::string> notes;
+  try {
+    notes =
+        telk::LoadModelFile(ReadTextFile(Files.ModelFileName), LocaleDecimalSeparator(), Schematic);
+  } catch (...) {
+    form4_->RefreshSeriesList(-1);  // the list shows what the model holds, read so far
+    throw;
+  }
+  form4_->RefreshSeriesList(-1);
+  RepaintSchematic();
+  if (!notes.empty()) {
+    QString text;
+    for (const std::string& note : notes) text += ToQString(note) + '\n';
+    dialogs_.Message(text.trimmed(), QStringLiteral("Внимание"));
+  }
+}
+
+void TForm1::SaveModelFile() {
+  const QString path = dialogs_.SaveFileName(QStringLiteral("Сохраняем в файл типа MODEL"),
+                                             ToQString(Files.ModelFileName));
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) &&
+      !dialogs_.Confirm(QStringLiteral("Писать вместо?"),
+                        QStringLiteral("Внимание! Фаил уже существует!"))) {
+    return;
+  }
+  WriteTextFile(ToStdString(path), ModelFileLines(Schematic, LocaleDecimalSeparator()));
+  Files.ModelFileName = ToStdString(path);
 }
 
 void TForm1::N6Click() {

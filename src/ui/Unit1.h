@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "deck/componentmodel.h"
+#include "deck/deckcards.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
 #include "request/request.h"
+#include "schematic/model.h"
 #include "shell/config.h"
 
 class QAction;
@@ -47,12 +50,18 @@ class TForm1 final : public QMainWindow {
   // Commands.
   void indta1Click();
   void N6Click();
+  void LoadModelFile();  // appends the series of a model file
+  void SaveModelFile();  // writes the model file
+  // Shows the schematic as it is now.
+  void RepaintSchematic();
 
   // The five remembered files and the folder the program started in.
   TRememberedFiles Files;
   std::filesystem::path StartDirectory;
 
   TComponentModel ComponentModel;
+  std::optional<TDeckCards> DeckCards;  // the cards of the deck, for the builders
+  TSchematicModel Schematic;
   TRequest Request;
   TCatalogue Catalogue;
   std::vector<TCurveSet> CurveSets;
@@ -78,6 +87,8 @@ class TForm1 final : public QMainWindow {
   QSlider* TrackBar1 = nullptr;
   QAction* indta1 = nullptr;
   QAction* N6 = nullptr;
+  QAction* OpenModelItem = nullptr;
+  QAction* SaveModelItem = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;  // FormResize

@@ -9,7 +9,11 @@
 #include <QVBoxLayout>
 
 #include "deck/componenttable.h"
+#include "schematic/builders.h"
+#include "shell/numbertext.h"
 #include "ui/Unit1.h"
+#include "ui/Unit4.h"
+#include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 
 namespace telk {
@@ -65,8 +69,126 @@ TForm3::TForm3(TForm1* main)
 
   StringGrid4->hide();
   StringGrid5->hide();
+
+  connect(StringGrid4, &QAbstractItemView::clicked, this,
+          [this] { main_->RunCommand([this] { StringGrid4Click(); }); });
+  connect(ListBox2, &QListWidget::itemClicked, this,
+          [this] { main_->RunCommand([this] { ListBox2Click(); }); });
+  connect(ListBox3, &QListWidget::itemClicked, this,
+          [this] { main_->RunCommand([this] { ListBox3Click(); }); });
+  connect(StringGrid5, &QAbstractItemView::doubleClicked, this,
+          [this] { main_->RunCommand([this] { StringGrid5DblClick(); }); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { main_->RunCommand([this] { Button3Click(); }); });
+  connect(Button11, &QPushButton::clicked, this,
+          [this] { main_->RunCommand([this] { Button11Click(); }); });
   ListBox2->clear();
   ListBox3->clear();
+}
+
+void TForm3::StringGrid4Click() {
+  ListBox2->clear();
+  ListBox3->clear();
+  const int row = StringGrid4->Row();
+  if (row <= 0) return;
+  const int32_t n = IntOrZero(StringGrid4->Cell(0, row));
+  if (n == 0) return;
+  auto item = [](const TComponentEnd& end) {
+    return QString::number(end.Component) + QStringLiteral("   ") + QString::number(end.Volume);
+  };
+  for (const TRelapCompJun& j : main_->ComponentModel.Junctions) {
+    if (j.First.Component == n)
+      (IsOutletEnd(j.First) ? ListBox3 : ListBox2)->addItem(item(j.Second));
+    if (j.Second.Component == n)
+      (IsOutletEnd(j.Second) ? ListBox3 : ListBox2)->addItem(item(j.First));
+  }
+  Label11->setText(QStringLiteral("Связи компоненты № ") + QString::number(n) +
+                   QStringLiteral(" ( ") + ToQString(StringGrid4->Cell(1, row)) +
+                   QStringLiteral(" )"));
+}
+
+void TForm3::PickComponent(const std::string& number) {
+  for (int r = 0; r < StringGrid4->RowCount(); ++r) {
+    if (StringGrid4->Cell(0, r) == number) {
+      StringGrid4->SetRow(r);
+      break;
+    }
+  }
+  StringGrid4Click();
+}
+
+void TForm3::FollowConnection(QListWidget* list, bool outlet) {
+  if (list->count() == 0 || list->currentItem() == nullptr) return;
+  const int32_t current = IntOrZero(StringGrid4->Cell(0, StringGrid4->Row()));
+  const std::string text = ToStdString(list->currentItem()->text());
+  const std::string number = text.substr(0, text.find(' '));
+  const int32_t side =
+      text.find(' ') == std::string::npos ? 0 : IntOrZero(text.substr(text.find(' ')));
+  PickComponent(number);
+  const int32_t other = IntOrZero(number);
+  if (current <= 0 || other <= 0) return;
+  const auto& junctions = main_->ComponentModel.Junctions;
+  int found = -1;
+  for (size_t j = 0; j < junctions.size(); ++j) {
+    const TRelapCompJun& c = junctions[j];
+    auto here = [&](const TComponentEnd& end) {
+      return end.Component == current && IsOutletEnd(end) == outlet;
+    };
+    auto there = [&](const TComponentEnd& end) {
+      return end.Component == other && end.Volume == side;
+    };
+    if ((here(c.First) && there(c.Second)) || (here(c.Second) && there(c.First)))
+      found = static_cast<int>(j);
+  }
+  StringGrid5->SetRow(found + 1 > 0 ? found + 1 : 1);
+}
+
+void TForm3::ListBox2Click() { FollowConnection(ListBox2, false); }
+void TForm3::ListBox3Click() { FollowConnection(ListBox3, true); }
+
+void TForm3::StringGrid5DblClick() {
+  const int row = StringGrid5->Row();
+  const int column = StringGrid5->currentIndex().column();
+  if (StringGrid5->RowCount() <= 1 || row < 1 || (column != 3 && column != 4)) return;
+  const std::string cell = StringGrid5->Cell(column, row);
+  PickComponent(cell.substr(0, cell.find(' ')));
+}
+
+void TForm3::Button3Click() {
+  const int row = StringGrid4->Row();
+  const TComponentModel& model = main_->ComponentModel;
+  if (row <= 0 || model.Components.empty() || model.Junctions.empty() || !main_->DeckCards) return;
+  if (StringGrid4->Cell(2, row) == "HeatStruct") return;
+  const std::string number = StringGrid4->Cell(0, row);
+  const std::string name = StringGrid4->Cell(1, row);
+  TForm4* builder = main_->Form4();
+  try {
+    BuildSeriesFromComponent(main_->Schematic, *main_->DeckCards, number, name,
+                             CheckBox1->isChecked(), CheckBox3->isChecked(),
+                             builder->ShapeSetting(), builder->SizeSetting(),
+                             LocaleDecimalSeparator());
+  } catch (...) {
+    builder->RefreshSeriesList(main_->Schematic.Count() - 1);  // the series stays, as built so far
+    throw;
+  }
+  builder->RefreshSeriesList(main_->Schematic.Count() - 1);
+  main_->RepaintSchematic();
+}
+
+void TForm3::Button11Click() {
+  const int row = StringGrid5->Row();
+  const auto& junctions = main_->ComponentModel.Junctions;
+  if (StringGrid5->RowCount() <= 1 || row < 1 || static_cast<size_t>(row) > junctions.size() ||
+      !main_->DeckCards) {
+    return;
+  }
+  const int32_t h = ParseInt(StringGrid5->Cell(0, row)).value_or(-1);
+  const TRelapCompJun& entry = junctions[static_cast<size_t>(row - 1)];
+  if (entry.Number != h || entry.Type != "HeatStruct") return;
+  if (BuildHeatStructureSeries(main_->Schematic, *main_->DeckCards, h, entry) != nullptr) {
+    main_->Form4()->RefreshSeriesList(main_->Schematic.Count() - 1);
+  }
+  main_->RepaintSchematic();
 }
 
 void TForm3::ResetTables() {

@@ -24,6 +24,13 @@ class TForm3 final : public TToolWindow {
   // Shows the tables of a freshly read deck (component table already ordered).
   void ShowDeckTables(TTableRows components, TTableRows junctions);
 
+  void StringGrid4Click();  // the connections of the picked component
+  void ListBox2Click();     // follow a connection at the inlet
+  void ListBox3Click();     // follow a connection at the outlet
+  void StringGrid5DblClick();
+  void Button3Click();   // a series from the picked component
+  void Button11Click();  // a heat-structure series from the picked connection
+
   QLabel* Label7 = nullptr;
   TStringGrid* StringGrid4 = nullptr;
   QLabel* Label11 = nullptr;
@@ -37,6 +44,10 @@ class TForm3 final : public TToolWindow {
   QCheckBox* CheckBox3 = nullptr;
 
  private:
+  void FollowConnection(QListWidget* list, bool outlet);
+  // Picks the first component row whose number text is `number` (or keeps the current one).
+  void PickComponent(const std::string& number);
+
   TForm1* main_;
 };
 

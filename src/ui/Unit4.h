@@ -1,18 +1,91 @@
 #pragma once
 
+#include <QPixmap>
+#include <array>
+
 #include "ui/toolwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
 
 namespace telk {
 
 class TForm1;
+struct TSeries;
 
-// The model builder window, in which the user arranges the schematic.
+// The model builder window: the series of the schematic, their place, attachment and look.
 class TForm4 final : public TToolWindow {
   Q_OBJECT
  public:
   explicit TForm4(TForm1* main);
 
+  void ListBox5Click();  // ShowSelectedSeries
+  void Button1Click();   // apply the controls to the picked series
+  void CheckBox2Click();
+  void ComboBox3Change();
+  void BitBtn10Click();  // delete the picked series
+  void BitBtn15Click();  // delete all series
+  void BitBtn28Click();  // load a model file
+  void BitBtn29Click();  // save the model file
+  void Button12Click();  // store the vector of the picked volume
+
+  // Shows the model's series names, picking the given item (-1: none).
+  void RefreshSeriesList(int pick);
+  int ShapeSetting() const;  // "Вид" 1..3
+  int SizeSetting() const;   // "Размер"
+
+  QListWidget* ListBox5 = nullptr;
+  QToolButton* BitBtn28 = nullptr;
+  QToolButton* BitBtn29 = nullptr;
+  QToolButton* BitBtn10 = nullptr;
+  QToolButton* BitBtn15 = nullptr;
+  QLabel* Label44 = nullptr;
+  QLineEdit* Edit11 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLineEdit* Edit12 = nullptr;
+  QLineEdit* Edit13 = nullptr;
+  QLineEdit* Edit23 = nullptr;
+  QLineEdit* Edit26 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLineEdit* Edit6 = nullptr;
+  QLineEdit* Edit27 = nullptr;
+  QSpinBox* UpDown6 = nullptr;
+  QComboBox* ComboBox6 = nullptr;
+  QLineEdit* Edit21 = nullptr;
+  QSpinBox* UpDown1 = nullptr;
+  QLineEdit* Edit9 = nullptr;
+  QLineEdit* Edit10 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+  QSpinBox* UpDown3 = nullptr;
+  QLineEdit* Edit25 = nullptr;
+  QSpinBox* UpDown5 = nullptr;
+  QLabel* PaintBox1 = nullptr;
+  QLabel* PaintBox4 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QLineEdit* Edit19 = nullptr;
+  QLineEdit* Edit20 = nullptr;
+  QLineEdit* Edit7 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QPushButton* Button12 = nullptr;
+  QToolButton* BitBtn30 = nullptr;
+
+  // The preview images: colour-scale strips and shape icons.
+  std::array<QPixmap, 3> ImageList1;
+  std::array<QPixmap, 3> ImageList2;
+
  private:
+  void SetAttachmentControls(bool attached);
+  TSeries* PickedSeries() const;
+  void ShowPreviews();
+
   TForm1* main_;
 };
 

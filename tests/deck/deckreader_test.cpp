@@ -48,7 +48,7 @@ TEST(ParseDeck, JunctionCards) {
       {"1050101 100010000", {}},  // the first code must be followed by another word
       {"1050101,100010000,200000000", {{105, "Jun 105", "Unknow", {100, 1}, {200, 0}}}},
       // The new form CCCVV000F still reads its volume from the two digits after CCC.
-      {"1050101 555010001 200000000", {{105, "Jun 105", "Unknow", {555, 1}, {200, 0}}}},
+      {"1050101 555010001 200000000", {{105, "Jun 105", "Unknow", {555, 1, 1}, {200, 0}}}},
       // On a component card the codes follow the type word.
       {"1050000 j1 sngljun 100010000 200000000 1.0",
        {{105, "Jun 105", "Unknow", {100, 1}, {200, 0}}}},
@@ -139,12 +139,22 @@ TEST(DecodeConnectionCode, ComponentAndVolume) {
       {"100010000", {100, 1}},
       {"100000000", {100, 0}},
       {"1010000", {1, 1}},
-      {"555010001", {555, 1}},
+      {"555010001", {555, 1, 1}},
+      {"555010002", {555, 1, 2}},
       {"abc010000", {0, 1}},
       {"0", {0, 0}},
       {"", {0, 0}},
   };
   for (const auto& [code, end] : cases) EXPECT_EQ(DecodeConnectionCode(code), end) << code;
+}
+
+TEST(IsOutletEnd, ByVolumeOrByFace) {
+  const std::pair<TComponentEnd, bool> cases[] = {
+      {{100, 0}, false},   {{100, 1}, true},     {{555, 1, 1}, false}, {{555, 1, 2}, true},
+      {{555, 0, 2}, true}, {{555, 3, 3}, false}, {{555, 3, 4}, true},
+  };
+  for (const auto& [end, outlet] : cases)
+    EXPECT_EQ(IsOutletEnd(end), outlet) << end.Volume << " " << end.Face;
 }
 
 }  // namespace

@@ -167,12 +167,13 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 4; ++i) QCOMPARE(pages->tabText(i), captions[i]);
     QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(),
              QStringLiteral("Загрузка \"Indta\""));
-    for (const char* inert : {"BitBtn18", "BitBtn25", "BitBtn32"}) {
-      auto* button = form1->findChild<QToolButton*>(inert);
-      QVERIFY(button && button->isEnabled());
-      button->click();
+    for (const char* button : {"BitBtn18", "BitBtn25", "BitBtn32"}) {
+      QVERIFY(form1->findChild<QToolButton*>(button)->isEnabled());
+      form1->findChild<QToolButton*>(button)->click();  // cancelled dialogs, or nothing
     }
-    QVERIFY(dialogs.asked.size() == 1);  // only the greeting
+    QCOMPARE(dialogs.asked.size(), size_t(3));
+    QCOMPARE(dialogs.asked[1].title, QStringLiteral("Открываем файл Типа MODEL"));
+    QCOMPARE(dialogs.asked[2].title, QStringLiteral("Сохраняем в файл типа MODEL"));
 
     form1->resize(700, 500);
     QCOMPARE(form1->size(), QSize(800, 600));
