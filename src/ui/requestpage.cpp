@@ -16,6 +16,7 @@
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
+#include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
@@ -156,10 +157,10 @@ QWidget* TRequestPage::CreateRequestButtons() {
   layout->addStretch(1);
 
   const std::pair<QToolButton*, void (TRequestPage::*)()> commands[] = {
-      {BitBtn2, &TRequestPage::BitBtn2Click},   {BitBtn3, &TRequestPage::BitBtn3Click},
-      {BitBtn26, &TRequestPage::BitBtn26Click}, {BitBtn4, &TRequestPage::BitBtn4Click},
-      {BitBtn19, &TRequestPage::BitBtn19Click}, {BitBtn23, &TRequestPage::BitBtn23Click},
-      {BitBtn11, &TRequestPage::BitBtn11Click},
+      {BitBtn1, &TRequestPage::BitBtn1Click},   {BitBtn2, &TRequestPage::BitBtn2Click},
+      {BitBtn3, &TRequestPage::BitBtn3Click},   {BitBtn26, &TRequestPage::BitBtn26Click},
+      {BitBtn4, &TRequestPage::BitBtn4Click},   {BitBtn19, &TRequestPage::BitBtn19Click},
+      {BitBtn23, &TRequestPage::BitBtn23Click}, {BitBtn11, &TRequestPage::BitBtn11Click},
   };
   for (const auto& [button, handler] : commands) {
     connect(button, &QToolButton::clicked, this, [this, handler = handler] {
@@ -394,6 +395,14 @@ void TRequestPage::BitBtn2Click() {
   ShowCoefficients(main_.Request.RequestItems.size() - 1);
 }
 
+void TRequestPage::BitBtn1Click() {
+  AppendModelRequest(main_.Schematic, main_.Request);
+  ShowRequest();
+  ShowTimeWindow();
+  Edit14->clear();
+  Edit15->clear();
+}
+
 void TRequestPage::ListBox10Click() {
   if (const auto item = SelectedItem()) ShowCoefficients(*item);
 }
@@ -451,6 +460,13 @@ void TRequestPage::BitBtn19Click() {
   ShowCoefficients(static_cast<size_t>(row + 1));
 }
 
+void TRequestPage::ShowTimeWindow() {
+  const char sep = LocaleDecimalSeparator();
+  Edit2->setText(ToQString(FormatReal(main_.Request.StartTime, sep)));
+  Edit3->setText(ToQString(FormatReal(main_.Request.ShiftTime, sep)));
+  Edit4->setText(ToQString(FormatReal(main_.Request.EndTime, sep)));
+}
+
 void TRequestPage::ShowRequest() {
   selecting_ = true;
   ListBox10->clear();
@@ -487,10 +503,7 @@ void TRequestPage::BitBtn23Click() {
     WriteTextFile(ToStdString(path), RequestFileLines(request, LocaleDecimalSeparator()));
     main_.Files.RequestFileName = ToStdString(path);
   }
-  const char sep = LocaleDecimalSeparator();
-  Edit2->setText(ToQString(FormatReal(request.StartTime, sep)));
-  Edit3->setText(ToQString(FormatReal(request.ShiftTime, sep)));
-  Edit4->setText(ToQString(FormatReal(request.EndTime, sep)));
+  ShowTimeWindow();
 }
 
 void TRequestPage::BitBtn11Click() {
@@ -503,10 +516,7 @@ void TRequestPage::BitBtn11Click() {
   if (!ReadRequestFile(ReadTextFile(ToStdString(path)), LocaleDecimalSeparator(), main_.Request))
     return;
   ShowRequest();
-  const char sep = LocaleDecimalSeparator();
-  Edit2->setText(ToQString(FormatReal(main_.Request.StartTime, sep)));
-  Edit3->setText(ToQString(FormatReal(main_.Request.ShiftTime, sep)));
-  Edit4->setText(ToQString(FormatReal(main_.Request.EndTime, sep)));
+  ShowTimeWindow();
   Edit14->clear();
   Edit15->clear();
 }

@@ -27,7 +27,7 @@ class TRequestPage final : public QWidget {
   explicit TRequestPage(TForm1& main);
 
   // Catalogue.
-  void BitBtn20Click();  // read the catalogue of a restart-plot file
+  void BitBtn20Click();   // read the catalogue of a restart-plot file
   void ListBox11Click();  // select name
   void ListBox16Click();  // select code
   void Edit1Change();     // search
@@ -35,22 +35,25 @@ class TRequestPage final : public QWidget {
   void Edit1KeyDown(int key, bool shift);
 
   // Request.
-  void BitBtn2Click();   // add the variable of Edit1
-  void BitBtn3Click();   // remove the selected item
-  void BitBtn26Click();  // remove all items
-  void BitBtn4Click();   // move up
-  void BitBtn19Click();  // move down
+  void BitBtn1Click();    // one item per drawn volume of the schematic
+  void BitBtn2Click();    // add the variable of Edit1
+  void BitBtn3Click();    // remove the selected item
+  void BitBtn26Click();   // remove all items
+  void BitBtn4Click();    // move up
+  void BitBtn19Click();   // move down
   void ListBox10Click();  // show the selected item's coefficients
-  void BitBtn21Click();  // apply the coefficients
-  void BitBtn23Click();  // save the request file
-  void BitBtn11Click();  // open a request file
+  void BitBtn21Click();   // apply the coefficients
+  void BitBtn23Click();   // save the request file
+  void BitBtn11Click();   // open a request file
 
   // Data table.
   void BitBtn22Click();  // fill the data table from a restart-plot file
   void BitBtn24Click();  // save the data file
 
-  // Shows the request's items and time window after it changed as a whole.
+  // Shows the request's items after it changed as a whole.
   void ShowRequest();
+  // Writes the request's time window into the three time boxes.
+  void ShowTimeWindow();
 
   QLabel* Label23 = nullptr;
   QToolButton* BitBtn20 = nullptr;
