@@ -1,0 +1,133 @@
+// The schematic: drawing 10,000 volumes into a 1000 x 600 image through our geometry and
+// colours against painting the same polygons directly; and building a series for every
+// component of the largest shared deck against reading that deck.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <random>
+
+#include "deck/componenttable.h"
+#include "deck/deckcards.h"
+#include "deck/deckreader.h"
+#include "schematic/builders.h"
+#include "schematic/drawing.h"
+#include "ui/schematicpainter.h"
+
+namespace {
+
+struct Volume {
+  int x1, y1, x2, y2;
+  telk::TVol vol;
+  int scale;
+};
+
+std::vector<Volume> Volumes() {
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> x(0, 999), y(0, 599), length(5, 20), shape(0, 2), scale(0, 2);
+  std::uniform_real_distribution<double> value(0, 1);
+  std::vector<Volume> volumes(10000);
+  for (Volume& v : volumes) {
+    v.x1 = x(random);
+    v.y1 = y(random);
+    v.x2 = v.x1 + length(random);
+    v.y2 = v.y1 + (random() % 2 ? length(random) : 0);
+    v.vol.Shape = shape(random);
+    v.vol.Size = 5;
+    v.vol.RangeMin = 0;
+    v.vol.RangeMax = 1;
+    v.vol.ValueIntercept = value(random);
+    v.scale = scale(random);
+  }
+  return volumes;
+}
+
+void DrawThroughOurCode(benchmark::State& state) {
+  const std::vector<Volume> volumes = Volumes();
+  QImage image(1000, 600, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    for (const Volume& v : volumes) {
+      telk::PaintVolumeOutline(painter,
+                               telk::VolumeOutline(v.vol.Shape, v.vol.Size, v.x1, v.y1, v.x2, v.y2),
+                               telk::ToQColor(telk::VolumeColour(v.vol, 0.0, v.scale)));
+    }
+  }
+}
+BENCHMARK(DrawThroughOurCode)->Unit(benchmark::kMillisecond);
+
+// The same shapes and colours, worked out beforehand: only the painting is left.
+void PaintDirectly(benchmark::State& state) {
+  const std::vector<Volume> volumes = Volumes();
+  struct Ready {
+    telk::TVolumeOutline outline;
+    QColor colour;
+    QPolygon polygon;
+  };
+  std::vector<Ready> ready;
+  for (const Volume& v : volumes) {
+    Ready r{telk::VolumeOutline(v.vol.Shape, v.vol.Size, v.x1, v.y1, v.x2, v.y2),
+            telk::ToQColor(telk::VolumeColour(v.vol, 0.0, v.scale)),
+            {}};
+    for (int i = 0; i < r.outline.count; ++i)
+      r.polygon << QPoint(r.outline.points[i].x, r.outline.points[i].y);
+    ready.push_back(r);
+  }
+  QImage image(1000, 600, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    for (const Ready& r : ready) {
+      painter.setBrush(r.colour);
+      if (r.outline.kind == telk::TVolumeOutline::Kind::Ellipse) {
+        painter.drawEllipse(QRect(r.polygon[0], r.polygon[1]));
+      } else {
+        painter.drawPolygon(r.polygon);
+      }
+    }
+  }
+}
+BENCHMARK(PaintDirectly)->Unit(benchmark::kMillisecond);
+
+std::filesystem::path LargestDeck() {
+  return std::filesystem::path(TELK_SHARED_DIR) / "decks" / "typpwr.i";
+}
+
+void ReadDeck(benchmark::State& state) {
+  if (!std::filesystem::exists(LargestDeck())) return state.SkipWithError("no shared deck");
+  for (auto _ : state) {
+    telk::TDeck deck = telk::ParseDeck(telk::ReadTextFile(LargestDeck()));
+    telk::SortComponentTable(deck.ComponentTable);
+    benchmark::DoNotOptimize(deck.ComponentTable.data());
+  }
+}
+BENCHMARK(ReadDeck)->Unit(benchmark::kMicrosecond);
+
+void BuildEveryComponent(benchmark::State& state) {
+  if (!std::filesystem::exists(LargestDeck())) return state.SkipWithError("no shared deck");
+  const telk::TDeck deck = telk::ParseDeck(telk::ReadTextFile(LargestDeck()));
+  for (auto _ : state) {
+    const telk::TDeckCards cards(deck.Model.DeckText);
+    telk::TSchematicModel model;
+    for (const telk::TRelapCompVol& c : deck.Model.Components) {
+      if (c.Type != "HeatStruct") {
+        telk::BuildSeriesFromComponent(model, cards, std::to_string(c.Number), c.Name, false, true,
+                                       2, 5, '.');
+      }
+    }
+    benchmark::DoNotOptimize(model.Series.data());
+  }
+}
+BENCHMARK(BuildEveryComponent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
