@@ -1,0 +1,149 @@
+#include "animation/animation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "shell/error.h"
+#include "shell/numbertext.h"
+#include "shell/trim.h"
+
+namespace telk {
+
+TAnimationTable TransferToAnimation(const TTableRows& data) {
+  const size_t columns = data.empty() ? 1 : std::max<size_t>(1, data[0].size());
+  const size_t rows = data.size() > 3 ? data.size() - 2 : 1;
+  TAnimationTable table(rows, std::vector<std::string>(columns));
+  for (size_t r = 0; r < rows && r + 2 < data.size(); ++r) {
+    const auto& source = data[r + 2];
+    for (size_t c = 0; c < columns && c < source.size(); ++c) table[r][c] = source[c];
+  }
+  return table;
+}
+
+TAnimationTable AnimationTableFromDataFile(const std::vector<std::string>& lines) {
+  TAnimationTable table;
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells;
+    std::string_view rest = Trim(line);
+    if (rest.empty()) continue;
+    while (!rest.empty()) {
+      const size_t blank = rest.find(' ');
+      cells.emplace_back(rest.substr(0, blank));
+      if (blank == rest.npos) break;
+      rest = Trim(rest.substr(blank));
+    }
+    table.push_back(std::move(cells));
+  }
+  if (table.empty()) table.push_back({""});
+  return table;
+}
+
+double AnimationNumber(const TAnimationTable& table, size_t column, size_t row, char sep) {
+  static const std::string kEmpty;
+  const std::string& text =
+      row < table.size() && column < table[row].size() ? table[row][column] : kEmpty;
+  if (const auto value = ParseReal(text, sep)) return *value;
+  throw Error("'" + text + "' is not a valid floating point value");
+}
+
+void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, size_t k, double t1,
+                       double t2, char sep) {
+  size_t column = 1;
+  for (const auto& series : model.Series) {
+    for (TVol& volume : series->Volumes) {
+      const double v1 = AnimationNumber(table, column, k, sep);
+      const double v2 = AnimationNumber(table, column, k + 1, sep);
+      if (t2 != t1) {
+        volume.ValueSlope = (v2 - v1) / (t2 - t1);
+        const long double rise = static_cast<long double>(v2) - v1;
+        volume.ValueIntercept =
+            static_cast<double>(v2 - rise * t2 / (static_cast<long double>(t2) - t1));
+      } else {
+        volume.ValueSlope = 0.0;
+        volume.ValueIntercept = v2;
+      }
+      ++column;
+    }
+  }
+}
+
+bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table, char sep) {
+  state.T = 0.0;
+  state.S = 0.01;
+  if (table.size() < 2) return false;
+  const double first = AnimationNumber(table, 0, 0, sep);
+  const double last = AnimationNumber(table, 0, table.size() - 1, sep);
+  const double t1 = first;
+  const double t2 = AnimationNumber(table, 0, 1, sep);
+  ComputeValueLines(model, table, 0, t1, t2, sep);
+  state.K = 0;
+  state.T1 = t1;
+  state.T2 = t2;
+  state.T = t1;
+  state.TrackScale = last != first ? 1000.0 / (last - first) : 0.0;
+  state.TrackOffset = 1000.0 - state.TrackScale * last;
+  state.TimerEnabled = true;
+  state.Prepared = true;
+  return true;
+}
+
+void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table,
+                    char sep) {
+  const int m = static_cast<int>(table.size());
+  state.K = std::clamp(state.K, 0, std::max(m - 1, 0));
+  while (state.T > state.T2) {
+    state.T1 = state.T2;
+    ++state.K;
+    if (state.K + 1 >= m) {
+      state.TimerEnabled = false;
+      return;
+    }
+    state.T2 = AnimationNumber(table, 0, static_cast<size_t>(state.K + 1), sep);
+  }
+  while (state.T < state.T1) {
+    if (state.K == 0) {
+      state.TimerEnabled = false;
+      return;
+    }
+    state.T2 = state.T1;
+    --state.K;
+    state.T1 = AnimationNumber(table, 0, static_cast<size_t>(state.K), sep);
+  }
+  ComputeValueLines(model, table, static_cast<size_t>(state.K), state.T1, state.T2, sep);
+}
+
+int TrackBarPosition(const TPlaybackState& state) {
+  const double position = std::trunc(state.TrackScale * state.T + state.TrackOffset);
+  if (!(position >= 0)) return 0;
+  return static_cast<int>(std::min(position, 1000.0));
+}
+
+void SetSpeed(TPlaybackState& state, int speed) {
+  static constexpr double kSteps[] = {0.01, 0.01, 0.1, 0.2};
+  static constexpr int kIntervals[] = {50, 10, 10, 10};
+  state.S = kSteps[speed];
+  state.TimerInterval = kIntervals[speed];
+}
+
+std::string TimeText(double t, char sep) {
+  if (!std::isfinite(t)) return FormatReal(t, sep);
+  // Six significant digits first, then three decimals of what is left.
+  char buffer[64];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, t, std::chars_format::scientific, 5);
+  const std::string scientific(buffer, r.ptr);
+  const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+  if (exponent >= 6) return FormatReal(std::stod(scientific), sep);
+  const double rounded = std::stod(scientific);
+  r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
+                    std::chars_format::fixed, 3);
+  std::string text(buffer, r.ptr);
+  std::replace(text.begin(), text.end(), '.', sep);
+  return text;
+}
+
+std::string RateText(const TPlaybackState& state, char sep) {
+  return FormatReal(state.S * 1000.0 / state.TimerInterval, sep);
+}
+
+}  // namespace telk

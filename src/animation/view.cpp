@@ -1,0 +1,84 @@
+#include "animation/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace telk {
+
+TPixel TSchematicTransform::Pixel(double x, double y) const {
+  return {static_cast<int>(std::trunc(XScale * x + XOffset)),
+          static_cast<int>(std::trunc(YScale * y + YOffset))};
+}
+
+void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, int width,
+                        int height) {
+  if (model.Count() == 0) return;
+  t.MinX = t.MaxX = t.MinY = t.MaxY = 0.0;
+  int largest = 0;
+  for (const auto& s : model.Series) {
+    t.MinX = std::min(t.MinX, s->StartX + s->ExtentMinX);
+    t.MaxX = std::max(t.MaxX, s->StartX + s->ExtentMaxX);
+    t.MinY = std::min(t.MinY, s->StartY + s->ExtentMinY);
+    t.MaxY = std::max(t.MaxY, s->StartY + s->ExtentMaxY);
+    largest = std::max(largest, s->MaxVolumeSize);
+  }
+  t.Left = t.Top = largest + 5;
+  t.Right = width - largest - 5;
+  t.Bottom = height - largest - 5;
+  if (t.MaxY != t.MinY) {
+    t.YScale = (t.Bottom - t.Top) / (t.MinY - t.MaxY);
+    t.YOffset = ((t.Bottom + t.Top) - (t.MinY + t.MaxY) * t.YScale) / 2;
+  } else {
+    t.YScale = 0;
+    t.YOffset = (t.Bottom + t.Top) / 2;
+  }
+  if (t.MaxX != t.MinX) {
+    t.XScale = (t.Right - t.Left) / (t.MaxX - t.MinX);
+    t.XOffset = ((t.Right + t.Left) - (t.MaxX + t.MinX) * t.XScale) / 2;
+  } else {
+    t.XScale = 0;
+    t.XOffset = (t.Right + t.Left) / 2;
+  }
+}
+
+void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,
+                   const std::function<void(const TVolumeOutline&, TPackedColour)>& draw) {
+  for (const auto& series : model.Series) {
+    double cx = series->StartX, cy = series->StartY;
+    TPixel p0 = transform.Pixel(cx, cy);
+    int ox = 0, oy = 0;
+    const int shift = series->Shift;
+    for (const TVol& volume : series->Volumes) {
+      cx += volume.DX;
+      cy += volume.DY;
+      const TPixel p1 = transform.Pixel(cx, cy);
+      const TPackedColour colour = VolumeColour(volume, t, series->ColourScale);
+      if (shift != 0) {
+        const double ddx = transform.XScale * volume.DX;
+        const double ddy = transform.YScale * volume.DY;
+        const double length = std::sqrt(ddx * ddx + ddy * ddy);
+        // A volume of no length on the screen keeps the shift of the one before it.
+        if (length > 0) {
+          ox = static_cast<int>(std::trunc(shift * ddx / length));
+          oy = static_cast<int>(std::trunc(shift * ddy / length));
+        }
+      }
+      draw(VolumeOutline(volume.Shape, volume.Size, p0.x + oy, p0.y - ox, p1.x + oy, p1.y - ox),
+           colour);
+      p0 = p1;
+    }
+  }
+}
+
+std::vector<TShowScale> LegendEntries(const TSchematicModel& model) {
+  std::vector<TShowScale> entries;
+  for (const auto& s : model.Series) {
+    const bool known = std::any_of(entries.begin(), entries.end(), [&](const TShowScale& e) {
+      return e.Name == s->Parameter && e.Maximum == s->RangeMax && e.Minimum == s->RangeMin;
+    });
+    if (!known) entries.push_back({s->ColourScale, s->RangeMax, s->RangeMin, s->Parameter});
+  }
+  return entries;
+}
+
+}  // namespace telk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "schematic/drawing.h"
+#include "schematic/model.h"
+
+namespace telk {
+
+// How model coordinates map to the pixels of the schematic's paint box: each axis scaled on
+// its own so that the model fills the drawing rectangle, its box centred, y upwards.
+struct TSchematicTransform {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  double XScale = 0, XOffset = 0, YScale = 0, YOffset = 0;
+
+  TPixel Pixel(double x, double y) const;
+};
+
+// Fits the model into a paint box of the given client size; a model without series leaves
+// the transform as it was. A flat axis (all points on one line) is centred in the rectangle.
+void RecomputeTransform(TSchematicTransform& transform, const TSchematicModel& model, int width,
+                        int height);
+
+// Every volume of the schematic at time t, in drawing order: its outline (shifted sideways
+// by the series' shift) and its colour.
+void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,
+                   const std::function<void(const TVolumeOutline&, TPackedColour)>& draw);
+
+// One legend entry: a displayed parameter on a range, with its colour scale.
+struct TShowScale {
+  int Scale = 0;
+  double Maximum = 0;
+  double Minimum = 0;
+  std::string Name;
+  bool operator==(const TShowScale&) const = default;
+};
+
+// The legend: one entry per distinct parameter and range, in model order; series that
+// differ only in their scale share the first one's entry.
+std::vector<TShowScale> LegendEntries(const TSchematicModel& model);
+
+}  // namespace telk
