@@ -21,6 +21,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/eventspage.h"
 #include "ui/previewpage.h"
 #include "ui/programicon.h"
 #include "ui/qtbridge.h"
@@ -167,37 +168,7 @@ QWidget* TForm1::CreateGeneralPage() {
 }
 
 QWidget* TForm1::CreateEventsPage() {
-  TabSheet2 = new QWidget;
-  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  auto* layout = new QVBoxLayout(TabSheet2);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  Panel6 = new QWidget(TabSheet2);
-  Panel6->setObjectName(QStringLiteral("Panel6"));
-  Panel6->setFixedHeight(41);
-  PaintBox7 = new QWidget(Panel6);
-  PaintBox7->setObjectName(QStringLiteral("PaintBox7"));
-  (new QHBoxLayout(Panel6))->addWidget(PaintBox7);
-  layout->addWidget(Panel6);
-
-  PaintBox3 = new QWidget(TabSheet2);
-  PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
-  layout->addWidget(PaintBox3, 1);
-
-  Panel2 = new QWidget(TabSheet2);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFixedHeight(81);
-  Panel2->installEventFilter(this);
-  TrackBar1 = new QSlider(Qt::Horizontal, Panel2);
-  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-  TrackBar1->setRange(0, 1000);
-  TrackBar1->setSingleStep(4);
-  TrackBar1->setPageStep(10);
-  TrackBar1->setTickInterval(100);
-  TrackBar1->setTickPosition(QSlider::TicksBelow);
-  TrackBar1->setGeometry(10, 46, 200, 30);
-  layout->addWidget(Panel2);
+  TabSheet2 = new TEventsPage(*this);
   return TabSheet2;
 }
 
@@ -245,16 +216,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   if (width() < kMinimumWidth || height() < kMinimumHeight) {
     resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
   }
-  UpdateTrackBarWidth();
+  // The events page lays out its panels as it resizes, the track bar 20 pixels narrower.
 }
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The panel is laid out after the window's own resize: follow it too.
-  if (watched == Panel2 && event->type() == QEvent::Resize) UpdateTrackBarWidth();
-  return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::UpdateTrackBarWidth() { TrackBar1->resize(Panel2->width() - 20, TrackBar1->height()); }
 
 void TForm1::indta1Click() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
@@ -275,7 +238,7 @@ void TForm1::indta1Click() {
   form3_->ShowDeckTables(std::move(deck.ComponentTable), std::move(deck.JunctionTable));
 }
 
-void TForm1::RepaintSchematic() { PaintBox3->update(); }
+void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }
 
 void TForm1::LoadModelFile() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "animation/animation.h"
+#include "animation/view.h"
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
 #include "plotfile/catalogue.h"
@@ -25,6 +27,7 @@ namespace telk {
 
 class TForm3;
 class TForm4;
+class TEventsPage;
 class TPreviewPage;
 class TRequestPage;
 class TStringGrid;
@@ -62,6 +65,8 @@ class TForm1 final : public QMainWindow {
   TComponentModel ComponentModel;
   std::optional<TDeckCards> DeckCards;  // the cards of the deck, for the builders
   TSchematicModel Schematic;
+  TPlaybackState Playback;
+  TSchematicTransform Transform;
   TRequest Request;
   TCatalogue Catalogue;
   std::vector<TCurveSet> CurveSets;
@@ -69,7 +74,7 @@ class TForm1 final : public QMainWindow {
   // Controls named as users' scripts and tests know them.
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
+  TEventsPage* TabSheet2 = nullptr;
   TRequestPage* TabSheet4 = nullptr;
   TPreviewPage* TabSheet5 = nullptr;
   QToolButton* BitBtn16 = nullptr;
@@ -80,11 +85,6 @@ class TForm1 final : public QMainWindow {
   TStringGrid* StringGrid3 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QPlainTextEdit* Memo2 = nullptr;
-  QWidget* Panel6 = nullptr;
-  QWidget* PaintBox7 = nullptr;
-  QWidget* PaintBox3 = nullptr;
-  QWidget* Panel2 = nullptr;
-  QSlider* TrackBar1 = nullptr;
   QAction* indta1 = nullptr;
   QAction* N6 = nullptr;
   QAction* OpenModelItem = nullptr;
@@ -93,7 +93,6 @@ class TForm1 final : public QMainWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;  // FormResize
   void closeEvent(QCloseEvent* event) override;    // FormClose
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenu();
@@ -103,7 +102,6 @@ class TForm1 final : public QMainWindow {
   QWidget* CreatePreviewPage();
   void ReadConfigurationAtStart();
   void WriteConfigurationAtClose();
-  void UpdateTrackBarWidth();
 
   TUserDialogs& dialogs_;
   TForm3* form3_ = nullptr;

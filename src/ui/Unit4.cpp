@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -210,8 +211,10 @@ int TForm4::ShapeSetting() const { return UpDown3->value(); }
 int TForm4::SizeSetting() const { return UpDown5->value(); }
 
 void TForm4::ShowPreviews() {
-  PaintBox1->setPixmap(ImageList1[static_cast<size_t>(std::clamp(UpDown1->value() - 1, 0, 2))]);
-  PaintBox4->setPixmap(ImageList2[static_cast<size_t>(std::clamp(UpDown3->value() - 1, 0, 2))]);
+  PaintBox1->setPixmap(
+      QPixmap::fromImage(ImageList1[static_cast<size_t>(std::clamp(UpDown1->value() - 1, 0, 2))]));
+  PaintBox4->setPixmap(
+      QPixmap::fromImage(ImageList2[static_cast<size_t>(std::clamp(UpDown3->value() - 1, 0, 2))]));
 }
 
 void TForm4::SetAttachmentControls(bool attached) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <array>
 
 #include "ui/toolwindow.h"
@@ -78,8 +78,8 @@ class TForm4 final : public TToolWindow {
   QToolButton* BitBtn30 = nullptr;
 
   // The preview images: colour-scale strips and shape icons.
-  std::array<QPixmap, 3> ImageList1;
-  std::array<QPixmap, 3> ImageList2;
+  std::array<QImage, 3> ImageList1;
+  std::array<QImage, 3> ImageList2;
 
  private:
   void SetAttachmentControls(bool attached);

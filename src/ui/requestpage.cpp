@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "animation/animation.h"
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
@@ -223,8 +224,11 @@ QWidget* TRequestPage::CreateDataColumn() {
                    column);
   BitBtn24 =
       Glyph("BitBtn24", QStringLiteral("Сохранить  данные"), QStyle::SP_DialogSaveButton, column);
+  BitBtn5 = Glyph("BitBtn5", QStringLiteral("Перенести данные в таблицу анимации модели TELK"),
+                  QStyle::SP_MediaPlay, column);
   tools->addWidget(BitBtn22);
   tools->addWidget(BitBtn24);
+  tools->addWidget(BitBtn5);
   tools->addStretch(1);
   layout->addLayout(tools);
   StringGrid2 = Named<TStringGrid>("StringGrid2", column);
@@ -570,6 +574,10 @@ void TRequestPage::BitBtn22Click() {
   }
   StringGrid2->SetRows(std::move(table), 2);
   ShowProblems(file);
+}
+
+void TRequestPage::BitBtn5Click() {
+  main_.StringGrid1->SetRows(TransferToAnimation(StringGrid2->Rows()), 0);
 }
 
 void TRequestPage::BitBtn24Click() {

@@ -49,6 +49,7 @@ class TRequestPage final : public QWidget {
   // Data table.
   void BitBtn22Click();  // fill the data table from a restart-plot file
   void BitBtn24Click();  // save the data file
+  void BitBtn5Click();   // copy the data rows into the animation table
 
   // Shows the request's items after it changed as a whole.
   void ShowRequest();
@@ -84,6 +85,7 @@ class TRequestPage final : public QWidget {
 
   QToolButton* BitBtn22 = nullptr;
   QToolButton* BitBtn24 = nullptr;
+  QToolButton* BitBtn5 = nullptr;
   TStringGrid* StringGrid2 = nullptr;
 
  protected:

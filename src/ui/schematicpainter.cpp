@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
+
+#include "shell/numbertext.h"
 
 namespace telk {
 
@@ -32,8 +35,8 @@ void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const 
   }
 }
 
-QPixmap ScaleStripImage(int scale, int width, int height) {
-  QPixmap strip(width, height);
+QImage ScaleStripImage(int scale, int width, int height) {
+  QImage strip(width, height, QImage::Format_RGB32);
   QPainter painter(&strip);
   const std::vector<TPackedColour> colours = ScaleStripColours(scale, width);
   for (int c = 0; c < width; ++c) {
@@ -43,14 +46,59 @@ QPixmap ScaleStripImage(int scale, int width, int height) {
   return strip;
 }
 
-QPixmap ShapeIconImage(int shape, int size, const QColor& background) {
-  QPixmap icon(size, size);
+QImage ShapeIconImage(int shape, int size, const QColor& background) {
+  QImage icon(size, size, QImage::Format_RGB32);
   icon.fill(background);
   QPainter painter(&icon);
   painter.setPen(background);
   const int h = (size - 1) / 2;
   PaintVolumeOutline(painter, VolumeOutline(shape, 5, h, 2 * h, h, 1), Qt::black);
   return icon;
+}
+
+QColor SchematicBackground() { return QColor(Qt::white); }
+
+void PaintSchematic(QImage& image, const TSchematicModel& model,
+                    const TSchematicTransform& transform, double t) {
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  DrawSchematic(model, transform, t, [&](const TVolumeOutline& outline, TPackedColour colour) {
+    PaintVolumeOutline(painter, outline, ToQColor(colour));
+  });
+}
+
+void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char sep) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int x0 = 150 * static_cast<int>(i);
+    const TShowScale& e = entries[i];
+    painter.setPen(Qt::black);
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(x0 + 20, 1 + ascent, QString::fromStdString(e.Name));
+    painter.drawImage(x0 + 10, 20, ScaleStripImage(std::clamp(e.Scale, 0, 2), 119, 15));
+    painter.drawText(x0 + 10, 38 + ascent, QString::fromStdString(FormatReal(e.Minimum, sep)));
+    painter.drawText(x0 + 120, 38 + ascent, QString::fromStdString(FormatReal(e.Maximum, sep)));
+  }
+}
+
+QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
+                   QSize schematicSize, bool withLegend, char sep) {
+  TPlaybackState state;
+  if (Play(state, model, table, sep)) {
+    state.T = t;
+    SearchInterval(state, model, table, sep);
+  }
+  TSchematicTransform transform;
+  RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height());
+  QImage schematic(schematicSize, QImage::Format_RGB32);
+  schematic.fill(SchematicBackground());
+  PaintSchematic(schematic, model, transform, t);
+  if (!withLegend) return schematic;
+  QImage frame(schematicSize.width(), schematicSize.height() + kLegendHeight, QImage::Format_RGB32);
+  frame.fill(Qt::white);
+  QPainter painter(&frame);
+  PaintLegend(painter, LegendEntries(model), sep);
+  painter.drawImage(0, kLegendHeight, schematic);
+  return frame;
 }
 
 }  // namespace telk

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
+#include <vector>
 
+#include "animation/animation.h"
+#include "animation/view.h"
 #include "schematic/drawing.h"
 
 class QPainter;
@@ -15,7 +18,25 @@ QColor ToQColor(TPackedColour colour);
 void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const QColor& colour);
 
 // The preview images of the builder window: the strip of a colour scale, the icon of a shape.
-QPixmap ScaleStripImage(int scale, int width, int height);
-QPixmap ShapeIconImage(int shape, int size, const QColor& background);
+QImage ScaleStripImage(int scale, int width, int height);
+QImage ShapeIconImage(int shape, int size, const QColor& background);
+
+// Paints every volume of the schematic at time t over what the image holds.
+void PaintSchematic(QImage& image, const TSchematicModel& model,
+                    const TSchematicTransform& transform, double t);
+
+// Height of the legend strip.
+inline constexpr int kLegendHeight = 57;
+
+// Paints the legend entries: name, colour strip, the range's two ends.
+void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char decimalSeparator);
+
+// The background the schematic is drawn on.
+QColor SchematicBackground();
+
+// The frame at time t of an animation, prepared from its table as Play and the track bar do:
+// the schematic in an image of the given size, the legend strip above it when asked.
+QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
+                   QSize schematicSize, bool withLegend, char decimalSeparator);
 
 }  // namespace telk

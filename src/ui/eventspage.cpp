@@ -1,0 +1,326 @@
+#include "ui/eventspage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "animation/animation.h"
+#include "animation/view.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+#include "shell/textfile.h"
+#include "ui/Unit1.h"
+#include "ui/qtbridge.h"
+#include "ui/schematicpainter.h"
+#include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
+
+namespace telk {
+namespace {
+
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+constexpr int kPanelHeight = 81;
+
+}  // namespace
+
+void TSchematicView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, Frame);
+}
+
+void TSchematicView::resizeEvent(QResizeEvent*) {
+  Frame = QImage(size(), QImage::Format_RGB32);
+  Frame.fill(SchematicBackground());
+  emit Resized();
+}
+
+TLegendView::TLegendView(TForm1& main, QWidget* parent) : QWidget(parent), main_(main) {}
+
+void TLegendView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintLegend(painter, LegendEntries(main_.Schematic), LocaleDecimalSeparator());
+}
+
+TEventsPage::TEventsPage(TForm1& main) : main_(main) {
+  setObjectName(QStringLiteral("TabSheet2"));
+  Panel6 = Named<QWidget>("Panel6", this);
+  Panel6->setAutoFillBackground(true);
+  PaintBox7 = new TLegendView(main_, Panel6);
+  PaintBox7->setObjectName(QStringLiteral("PaintBox7"));
+  (new QVBoxLayout(Panel6))->addWidget(PaintBox7);
+  Panel6->layout()->setContentsMargins(0, 0, 0, 0);
+  PaintBox7->installEventFilter(this);
+
+  PaintBox3 = Named<TSchematicView>("PaintBox3", this);
+  connect(PaintBox3, &TSchematicView::Resized, this,
+          [this] { main_.RunCommand([this] { PaintBox3Paint(); }); });
+
+  Panel2 = Named<QWidget>("Panel2", this);
+  Panel2->setAutoFillBackground(true);
+  Panel2->installEventFilter(this);
+  const std::pair<const char*, const char*> buttons[] = {{"Button4", "Плэй"}, {"Button9", "|>"},
+                                                         {"Button5", "||"},   {"Button8", ">"},
+                                                         {"Button7", ">>"},   {"Button6", ">>>"}};
+  int x = 8;
+  for (const auto& [name, caption] : buttons) {
+    auto* button = Named<QPushButton>(name, QString::fromUtf8(caption), Panel2);
+    button->setGeometry(x, 6, name == std::string("Button4") ? 60 : 36, 26);
+    x += button->width() + 4;
+  }
+  Button4 = Panel2->findChild<QPushButton*>("Button4");
+  Button5 = Panel2->findChild<QPushButton*>("Button5");
+  Button6 = Panel2->findChild<QPushButton*>("Button6");
+  Button7 = Panel2->findChild<QPushButton*>("Button7");
+  Button8 = Panel2->findChild<QPushButton*>("Button8");
+  Button9 = Panel2->findChild<QPushButton*>("Button9");
+  auto* saveFrame = Named<QPushButton>("SaveFrameButton", QStringLiteral("Кадр в PNG"), Panel2);
+  saveFrame->setGeometry(x + 12, 6, 90, 26);
+  auto* saveFrames = Named<QPushButton>("SaveFramesButton", QStringLiteral("Кадры в PNG"), Panel2);
+  saveFrames->setGeometry(x + 106, 6, 90, 26);
+  x += 210;
+  const std::tuple<const char*, const char*, const char*, QLabel**> readouts[] = {
+      {"Label2", "Время", "Label1", &Label1},
+      {"Label3", "Шаг", "Label4", &Label4},
+      {"Label5", "Выво за 1 с", "Label6", &Label6}};
+  for (const auto& [titleName, title, name, label] : readouts) {
+    Named<QLabel>(titleName, QString::fromUtf8(title), Panel2)->setGeometry(x, 2, 90, 16);
+    *label = Named<QLabel>(name, QString::fromLatin1(name), Panel2);
+    (*label)->setGeometry(x, 18, 90, 16);
+    x += 96;
+  }
+  TrackBar1 = Named<QSlider>("TrackBar1", Qt::Horizontal, Panel2);
+  TrackBar1->setRange(0, 1000);
+  TrackBar1->setSingleStep(4);
+  TrackBar1->setPageStep(10);
+  TrackBar1->setTickInterval(100);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setGeometry(10, 42, 200, 30);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(main_.Playback.TimerInterval);
+
+  auto command = [this](auto handler) {
+    return [this, handler] { main_.RunCommand([this, handler] { handler(); }); };
+  };
+  connect(Button4, &QPushButton::clicked, this, command([this] { Button4Click(); }));
+  connect(Button5, &QPushButton::clicked, this, command([this] { Button5Click(); }));
+  connect(Button9, &QPushButton::clicked, this, command([this] { SpeedClick(0); }));
+  connect(Button8, &QPushButton::clicked, this, command([this] { SpeedClick(1); }));
+  connect(Button7, &QPushButton::clicked, this, command([this] { SpeedClick(2); }));
+  connect(Button6, &QPushButton::clicked, this, command([this] { SpeedClick(3); }));
+  connect(saveFrame, &QPushButton::clicked, this, command([this] { SaveFrame(); }));
+  connect(saveFrames, &QPushButton::clicked, this, command([this] { SaveFrames(); }));
+  connect(Timer1, &QTimer::timeout, this, command([this] { Timer1Timer(); }));
+  connect(TrackBar1, &QSlider::valueChanged, this, [this](int position) {
+    main_.RunCommand([this, position] { TrackBar1Change(position); });
+  });
+}
+
+void TEventsPage::resizeEvent(QResizeEvent*) { Relayout(); }
+
+void TEventsPage::Relayout() {
+  const int w = width(), h = height();
+  int top = 0, bottom = h;
+  if (Panel6Dock == Dock::Top) {
+    Panel6->setGeometry(0, 0, w, kLegendHeight);
+    top = kLegendHeight;
+  }
+  if (Panel2Dock == Dock::Top) {
+    Panel2->setGeometry(0, top, w, kPanelHeight);
+    top += kPanelHeight;
+  } else if (Panel2Dock == Dock::Bottom) {
+    Panel2->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
+    bottom -= kPanelHeight;
+  }
+  PaintBox3->setGeometry(0, top, w, std::max(bottom - top, 1));
+  Panel6->raise();
+  Panel2->raise();
+  UpdateTrackBarWidth();
+}
+
+void TEventsPage::UpdateTrackBarWidth() {
+  TrackBar1->resize(Panel2->width() - 20, TrackBar1->height());
+}
+
+void TEventsPage::SyncTimer() {
+  Timer1->setInterval(main_.Playback.TimerInterval);
+  if (main_.Playback.TimerEnabled && !Timer1->isActive()) Timer1->start();
+  if (!main_.Playback.TimerEnabled && Timer1->isActive()) Timer1->stop();
+}
+
+void TEventsPage::Button4Click() {
+  TPlaybackState& state = main_.Playback;
+  state.T = 0.0;
+  state.S = 0.01;
+  RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
+  const TAnimationTable& table = main_.StringGrid1->Rows();
+  if (table.size() < 2) return;
+  Play(state, main_.Schematic, table, LocaleDecimalSeparator());
+  SyncTimer();
+}
+
+void TEventsPage::Button5Click() {
+  // Before Play there is nothing to resume: the times and value lines are not prepared.
+  if (!main_.Playback.Prepared) return;
+  main_.Playback.TimerEnabled = !main_.Playback.TimerEnabled;
+  SyncTimer();
+}
+
+void TEventsPage::SpeedClick(int speed) {
+  SetSpeed(main_.Playback, speed);
+  Timer1->setInterval(main_.Playback.TimerInterval);
+}
+
+void TEventsPage::Timer1Timer() {
+  TPlaybackState& state = main_.Playback;
+  try {
+    ShowFrame(state.T);
+  } catch (...) {
+    // One message, not one per tick: the playback stops on a cell that does not read.
+    state.TimerEnabled = false;
+    SyncTimer();
+    throw;
+  }
+  state.T += state.S;
+}
+
+void TEventsPage::ShowFrame(double t) {
+  TPlaybackState& state = main_.Playback;
+  state.T = t;
+  const char sep = LocaleDecimalSeparator();
+  if (state.Prepared && (t < state.T1 || t > state.T2)) {
+    SearchInterval(state, main_.Schematic, main_.StringGrid1->Rows(), sep);
+    SyncTimer();
+  }
+  PaintSchematic(PaintBox3->Frame, main_.Schematic, main_.Transform, t);
+  PaintBox3->update();
+  state.Guard = true;
+  TrackBar1->setValue(TrackBarPosition(state));
+  state.Guard = false;
+  Label1->setText(ToQString(TimeText(t, sep)));
+  Label4->setText(ToQString(FormatReal(state.S, sep)));
+  Label6->setText(ToQString(RateText(state, sep)));
+}
+
+void TEventsPage::TrackBar1Change(int position) {
+  TPlaybackState& state = main_.Playback;
+  if (state.TrackScale == 0 || state.Guard) return;
+  ShowFrame((position - state.TrackOffset) / state.TrackScale);
+}
+
+void TEventsPage::PaintBox3Paint() {
+  RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
+  PaintBox7->update();
+  ShowFrame(main_.Playback.T);
+}
+
+bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* panel = watched == Panel2 ? Panel2 : watched == PaintBox7 ? Panel6 : nullptr;
+  if (panel == nullptr) return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::LeftButton) {
+        pressPoint_ = mouse->position().toPoint();
+        (panel == Panel2 ? Panel2Dock : Panel6Dock) = Dock::Floating;
+        dragging_ = true;
+      }
+      break;
+    case QEvent::MouseMove:
+      if (dragging_) panel->move(panel->pos() + mouse->position().toPoint() - pressPoint_);
+      break;
+    case QEvent::MouseButtonRelease: {
+      const QRect box = PaintBox3->geometry();
+      if (panel == Panel2) {
+        if (Panel2->y() < box.top()) {
+          Panel2Dock = Dock::Top;
+        } else if (Panel2->geometry().bottom() > box.bottom()) {
+          Panel2Dock = Dock::Bottom;
+        } else {
+          Panel2->resize(600, Panel2->height());
+        }
+      } else if (Panel6->y() < box.top()) {
+        Panel6Dock = Dock::Top;
+      } else {
+        Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20,
+                       Panel6->height());
+      }
+      dragging_ = false;
+      Relayout();
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TEventsPage::SaveFrame() {
+  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
+                                                    ToQString(main_.Files.DataFileName));
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) &&
+      !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
+                               QStringLiteral("Внимание! Фаил уже существует!"))) {
+    return;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  PaintBox3->Frame.save(&buffer, "PNG");
+  WriteFileAtomically(ToStdString(path),
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void TEventsPage::SaveFrames() {
+  const TAnimationTable& table = main_.StringGrid1->Rows();
+  if (table.size() < 2) {
+    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    return;
+  }
+  const QString path =
+      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадры (PNG): имя первого кадра"),
+                                   ToQString(main_.Files.DataFileName));
+  if (path.isEmpty()) return;
+  const char sep = LocaleDecimalSeparator();
+  const double first = AnimationNumber(table, 0, 0, sep);
+  const double last = AnimationNumber(table, 0, table.size() - 1, sep);
+  const double step = main_.Playback.S > 0 ? main_.Playback.S : 0.01;
+  const QFileInfo info(path);
+  const QString stem = info.dir().filePath(info.completeBaseName());
+  int number = 1;
+  for (double t = first; t <= last + step * 1e-9 && number <= 100000;
+       t = first + step * number, ++number) {
+    const QImage frame = RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    frame.save(&buffer, "PNG");
+    WriteFileAtomically(
+        ToStdString(QStringLiteral("%1_%2.png").arg(stem).arg(number, 5, 10, QLatin1Char('0'))),
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  }
+  // The frames drew with lines of their own times: give the volumes the current ones back.
+  const TPlaybackState& state = main_.Playback;
+  if (state.Prepared && state.K + 1 < static_cast<int>(table.size())) {
+    ComputeValueLines(main_.Schematic, table, static_cast<size_t>(state.K), state.T1, state.T2,
+                      sep);
+  }
+}
+
+}  // namespace telk

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace telk {
+
+class TForm1;
+
+// The schematic's paint box: it shows the frame drawn last, kept in an image so that a
+// new frame paints over the old one without flicker.
+class TSchematicView final : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  QImage Frame;
+
+ signals:
+  void Resized();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+// The legend strip.
+class TLegendView final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TLegendView(TForm1& main, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TForm1& main_;
+};
+
+// The page "События": the schematic coloured for the current time, its legend and playback.
+class TEventsPage final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TEventsPage(TForm1& main);
+
+  void Button4Click();         // Play
+  void Button5Click();         // pause / resume
+  void SpeedClick(int speed);  // 0 "|>", 1 ">", 2 ">>", 3 ">>>"
+  void Timer1Timer();
+  void TrackBar1Change(int position);
+  // Shows the frame at time t: moves the interval, draws, sets the track bar and read-outs.
+  void ShowFrame(double t);
+  // Fits the schematic to the paint box again and shows the current frame.
+  void PaintBox3Paint();
+  void SaveFrame();   // the current frame as PNG
+  void SaveFrames();  // the frames from the first to the last time, one per step, as PNGs
+
+  QWidget* Panel6 = nullptr;
+  TLegendView* PaintBox7 = nullptr;
+  TSchematicView* PaintBox3 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button9 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label6 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  enum class Dock { Top, Bottom, Floating };
+  Dock Panel2Dock = Dock::Bottom;
+  Dock Panel6Dock = Dock::Top;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Relayout();
+  void UpdateTrackBarWidth();
+  void SyncTimer();
+
+  TForm1& main_;
+  bool dragging_ = false;
+  QPoint pressPoint_;
+};
+
+}  // namespace telk
