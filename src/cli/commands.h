@@ -10,6 +10,7 @@ using Arguments = std::vector<std::string>;
 
 // Each subcommand takes its own arguments (after its name) and returns the exit code.
 int RunDeckCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 // Writes its rows to -o or to standard output (not `out`, which carries only the help).

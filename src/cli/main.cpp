@@ -13,6 +13,7 @@ constexpr const char* kHelp =
     "  catalogue RSTPLT   перечень переменных файла RSTPLT\n"
     "  extract RSTPLT     временные зависимости переменных запроса из RSTPLT\n"
     "  model              схема, построенная из входного файла и файлов модели\n"
+    "  render             кадры анимации схемы в PNG\n"
     "\n"
     "telk-cli КОМАНДА --help рассказывает о команде.\n";
 
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
   }
   if (command == "deck") return telk::cli::RunDeckCommand(rest, std::cout, std::cerr);
   if (command == "catalogue") return telk::cli::RunCatalogueCommand(rest, std::cout, std::cerr);
+  if (command == "render") return telk::cli::RunRenderCommand(rest, std::cout, std::cerr);
   if (command == "model") return telk::cli::RunModelCommand(rest, std::cout, std::cerr);
   if (command == "extract") return telk::cli::RunExtractCommand(rest, std::cout, std::cerr);
   std::cerr << "telk-cli: неизвестная команда \"" << command << "\"\n\n" << kHelp;

@@ -1,0 +1,163 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include "scripteddialogs.h"
+#include "tempdir.h"
+#include "ui/Unit1.h"
+#include "ui/eventspage.h"
+#include "ui/requestpage.h"
+#include "ui/schematicpainter.h"
+#include "ui/stringgrid.h"
+
+namespace telk {
+
+class EventsPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  std::filesystem::path previous_;
+  test::TScriptedDialogs dialogs_;
+  std::unique_ptr<TForm1> form1_;
+  TEventsPage* page_ = nullptr;
+
+  // A schematic of two series (two volumes and one) and a data table of the given times.
+  void Prepare(const std::vector<int>& times) {
+    for (int n : {2, 1}) {
+      auto series = std::make_unique<TSeries>();
+      series->Name = "s" + std::to_string(n);
+      series->StartY = n;
+      for (int v = 0; v < n; ++v) {
+        TVol volume;
+        volume.DX = 1;
+        series->Volumes.push_back(volume);
+      }
+      UpdateSeries(*series);
+      form1_->Schematic.AddSeries(std::move(series));
+    }
+    TTableRows data = {{"time", "a", "b", "c"}, {"0", "1", "2", "3"}};
+    for (int t : times) {
+      data.push_back({std::to_string(t), std::to_string(t % 2), "0.5", std::to_string(t) + ".25"});
+    }
+    form1_->TabSheet4->StringGrid2->SetRows(data, 2);
+    form1_->TabSheet4->BitBtn5Click();
+  }
+
+ private slots:
+  void init() {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::make_unique<test::TempDir>();
+    std::filesystem::current_path(dir_->path());
+    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    dialogs_ = {};
+    form1_ = CreateMainWindows(dialogs_);
+    form1_->PageControl1->setCurrentIndex(1);
+    page_ = form1_->TabSheet2;
+    QApplication::processEvents();
+  }
+  void cleanup() {
+    form1_.reset();
+    std::filesystem::current_path(previous_);
+    dir_.reset();
+  }
+
+  void transferPlayAndTicks() {
+    Prepare({0, 1, 2});
+    QCOMPARE(form1_->StringGrid1->Rows().size(), size_t(3));
+    QCOMPARE(form1_->StringGrid1->Cell(0, 0), std::string("0"));
+    page_->Button5Click();  // "||" before Play does nothing
+    QVERIFY(!page_->Timer1->isActive());
+
+    page_->Button4Click();
+    QVERIFY(page_->Timer1->isActive());
+    page_->Timer1Timer();
+    QCOMPARE(page_->Label1->text(), QStringLiteral("0.000"));
+    QCOMPARE(page_->Label6->text(), QStringLiteral("0.1"));
+    int ticks = 1;
+    while (page_->Timer1->isActive() && ticks < 500) {
+      page_->Timer1Timer();
+      ++ticks;
+    }
+    QCOMPARE(ticks, 201);
+    QCOMPARE(form1_->Playback.K, 2);
+
+    page_->SpeedClick(3);
+    QCOMPARE(page_->Label4->text(), QStringLiteral("0.01"));  // only at the next frame
+    page_->ShowFrame(1.5);
+    QCOMPARE(page_->Label4->text(), QStringLiteral("0.2"));
+    QCOMPARE(page_->Label6->text(), QStringLiteral("20"));
+    page_->Button4Click();
+    page_->Timer1Timer();
+    QCOMPARE(page_->Label6->text(), QStringLiteral("1"));
+    QCOMPARE(page_->Timer1->interval(), 10);
+  }
+
+  void trackBarAndBadCells() {
+    Prepare({0, 2, 4, 6, 8, 10});
+    page_->TrackBar1->setValue(300);  // before Play: nothing
+    QCOMPARE(page_->Label1->text(), QStringLiteral("0.000"));
+    page_->Button4Click();
+    page_->Button5Click();  // pause
+    page_->TrackBar1->setValue(500);
+    QCOMPARE(page_->Label1->text(), QStringLiteral("5.000"));
+    QCOMPARE(page_->TrackBar1->value(), 500);
+    QCOMPARE(form1_->Playback.K, 2);
+
+    // A cell that does not read: one message, and the playback stops.
+    form1_->StringGrid1->SetCell(1, 4, "x");
+    page_->Button5Click();
+    for (int i = 0; i < 300 && page_->Timer1->isActive(); ++i)
+      form1_->RunCommand([this] { page_->Timer1Timer(); });
+    QVERIFY(!page_->Timer1->isActive());
+    QCOMPARE(dialogs_.Messages().size(), size_t(1));
+    QCOMPARE(dialogs_.Messages()[0].text,
+             QStringLiteral("'x' is not a valid floating point value"));
+  }
+
+  void theRenderedFrameIsTheWindowsFrame() {
+    Prepare({0, 1, 2});
+    page_->Button4Click();
+    page_->ShowFrame(1.5);
+    const QImage rendered = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 1.5,
+                                        page_->PaintBox3->size(), false, '.');
+    QCOMPARE(rendered.size(), page_->PaintBox3->Frame.size());
+    QVERIFY(rendered == page_->PaintBox3->Frame);
+    const QImage other = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 0.2,
+                                     page_->PaintBox3->size(), false, '.');
+    QVERIFY(other != page_->PaintBox3->Frame);
+  }
+
+  void panelsDock() {
+    QWidget* panel = page_->Panel2;
+    const QPoint press(300, 70);  // beside the buttons and the track bar
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+      // The left button is held while dragging.
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, at, panel->mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(panel, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press - QPoint(0, panel->y() - 10),
+         Qt::NoButton);  // up above the schematic
+    send(QEvent::MouseButtonRelease, press, Qt::LeftButton);
+    QCOMPARE(page_->Panel2Dock, TEventsPage::Dock::Top);
+    QCOMPARE(page_->TrackBar1->width(), panel->width() - 20);
+
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(0, 150), Qt::NoButton);  // into the middle
+    send(QEvent::MouseButtonRelease, press, Qt::LeftButton);
+    QCOMPARE(page_->Panel2Dock, TEventsPage::Dock::Floating);
+    QCOMPARE(panel->width(), 600);
+    QCOMPARE(page_->TrackBar1->width(), 580);
+  }
+};
+
+}  // namespace telk
+
+QTEST_MAIN(telk::EventsPageTest)
+#include "eventspage_test.moc"
