@@ -9,6 +9,9 @@
 #include <QPolygon>
 #include <random>
 
+#include <algorithm>
+#include "animation/animation.h"
+#include "animation/view.h"
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
 #include "deck/deckreader.h"
@@ -83,12 +86,60 @@ void PaintDirectly(benchmark::State& state) {
       if (r.outline.kind == telk::TVolumeOutline::Kind::Ellipse) {
         painter.drawEllipse(QRect(r.polygon[0], r.polygon[1]));
       } else {
-        painter.drawPolygon(r.polygon);
+        painter.drawConvexPolygon(r.polygon);
       }
     }
   }
 }
 BENCHMARK(PaintDirectly)->Unit(benchmark::kMillisecond);
+
+// A playback tick on a model of 10,000 volumes (100 series of 100): the interval search,
+// the value lines when the interval moves (every tenth tick here), the frame painted.
+void PlaybackTick(benchmark::State& state) {
+  telk::TSchematicModel model;
+  for (int s = 0; s < 100; ++s) {
+    auto series = std::make_unique<telk::TSeries>();
+    series->StartY = s;
+    series->Shape = s % 3;
+    series->ColourScale = s % 3;
+    for (int v = 0; v < 100; ++v) {
+      telk::TVol volume;
+      volume.DX = 1;
+      volume.DY = v % 2 ? 0.3 : 0;
+      series->Volumes.push_back(volume);
+    }
+    telk::UpdateSeries(*series);
+    model.AddSeries(std::move(series));
+  }
+  telk::TAnimationTable table;
+  for (int r = 0; r < 200; ++r) {
+    std::vector<std::string> row = {std::to_string(r * 0.1)};
+    for (int c = 0; c < 10000; ++c) row.push_back(std::to_string((r * 7 + c) % 100 / 100.0));
+    table.push_back(std::move(row));
+  }
+  telk::TPlaybackState playback;
+  telk::Play(playback, model, table, '.');
+  telk::TSchematicTransform transform;
+  telk::RecomputeTransform(transform, model, 1000, 600);
+  QImage frame(1000, 600, QImage::Format_RGB32);
+  frame.fill(Qt::white);
+  for (auto _ : state) {
+    if (playback.T < playback.T1 || playback.T > playback.T2)
+      telk::SearchInterval(playback, model, table, '.');
+    telk::PaintSchematic(frame, model, transform, playback.T);
+    playback.T += 0.01;
+    if (!playback.TimerEnabled) telk::Play(playback, model, table, '.');
+  }
+}
+BENCHMARK(PlaybackTick)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+      std::vector<double> sorted = v;
+      std::sort(sorted.begin(), sorted.end());
+      return sorted[sorted.size() / 2];
+    });
 
 std::filesystem::path LargestDeck() {
   return std::filesystem::path(TELK_SHARED_DIR) / "decks" / "typpwr.i";

@@ -23,7 +23,7 @@ void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const 
         polygon.setPoint(i, outline.points[static_cast<size_t>(i)].x,
                          outline.points[static_cast<size_t>(i)].y);
       }
-      painter.drawPolygon(polygon);
+      painter.drawConvexPolygon(polygon);  // rectangles and arrows are convex: the faster fill
       break;
     }
     case TVolumeOutline::Kind::Ellipse:
