@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -17,6 +18,7 @@
 #include "deck/componenttable.h"
 #include "deck/deckreader.h"
 #include "schematic/modelfile.h"
+#include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -89,6 +91,15 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   } catch (const std::exception& error) {
     dialogs_.Message(QString::fromUtf8(error.what()), QApplication::applicationName());
   }
+}
+
+std::optional<double> TForm1::ParseNumberOrComplain(const QLineEdit* box) {
+  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator()))
+    return value;
+  dialogs_.Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
+                       QStringLiteral("' не совсем число..."),
+                   QStringLiteral("Ошибка"));
+  return std::nullopt;
 }
 
 void TForm1::CreateMenu() {

@@ -17,6 +17,7 @@
 #include "shell/config.h"
 
 class QAction;
+class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 class QTabWidget;
@@ -46,6 +47,10 @@ class TForm1 final : public QMainWindow {
   void RunCommand(const std::function<void()>& command);
 
   TUserDialogs& Dialogs() { return dialogs_; }
+
+  // The number in an edit box, read with the locale's separator; otherwise the
+  // "не совсем число" message, and nothing.
+  std::optional<double> ParseNumberOrComplain(const QLineEdit* box);
   TForm3* Form3() const { return form3_; }
   TForm4* Form4() const { return form4_; }
   void SetToolWindows(TForm3* form3, TForm4* form4);

@@ -13,20 +13,12 @@
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
+#include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 
 namespace telk {
-namespace {
-
-template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args) {
-  auto* widget = new Widget(std::forward<Args>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TForm3::TForm3(TForm1* main)
     : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)), main_(main) {

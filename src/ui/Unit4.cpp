@@ -22,19 +22,13 @@
 #include "shell/numbertext.h"
 #include "shell/trim.h"
 #include "ui/Unit1.h"
+#include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/schematicpainter.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
 namespace {
-
-template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args) {
-  auto* widget = new Widget(std::forward<Args>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // The arrows of an up-down control beside its edit box, which shows the position.
 QSpinBox* UpDown(const char* name, QLineEdit* buddy, int min, int max, int position, bool wrap) {

@@ -18,6 +18,7 @@
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
+#include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/schematicpainter.h"
 #include "ui/stringgrid.h"
@@ -25,13 +26,6 @@
 
 namespace telk {
 namespace {
-
-template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args) {
-  auto* widget = new Widget(std::forward<Args>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 constexpr int kPanelHeight = 81;
 

@@ -22,6 +22,7 @@
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
+#include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
@@ -32,13 +33,6 @@ namespace {
 
 const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
                                               Qt::blue, Qt::white, Qt::gray};
-
-template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args) {
-  auto* widget = new Widget(std::forward<Args>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
+#include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
@@ -30,13 +31,6 @@ namespace {
 
 const QString kError = QStringLiteral("Ошибка");
 const QString kNoData = QStringLiteral("Данных нетути!!!");
-
-template <typename Widget, typename... Args>
-Widget* Named(const char* name, Args&&... args) {
-  auto* widget = new Widget(std::forward<Args>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
                    QWidget* parent) {
@@ -361,12 +355,7 @@ bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
 // ---- Request ---------------------------------------------------------------------------
 
 std::optional<double> TRequestPage::ParseNumberOrComplain(QLineEdit* box) {
-  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator()))
-    return value;
-  main_.Dialogs().Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
-                              QStringLiteral("' не совсем число..."),
-                          kError);
-  return std::nullopt;
+  return main_.ParseNumberOrComplain(box);
 }
 
 std::optional<size_t> TRequestPage::SelectedItem() const {

@@ -5,13 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "scripteddialogs.h"
-#include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/eventspage.h"
 #include "ui/requestpage.h"
 #include "ui/schematicpainter.h"
 #include "ui/stringgrid.h"
+#include "windowfixture.h"
 
 namespace telk {
 
@@ -19,10 +18,9 @@ class EventsPageTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDir> dir_;
-  std::filesystem::path previous_;
-  test::TScriptedDialogs dialogs_;
-  std::unique_ptr<TForm1> form1_;
+  test::TWindowFixture program_;
+  test::TScriptedDialogs& dialogs_ = program_.dialogs;
+  TForm1* form1_ = nullptr;
   TEventsPage* page_ = nullptr;
 
   // A schematic of two series (two volumes and one) and a data table of the given times.
@@ -49,21 +47,13 @@ class EventsPageTest : public QObject {
 
  private slots:
   void init() {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::make_unique<test::TempDir>();
-    std::filesystem::current_path(dir_->path());
-    test::WriteBytes(dir_->path() / "vkt.cfg", "");
-    dialogs_ = {};
-    form1_ = CreateMainWindows(dialogs_);
+    program_.Start();
+    form1_ = program_.form1.get();
     form1_->PageControl1->setCurrentIndex(1);
     page_ = form1_->TabSheet2;
     QApplication::processEvents();
   }
-  void cleanup() {
-    form1_.reset();
-    std::filesystem::current_path(previous_);
-    dir_.reset();
-  }
+  void cleanup() { program_.Stop(); }
 
   void transferPlayAndTicks() {
     Prepare({0, 1, 2});

@@ -6,12 +6,11 @@
 #include <QTest>
 #include <QValueAxis>
 
-#include "scripteddialogs.h"
-#include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/previewpage.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "windowfixture.h"
 
 namespace telk {
 
@@ -19,10 +18,9 @@ class PreviewPageTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDir> dir_;
-  std::filesystem::path previous_;
-  test::TScriptedDialogs dialogs_;
-  std::unique_ptr<TForm1> form1_;
+  test::TWindowFixture program_;
+  test::TScriptedDialogs& dialogs_ = program_.dialogs;
+  TForm1* form1_ = nullptr;
   TPreviewPage* page_ = nullptr;
 
   // A request of three items and its data table.
@@ -42,21 +40,13 @@ class PreviewPageTest : public QObject {
 
  private slots:
   void init() {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::make_unique<test::TempDir>();
-    std::filesystem::current_path(dir_->path());
-    test::WriteBytes(dir_->path() / "vkt.cfg", "");
-    dialogs_ = {};
-    form1_ = CreateMainWindows(dialogs_);
+    program_.Start();
+    form1_ = program_.form1.get();
     form1_->PageControl1->setCurrentIndex(3);
     page_ = form1_->TabSheet5;
     QApplication::processEvents();
   }
-  void cleanup() {
-    form1_.reset();
-    std::filesystem::current_path(previous_);
-    dir_.reset();
-  }
+  void cleanup() { program_.Stop(); }
 
   void refreshAndDrawOneVariable() {
     FillRequest({{"time", "p", "t", "v"},
@@ -169,14 +159,14 @@ class PreviewPageTest : public QObject {
     page_->ListBox14->item(0)->setSelected(true);
     page_->ListBox14->item(1)->setSelected(true);
     page_->BitBtn35Click();
-    const QString csv = QString::fromStdString((dir_->path() / "curves.csv").string());
-    const QString png = QString::fromStdString((dir_->path() / "chart.png").string());
+    const QString csv = QString::fromStdString((program_.dir->path() / "curves.csv").string());
+    const QString png = QString::fromStdString((program_.dir->path() / "chart.png").string());
     dialogs_.fileAnswers = {csv, png};
     page_->SaveCurves();
     page_->SaveChartImage();
-    QCOMPARE(test::ReadBytes(dir_->path() / "curves.csv"),
+    QCOMPARE(test::ReadBytes(program_.dir->path() / "curves.csv"),
              std::string("time,p 1,t 2\r\n0.5,1,2\r\n1,4,5\r\n"));
-    QVERIFY(test::ReadBytes(dir_->path() / "chart.png").starts_with("\x89PNG"));
+    QVERIFY(test::ReadBytes(program_.dir->path() / "chart.png").starts_with("\x89PNG"));
   }
 };
 

@@ -6,11 +6,10 @@
 #include <QToolButton>
 
 #include "plotfilebuilder.h"
-#include "scripteddialogs.h"
-#include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "windowfixture.h"
 
 namespace telk {
 
@@ -18,13 +17,12 @@ class RequestPageTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDir> dir_;
-  std::filesystem::path previous_;
-  test::TScriptedDialogs dialogs_;
-  std::unique_ptr<TForm1> form1_;
+  test::TWindowFixture program_;
+  test::TScriptedDialogs& dialogs_ = program_.dialogs;
+  TForm1* form1_ = nullptr;
   TRequestPage* page_ = nullptr;
 
-  QString Path(const char* name) { return QString::fromStdString((dir_->path() / name).string()); }
+  QString Path(const char* name) { return program_.Path(name); }
 
   QStringList Items(QListWidget* list) {
     QStringList items;
@@ -32,30 +30,24 @@ class RequestPageTest : public QObject {
     return items;
   }
 
-  QString LastMessage() { return dialogs_.Messages().empty() ? QString() : dialogs_.Messages().back().text; }
+  QString LastMessage() {
+    return dialogs_.Messages().empty() ? QString() : dialogs_.Messages().back().text;
+  }
 
  private slots:
   void init() {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::make_unique<test::TempDir>();
-    std::filesystem::current_path(dir_->path());
-    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    program_.Start();
+    form1_ = program_.form1.get();
     test::TPlotFileBuilder b;
     b.VariableList({{"time", 0}, {"p", 20}, {"tempf", 10}, {"p", 10}});
     b.PlotRecord({0.0f, 1.0f, 2.0f, 3.0f});
     b.PlotRecord({0.5f, 1.5f, 300.0f, 3.5f});
     b.PlotRecord({1.0f, 2.5f, 301.0f, 4.5f});
-    test::WriteBytes(dir_->path() / "rstplt", b.Bytes());
-    dialogs_ = {};
-    form1_ = CreateMainWindows(dialogs_);
+    test::WriteBytes(program_.dir->path() / "rstplt", b.Bytes());
     page_ = form1_->TabSheet4;
     form1_->PageControl1->setCurrentIndex(2);
   }
-  void cleanup() {
-    form1_.reset();
-    std::filesystem::current_path(previous_);
-    dir_.reset();
-  }
+  void cleanup() { program_.Stop(); }
 
   void catalogueSearchAndKeys() {
     dialogs_.fileAnswers = {Path("rstplt")};
@@ -97,7 +89,7 @@ class RequestPageTest : public QObject {
     QCOMPARE(page_->Edit15->text(), QStringLiteral("0"));
 
     // A file without a variable list changes nothing.
-    test::WriteBytes(dir_->path() / "empty", test::TPlotFileBuilder().Bytes());
+    test::WriteBytes(program_.dir->path() / "empty", test::TPlotFileBuilder().Bytes());
     dialogs_.fileAnswers = {Path("empty")};
     page_->BitBtn20Click();
     QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
@@ -105,7 +97,8 @@ class RequestPageTest : public QObject {
 
     page_->Edit16->setText("1,5");
     page_->BitBtn2Click();
-    QCOMPARE(LastMessage(), QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
+    QCOMPARE(LastMessage(),
+             QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
     QCOMPARE(page_->ListBox10->count(), 1);
   }
 
@@ -139,21 +132,24 @@ class RequestPageTest : public QObject {
 
     dialogs_.fileAnswers = {Path("rstplt")};
     page_->BitBtn22Click();
-    const TTableRows table = {{"time", "p", "p"}, {"0", "10", "20"}, {"0.5", "3.5", "1.75"}, {"1", "4.5", "2.25"}};
+    const TTableRows table = {
+        {"time", "p", "p"}, {"0", "10", "20"}, {"0.5", "3.5", "1.75"}, {"1", "4.5", "2.25"}};
     QCOMPARE(page_->StringGrid2->Rows(), table);
 
     // The data file, with an edited cell; a second save asks before replacing.
     page_->StringGrid2->SetCell(1, 3, "abc");
     dialogs_.fileAnswers = {Path("data.txt")};
     page_->BitBtn24Click();
-    QCOMPARE(test::ReadBytes(dir_->path() / "data.txt"), std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
+    QCOMPARE(test::ReadBytes(program_.dir->path() / "data.txt"),
+             std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Прочти"));
     dialogs_.fileAnswers = {Path("data.txt")};
     dialogs_.confirmAnswers = {false};
     page_->StringGrid2->SetCell(1, 3, "4.5");
     page_->BitBtn24Click();
     QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Внимание! Фаил уже существует!"));
-    QCOMPARE(test::ReadBytes(dir_->path() / "data.txt"), std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
+    QCOMPARE(test::ReadBytes(program_.dir->path() / "data.txt"),
+             std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
 
     // The request file, and opening it again appends its items.
     form1_->Request.ShiftTime = 5;
@@ -179,7 +175,8 @@ class RequestPageTest : public QObject {
     form1_->Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
     dialogs_.fileAnswers = {Path("")};  // a folder: exists, but does not open
     page_->BitBtn22Click();
-    QCOMPARE(LastMessage(), QStringLiteral("Файл ") + Path("") + QStringLiteral(" не открывается!"));
+    QCOMPARE(LastMessage(),
+             QStringLiteral("Файл ") + Path("") + QStringLiteral(" не открывается!"));
     dialogs_.fileAnswers = {Path("missing")};
     const size_t before = dialogs_.Messages().size();
     page_->BitBtn20Click();

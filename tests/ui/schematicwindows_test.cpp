@@ -7,13 +7,12 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "scripteddialogs.h"
-#include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "windowfixture.h"
 
 namespace telk {
 
@@ -21,12 +20,11 @@ class SchematicWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::TempDir> dir_;
-  std::filesystem::path previous_;
-  test::TScriptedDialogs dialogs_;
-  std::unique_ptr<TForm1> form1_;
+  test::TWindowFixture program_;
+  test::TScriptedDialogs& dialogs_ = program_.dialogs;
+  TForm1* form1_ = nullptr;
 
-  QString Path(const char* name) { return QString::fromStdString((dir_->path() / name).string()); }
+  QString Path(const char* name) { return program_.Path(name); }
 
   int RowOf(TStringGrid* grid, const std::string& number) {
     for (int r = 1; r < grid->RowCount(); ++r) {
@@ -43,26 +41,18 @@ class SchematicWindowsTest : public QObject {
 
  private slots:
   void init() {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::make_unique<test::TempDir>();
-    std::filesystem::current_path(dir_->path());
-    test::WriteBytes(dir_->path() / "vkt.cfg", "");
-    test::WriteBytes(dir_->path() / "indta",
+    program_.Start();
+    form1_ = program_.form1.get();
+    test::WriteBytes(program_.dir->path() / "indta",
                      "= two pipes\n"
                      "1000000 p1 pipe\n1000001 3\n1000301 1.0 3\n1000701 0.0 3\n"
                      "1500000 j sngljun\n1500101 100010000 200000000 0.1\n"
                      "2000000 p2 pipe\n2000001 2\n2000301 2.0 2\n2000701 1.0 2\n"
                      "11001000 3 4 2 0 0.1\n11001501 100010000 10000 1 0 1.0 3\n.\n");
-    dialogs_ = {};
-    form1_ = CreateMainWindows(dialogs_);
     dialogs_.fileAnswers = {Path("indta")};
     form1_->indta1Click();
   }
-  void cleanup() {
-    form1_.reset();
-    std::filesystem::current_path(previous_);
-    dir_.reset();
-  }
+  void cleanup() { program_.Stop(); }
 
   void walkBuildArrangeSaveAndRequest() {
     TForm3* form3 = form1_->Form3();
