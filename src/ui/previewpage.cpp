@@ -25,6 +25,7 @@
 #include "ui/named.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
+#include "ui/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 

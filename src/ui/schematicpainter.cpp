@@ -1,10 +1,12 @@
 #include "ui/schematicpainter.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 
 #include "shell/numbertext.h"
+#include "shell/textfile.h"
 
 namespace telk {
 
@@ -54,6 +56,14 @@ QImage ShapeIconImage(int shape, int size, const QColor& background) {
   const int h = (size - 1) / 2;
   PaintVolumeOutline(painter, VolumeOutline(shape, 5, h, 2 * h, h, 1), Qt::black);
   return icon;
+}
+
+void SavePng(const QImage& image, const std::string& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 QColor SchematicBackground() { return QColor(Qt::white); }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <string>
 #include <vector>
 
 #include "animation/animation.h"
@@ -30,6 +31,9 @@ inline constexpr int kLegendHeight = 57;
 
 // Paints the legend entries: name, colour strip, the range's two ends.
 void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char decimalSeparator);
+
+// Writes the image as a PNG file through a temporary file (Error names the file).
+void SavePng(const QImage& image, const std::string& path);
 
 // The background the schematic is drawn on.
 QColor SchematicBackground();
