@@ -226,8 +226,12 @@ void TEventsPage::PaintBox3Paint() {
 bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
   QWidget* panel = watched == Panel2 ? Panel2 : watched == PaintBox7 ? Panel6 : nullptr;
   if (panel == nullptr) return QWidget::eventFilter(watched, event);
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+    return QWidget::eventFilter(watched, event);
+  }
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton) {
         pressPoint_ = mouse->position().toPoint();
