@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -91,10 +92,20 @@ void ReadPipe(TSeries& series, const TDeckCards& deck, size_t componentCard, int
     Expand(cards, n, 101, 199, areas, sep);
     Expand(cards, n, 401, 499, volumes, sep);
   }
+  // Without elevation change cards RELAP5 takes the length times the sine of the
+  // vertical angle (cards 0601..0699).
+  const bool rising = std::any_of(cards.begin(), cards.end(), [n](const TCard* card) {
+    const int sub = card->Number - n * 10000;
+    return sub >= 701 && sub <= 799;
+  });
+  std::vector<double> angles(size, 0.0);
+  if (!rising) Expand(cards, n, 601, 699, angles, sep);
   for (size_t v = 0; v < size; ++v) {
     TVol& volume = series.Volumes[v];
     volume.Length = lengths[v] == 0.0 && areas[v] > 0.0 ? volumes[v] / areas[v] : lengths[v];
-    volume.DY = rises[v];
+    volume.DY = rising ? rises[v] : volume.Length * std::sin(angles[v] * std::numbers::pi / 180.0);
+    if (!rising && std::fabs(angles[v]) == 90.0)
+      volume.DY = std::copysign(volume.Length, angles[v]);
   }
 }
 
