@@ -1,6 +1,13 @@
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include "cli/commands.h"
 #include "plotfile/catalogue.h"
@@ -62,6 +69,96 @@ class Output {
   }
   std::optional<TAtomicFileWriter> file_;
   std::string buffer_;
+};
+
+// Rows handed from the reading thread to a writing thread in batches; at most a few
+// batches wait, so memory stays small. An error of the writer ends the reading.
+class TRowPipeline {
+ public:
+  using Writer = std::function<void(float time, const float* values, size_t count)>;
+
+  explicit TRowPipeline(Writer write) : write_(std::move(write)), thread_([this] { Run(); }) {}
+  ~TRowPipeline() {
+    if (thread_.joinable()) Close();
+  }
+
+  // False when the writer has failed.
+  bool Add(float time, const std::vector<float>& values) {
+    width_ = values.size();
+    current_.push_back(time);
+    current_.insert(current_.end(), values.begin(), values.end());
+    if (current_.size() >= kBatchValues) Hand();
+    return !failed_;
+  }
+
+  // Waits for the writer; throws what it threw.
+  void Finish() {
+    Hand();
+    Close();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  static constexpr size_t kBatchValues = 1 << 16;
+  static constexpr size_t kWaitingBatches = 4;
+
+  struct Batch {
+    std::vector<float> values;
+    size_t width = 0;
+  };
+
+  void Hand() {
+    if (current_.empty()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < kWaitingBatches || failed_; });
+    queue_.push_back({std::move(current_), width_});
+    current_ = {};
+    changed_.notify_all();
+  }
+
+  void Close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  void Run() {
+    for (;;) {
+      Batch batch;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !queue_.empty() || closed_; });
+        if (queue_.empty()) return;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      changed_.notify_all();
+      if (failed_) continue;  // drain what is left
+      try {
+        for (size_t at = 0; at + batch.width < batch.values.size() + 1; at += batch.width + 1) {
+          write_(batch.values[at], batch.values.data() + at + 1, batch.width);
+        }
+      } catch (...) {
+        failure_ = std::current_exception();
+        failed_ = true;
+        changed_.notify_all();
+      }
+    }
+  }
+
+  Writer write_;
+  std::vector<float> current_;
+  size_t width_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> queue_;
+  bool closed_ = false;
+  std::atomic<bool> failed_{false};
+  std::exception_ptr failure_;
+  std::thread thread_;
 };
 
 void OpenOrThrow(TPlotFile& file, const std::string& path) {
@@ -172,21 +269,26 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
       for (const TQuerydata& item : request.RequestItems) buffer += "," + item.DisplayText;
       buffer += '\n';
     }
-    ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+    // Reading and writing overlap: this thread reads rows, a second one turns them into
+    // text and writes it.
+    TRowPipeline pipeline([&](float time, const float* values, size_t count) {
       if (csv) {
         AppendReal(buffer, time, '.');
-        for (float v : values) {
+        for (size_t k = 0; k < count; ++k) {
           buffer += ',';
-          AppendReal(buffer, v, '.');
+          AppendReal(buffer, values[k], '.');
         }
         buffer += '\n';
       } else {
-        AppendDataFileLine(buffer, time, values, '.');
+        AppendDataFileLine(buffer, time, std::span<const float>(values, count), '.');
         buffer += "\r\n";
       }
       output.FlushIfFull();
-      return true;
     });
+    ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+      return pipeline.Add(time, values);
+    });
+    pipeline.Finish();
     ReportProblems(file, err);
     output.Finish();
     return 0;

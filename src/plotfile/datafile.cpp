@@ -17,7 +17,7 @@ void AppendDataFileLine(std::string& out, const std::vector<std::string>& cells)
   }
 }
 
-void AppendDataFileLine(std::string& out, float time, const std::vector<float>& values, char sep) {
+void AppendDataFileLine(std::string& out, float time, std::span<const float> values, char sep) {
   out += kCellLead;
   AppendReal(out, time, sep);
   for (float v : values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "shell/stringtable.h"
@@ -15,6 +16,6 @@ TextLines DataFileLines(const TTableRows& table);
 void AppendDataFileLine(std::string& out, const std::vector<std::string>& cells);
 
 // The same line straight from the numbers of an extracted row.
-void AppendDataFileLine(std::string& out, float time, const std::vector<float>& values, char sep);
+void AppendDataFileLine(std::string& out, float time, std::span<const float> values, char sep);
 
 }  // namespace telk
