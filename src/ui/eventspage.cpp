@@ -219,6 +219,9 @@ void TEventsPage::TrackBar1Change(int position) {
 
 void TEventsPage::PaintBox3Paint() {
   RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
+  if (Panel6Dock == Dock::Floating) {  // a floating legend is as wide as its entries
+    Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20, Panel6->height());
+  }
   PaintBox7->update();
   ShowFrame(main_.Playback.T);
 }
