@@ -1,5 +1,8 @@
 #include <QGuiApplication>
 #include <QImage>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -97,8 +100,14 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
     const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
     if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
 
-    // Fonts for the legend without a display.
+    // Fonts for the legend without a display, and a private runtime folder so that Qt has
+    // nothing to warn about on standard error.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+      const std::string runtime = "/tmp/telk-runtime-" + std::to_string(::getuid());
+      ::mkdir(runtime.c_str(), 0700);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     int argc = 1;
     char name[] = "telk-cli";
     char* argv[] = {name, nullptr};
