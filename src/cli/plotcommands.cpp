@@ -72,12 +72,18 @@ class Output {
 };
 
 // Rows handed from the reading thread to a writing thread in batches; at most a few
-// batches wait, so memory stays small. An error of the writer ends the reading.
+// batches wait, so memory stays small. The text of a large batch is made on two threads.
+// An error of the writer ends the reading.
 class TRowPipeline {
  public:
-  using Writer = std::function<void(float time, const float* values, size_t count)>;
+  // Appends the text of one row.
+  using Formatter =
+      std::function<void(std::string& out, float time, const float* values, size_t count)>;
+  // Takes the text of a batch, in row order.
+  using Writer = std::function<void(const std::string& text)>;
 
-  explicit TRowPipeline(Writer write) : write_(std::move(write)), thread_([this] { Run(); }) {}
+  TRowPipeline(Formatter format, Writer write)
+      : format_(std::move(format)), write_(std::move(write)), thread_([this] { Run(); }) {}
   ~TRowPipeline() {
     if (thread_.joinable()) Close();
   }
@@ -138,9 +144,23 @@ class TRowPipeline {
       changed_.notify_all();
       if (failed_) continue;  // drain what is left
       try {
-        for (size_t at = 0; at + batch.width < batch.values.size() + 1; at += batch.width + 1) {
-          write_(batch.values[at], batch.values.data() + at + 1, batch.width);
-        }
+        const size_t stride = batch.width + 1;
+        const size_t rows = batch.values.size() / stride;
+        auto format = [&](size_t from, size_t to, std::string& out) {
+          for (size_t r = from; r < to; ++r) {
+            format_(out, batch.values[r * stride], batch.values.data() + r * stride + 1,
+                    batch.width);
+          }
+        };
+        const size_t half = rows >= 64 ? rows / 2 : rows;
+        std::string second;
+        std::thread helper;
+        if (half < rows) helper = std::thread([&] { format(half, rows, second); });
+        first_.clear();
+        format(0, half, first_);
+        if (helper.joinable()) helper.join();
+        write_(first_);
+        write_(second);
       } catch (...) {
         failure_ = std::current_exception();
         failed_ = true;
@@ -149,7 +169,9 @@ class TRowPipeline {
     }
   }
 
+  Formatter format_;
   Writer write_;
+  std::string first_;
   std::vector<float> current_;
   size_t width_ = 0;
   std::mutex mutex_;
@@ -271,20 +293,24 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     }
     // Reading and writing overlap: this thread reads rows, a second one turns them into
     // text and writes it.
-    TRowPipeline pipeline([&](float time, const float* values, size_t count) {
-      if (csv) {
-        AppendReal(buffer, time, '.');
-        for (size_t k = 0; k < count; ++k) {
-          buffer += ',';
-          AppendReal(buffer, values[k], '.');
-        }
-        buffer += '\n';
-      } else {
-        AppendDataFileLine(buffer, time, std::span<const float>(values, count), '.');
-        buffer += "\r\n";
-      }
-      output.FlushIfFull();
-    });
+    TRowPipeline pipeline(
+        [csv](std::string& out, float time, const float* values, size_t count) {
+          if (csv) {
+            AppendReal(out, time, '.');
+            for (size_t k = 0; k < count; ++k) {
+              out += ',';
+              AppendReal(out, values[k], '.');
+            }
+            out += '\n';
+          } else {
+            AppendDataFileLine(out, time, std::span<const float>(values, count), '.');
+            out += "\r\n";
+          }
+        },
+        [&](const std::string& text) {
+          buffer += text;
+          output.FlushIfFull();
+        });
     ExtractData(file, request, [&](float time, const std::vector<float>& values) {
       return pipeline.Add(time, values);
     });

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "plotfilebuilder.h"
+#include "shell/numbertext.h"
 #include "tempdir.h"
 
 namespace telk::cli {
@@ -47,8 +48,8 @@ TEST_F(PlotCommandsTest, CatalogueListsNamesWithCodesInFileOrder) {
 }
 
 TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
-  Result r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"), "-o",
-                                            Path("data.txt")});
+  Result r = RunCommand(RunExtractCommand,
+                        {Path("rstplt"), "--request", Path("request.i"), "-o", Path("data.txt")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "data.txt"), "  0.5  2.75  300\r\n  1  3.25  301\r\n");
 
@@ -56,6 +57,27 @@ TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
                                      "--start", "-1", "--end", "0.7", "-o", Path("data.csv")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "data.csv"), "time,p 10,tempf 10\n0,2.5,2\n0.5,2.75,300\n");
+}
+
+TEST_F(PlotCommandsTest, ManyRowsComeOutInOrder) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 10}, {"tempf", 10}});
+  std::string expected;
+  for (int r = 1; r <= 5000; ++r) {
+    const float time = static_cast<float>(r) * 0.001f;
+    b.PlotRecord({time, static_cast<float>(r) * 3.5f, 1.0f / static_cast<float>(r)});
+    expected += "  " + FormatReal(time, '.') + "  " +
+                FormatReal(static_cast<float>(r) * 3.5f, '.') + "  " +
+                FormatReal(1.0f / static_cast<float>(r), '.') + "\r\n";
+  }
+  test::WriteBytes(dir_ / "long", b.Bytes());
+  test::WriteBytes(
+      dir_ / "two.i",
+      "=\r\n*  0   99999   1.0 0\r\n1001  p 10\r\n* 1 0\r\n1002  tempf 10\r\n* 1 0\r\n");
+  const Result r = RunCommand(RunExtractCommand,
+                              {Path("long"), "--request", Path("two.i"), "-o", Path("long.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "long.txt"), expected);
 }
 
 TEST_F(PlotCommandsTest, ExtractErrorsWriteNothing) {
