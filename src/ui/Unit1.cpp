@@ -93,6 +93,12 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   }
 }
 
+bool TForm1::ConfirmOverwrite(const QString& path) {
+  return !QFileInfo::exists(path) ||
+         dialogs_.Confirm(QStringLiteral("Писать вместо?"),
+                          QStringLiteral("Внимание! Фаил уже существует!"));
+}
+
 std::optional<double> TForm1::ParseNumberOrComplain(const QLineEdit* box) {
   if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator()))
     return value;
@@ -278,11 +284,7 @@ void TForm1::SaveModelFile() {
   const QString path = dialogs_.SaveFileName(QStringLiteral("Сохраняем в файл типа MODEL"),
                                              ToQString(Files.ModelFileName));
   if (path.isEmpty()) return;
-  if (QFileInfo::exists(path) &&
-      !dialogs_.Confirm(QStringLiteral("Писать вместо?"),
-                        QStringLiteral("Внимание! Фаил уже существует!"))) {
-    return;
-  }
+  if (!ConfirmOverwrite(path)) return;
   WriteTextFile(ToStdString(path), ModelFileLines(Schematic, LocaleDecimalSeparator()));
   Files.ModelFileName = ToStdString(path);
 }

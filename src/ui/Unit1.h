@@ -48,6 +48,9 @@ class TForm1 final : public QMainWindow {
 
   TUserDialogs& Dialogs() { return dialogs_; }
 
+  // Asks before a file is replaced: false when it exists and the user declines.
+  bool ConfirmOverwrite(const QString& path);
+
   // The number in an edit box, read with the locale's separator; otherwise the
   // "не совсем число" message, and nothing.
   std::optional<double> ParseNumberOrComplain(const QLineEdit* box);

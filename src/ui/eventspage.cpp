@@ -1,6 +1,5 @@
 #include "ui/eventspage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -220,7 +219,8 @@ void TEventsPage::TrackBar1Change(int position) {
 void TEventsPage::PaintBox3Paint() {
   RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
   if (Panel6Dock == Dock::Floating) {  // a floating legend is as wide as its entries
-    Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20, Panel6->height());
+    Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20,
+                   Panel6->height());
   }
   PaintBox7->update();
   ShowFrame(main_.Playback.T);
@@ -230,7 +230,8 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
   QWidget* panel = watched == Panel2 ? Panel2 : watched == PaintBox7 ? Panel6 : nullptr;
   if (panel == nullptr) return QWidget::eventFilter(watched, event);
   const auto type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
     return QWidget::eventFilter(watched, event);
   }
   auto* mouse = static_cast<QMouseEvent*>(event);
@@ -275,17 +276,8 @@ void TEventsPage::SaveFrame() {
   const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
                                                     ToQString(main_.Files.DataFileName));
   if (path.isEmpty()) return;
-  if (QFileInfo::exists(path) &&
-      !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
-                               QStringLiteral("Внимание! Фаил уже существует!"))) {
-    return;
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  PaintBox3->Frame.save(&buffer, "PNG");
-  WriteFileAtomically(ToStdString(path),
-                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!main_.ConfirmOverwrite(path)) return;
+  SavePng(PaintBox3->Frame, ToStdString(path));
 }
 
 void TEventsPage::SaveFrames() {
@@ -307,14 +299,9 @@ void TEventsPage::SaveFrames() {
   int number = 1;
   for (double t = first; t <= last + step * 1e-9 && number <= 100000;
        t = first + step * number, ++number) {
-    const QImage frame = RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    frame.save(&buffer, "PNG");
-    WriteFileAtomically(
-        ToStdString(QStringLiteral("%1_%2.png").arg(stem).arg(number, 5, 10, QLatin1Char('0'))),
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    SavePng(
+        RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep),
+        ToStdString(QStringLiteral("%1_%2.png").arg(stem).arg(number, 5, 10, QLatin1Char('0'))));
   }
   // The frames drew with lines of their own times: give the volumes the current ones back.
   const TPlaybackState& state = main_.Playback;

@@ -1,6 +1,5 @@
 #include "ui/previewpage.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -332,23 +331,14 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
 QString TPreviewPage::SaveFileName(const QString& title) {
   const QString path = main_.Dialogs().SaveFileName(title, ToQString(main_.Files.DataFileName));
   if (path.isEmpty()) return {};
-  if (QFileInfo::exists(path) &&
-      !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
-                               QStringLiteral("Внимание! Фаил уже существует!"))) {
-    return {};
-  }
+  if (!main_.ConfirmOverwrite(path)) return {};
   return path;
 }
 
 void TPreviewPage::SaveChartImage() {
   const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"));
   if (path.isEmpty()) return;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  Chart1->grab().save(&buffer, "PNG");
-  WriteFileAtomically(ToStdString(path),
-                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  SavePng(Chart1->grab().toImage(), ToStdString(path));
 }
 
 void TPreviewPage::SaveCurves() {

@@ -471,10 +471,7 @@ void TRequestPage::ShowRequest() {
 
 bool TRequestPage::ConfirmWrite(const QString& path) {
   const bool replacing = QFileInfo::exists(path);
-  if (replacing && !main_.Dialogs().Confirm(QStringLiteral("Писать вместо?"),
-                                            QStringLiteral("Внимание! Фаил уже существует!"))) {
-    return false;
-  }
+  if (!main_.ConfirmOverwrite(path)) return false;
   main_.Dialogs().Message(
       replacing ? QStringLiteral("Файл ") + path + QStringLiteral(" будет перезаписан.")
                 : QStringLiteral("Создаётся новый файл ") + path + '.',
