@@ -23,6 +23,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/controls.h"
 #include "ui/eventspage.h"
 #include "ui/previewpage.h"
 #include "ui/programicon.h"
@@ -44,12 +45,10 @@ QWidget* FixedWidthPanel(const QString& name, int width, QWidget* parent) {
   return panel;
 }
 
-QToolButton* GlyphButton(const QString& name, const QString& hint, QStyle::StandardPixmap glyph,
-                         QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setToolTip(hint);
-  button->setIcon(parent->style()->standardIcon(glyph));
+// The large buttons of the "Общее" tool strip.
+QToolButton* ToolStripButton(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
+                             QWidget* parent) {
+  QToolButton* button = GlyphButton(name, hint, glyph, parent);
   button->setIconSize(QSize(32, 32));
   button->setFixedSize(64, 64);
   return button;
@@ -112,19 +111,17 @@ void TForm1::CreateMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("Филе"));
   indta1 = file->addAction(QStringLiteral("Открыть indta"));
   indta1->setObjectName(QStringLiteral("indta1"));
-  connect(indta1, &QAction::triggered, this, [this] { RunCommand([this] { indta1Click(); }); });
+  connect(indta1, &QAction::triggered, this, Command([this] { indta1Click(); }));
   OpenModelItem = file->addAction(QStringLiteral("открыть модель"));
-  connect(OpenModelItem, &QAction::triggered, this,
-          [this] { RunCommand([this] { LoadModelFile(); }); });
+  connect(OpenModelItem, &QAction::triggered, this, Command([this] { LoadModelFile(); }));
   file->addAction(QStringLiteral("открыть данные"));
   SaveModelItem = file->addAction(QStringLiteral("Записать модель"));
-  connect(SaveModelItem, &QAction::triggered, this,
-          [this] { RunCommand([this] { SaveModelFile(); }); });
+  connect(SaveModelItem, &QAction::triggered, this, Command([this] { SaveModelFile(); }));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));
   N6 = help->addAction(QStringLiteral("О програме"));
   N6->setObjectName(QStringLiteral("N6"));
-  connect(N6, &QAction::triggered, this, [this] { RunCommand([this] { N6Click(); }); });
+  connect(N6, &QAction::triggered, this, Command([this] { N6Click(); }));
 }
 
 QWidget* TForm1::CreateGeneralPage() {
@@ -140,24 +137,21 @@ QWidget* TForm1::CreateGeneralPage() {
   tools->setObjectName(QStringLiteral("GeneralToolStrip"));
   tools->setFixedHeight(208);
   auto* toolLayout = new QGridLayout(tools);
-  BitBtn16 = GlyphButton(QStringLiteral("BitBtn16"), QStringLiteral("Загрузка \"Indta\""),
-                         QStyle::SP_DialogOpenButton, tools);
-  BitBtn18 = GlyphButton(QStringLiteral("BitBtn18"), QStringLiteral("Загрузка модели TELK"),
-                         QStyle::SP_DirOpenIcon, tools);
-  BitBtn32 = GlyphButton(QStringLiteral("BitBtn32"),
-                         QStringLiteral("Открыть данные по анимации модели TELK"),
-                         QStyle::SP_FileDialogContentsView, tools);
-  BitBtn25 = GlyphButton(QStringLiteral("BitBtn25"), QStringLiteral("Сохранение модели TELK"),
-                         QStyle::SP_DialogSaveButton, tools);
+  BitBtn16 = ToolStripButton("BitBtn16", QStringLiteral("Загрузка \"Indta\""),
+                             QStyle::SP_DialogOpenButton, tools);
+  BitBtn18 = ToolStripButton("BitBtn18", QStringLiteral("Загрузка модели TELK"),
+                             QStyle::SP_DirOpenIcon, tools);
+  BitBtn32 = ToolStripButton("BitBtn32", QStringLiteral("Открыть данные по анимации модели TELK"),
+                             QStyle::SP_FileDialogContentsView, tools);
+  BitBtn25 = ToolStripButton("BitBtn25", QStringLiteral("Сохранение модели TELK"),
+                             QStyle::SP_DialogSaveButton, tools);
   toolLayout->addWidget(BitBtn16, 0, 0);
   toolLayout->addWidget(BitBtn18, 0, 1);
   toolLayout->addWidget(BitBtn32, 0, 2);
   toolLayout->addWidget(BitBtn25, 1, 1);
-  connect(BitBtn16, &QToolButton::clicked, this, [this] { RunCommand([this] { indta1Click(); }); });
-  connect(BitBtn18, &QToolButton::clicked, this,
-          [this] { RunCommand([this] { LoadModelFile(); }); });
-  connect(BitBtn25, &QToolButton::clicked, this,
-          [this] { RunCommand([this] { SaveModelFile(); }); });
+  connect(BitBtn16, &QToolButton::clicked, this, Command([this] { indta1Click(); }));
+  connect(BitBtn18, &QToolButton::clicked, this, Command([this] { LoadModelFile(); }));
+  connect(BitBtn25, &QToolButton::clicked, this, Command([this] { SaveModelFile(); }));
   leftLayout->addWidget(tools);
 
   StringGrid1 = new TStringGrid(left);
@@ -292,6 +286,10 @@ void TForm1::SaveModelFile() {
 void TForm1::N6Click() {
   auto* about = new TForm2(this);
   about->show();
+}
+
+std::function<void()> TForm1::Command(std::function<void()> command) {
+  return [this, command = std::move(command)] { RunCommand(command); };
 }
 
 std::unique_ptr<TForm1> CreateMainWindows(TUserDialogs& dialogs) {

@@ -45,6 +45,8 @@ class TForm1 final : public QMainWindow {
   // Runs a command; an error that escapes it is shown in a message box and the program
   // carries on.
   void RunCommand(const std::function<void()>& command);
+  // The command as a slot for a control's signal, run as RunCommand runs it.
+  std::function<void()> Command(std::function<void()> command);
 
   TUserDialogs& Dialogs() { return dialogs_; }
 

@@ -13,7 +13,7 @@
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
-#include "ui/named.h"
+#include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 
@@ -63,17 +63,13 @@ TForm3::TForm3(TForm1* main)
   StringGrid5->hide();
 
   connect(StringGrid4, &QAbstractItemView::clicked, this,
-          [this] { main_->RunCommand([this] { StringGrid4Click(); }); });
-  connect(ListBox2, &QListWidget::itemClicked, this,
-          [this] { main_->RunCommand([this] { ListBox2Click(); }); });
-  connect(ListBox3, &QListWidget::itemClicked, this,
-          [this] { main_->RunCommand([this] { ListBox3Click(); }); });
+          main_->Command([this] { StringGrid4Click(); }));
+  connect(ListBox2, &QListWidget::itemClicked, this, main_->Command([this] { ListBox2Click(); }));
+  connect(ListBox3, &QListWidget::itemClicked, this, main_->Command([this] { ListBox3Click(); }));
   connect(StringGrid5, &QAbstractItemView::doubleClicked, this,
-          [this] { main_->RunCommand([this] { StringGrid5DblClick(); }); });
-  connect(Button3, &QPushButton::clicked, this,
-          [this] { main_->RunCommand([this] { Button3Click(); }); });
-  connect(Button11, &QPushButton::clicked, this,
-          [this] { main_->RunCommand([this] { Button11Click(); }); });
+          main_->Command([this] { StringGrid5DblClick(); }));
+  connect(Button3, &QPushButton::clicked, this, main_->Command([this] { Button3Click(); }));
+  connect(Button11, &QPushButton::clicked, this, main_->Command([this] { Button11Click(); }));
   ListBox2->clear();
   ListBox3->clear();
 }

@@ -22,7 +22,7 @@
 #include "shell/numbertext.h"
 #include "shell/trim.h"
 #include "ui/Unit1.h"
-#include "ui/named.h"
+#include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/schematicpainter.h"
 #include "ui/userdialogs.h"
@@ -64,10 +64,7 @@ TForm4::TForm4(TForm1* main)
 
   ListBox5 = Named<QListWidget>("ListBox5", this);
   auto glyph = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-    auto* button = Named<QToolButton>(name, this);
-    button->setToolTip(hint);
-    button->setIcon(style()->standardIcon(icon));
-    return button;
+    return GlyphButton(name, hint, icon, this);
   };
   BitBtn28 = glyph("BitBtn28", QStringLiteral("Загрузка модели TELK"), QStyle::SP_DirOpenIcon);
   BitBtn29 =
@@ -185,18 +182,15 @@ TForm4::TForm4(TForm1* main)
   SetAttachmentControls(false);
   ShowPreviews();
 
-  auto command = [this](void (TForm4::*handler)()) {
-    return [this, handler] { main_->RunCommand([this, handler] { (this->*handler)(); }); };
-  };
-  connect(ListBox5, &QListWidget::itemClicked, this, command(&TForm4::ListBox5Click));
-  connect(Button1, &QPushButton::clicked, this, command(&TForm4::Button1Click));
-  connect(CheckBox2, &QCheckBox::clicked, this, command(&TForm4::CheckBox2Click));
-  connect(ComboBox3, &QComboBox::activated, this, command(&TForm4::ComboBox3Change));
-  connect(BitBtn10, &QToolButton::clicked, this, command(&TForm4::BitBtn10Click));
-  connect(BitBtn15, &QToolButton::clicked, this, command(&TForm4::BitBtn15Click));
-  connect(BitBtn28, &QToolButton::clicked, this, command(&TForm4::BitBtn28Click));
-  connect(BitBtn29, &QToolButton::clicked, this, command(&TForm4::BitBtn29Click));
-  connect(Button12, &QPushButton::clicked, this, command(&TForm4::Button12Click));
+  connect(ListBox5, &QListWidget::itemClicked, this, main_->Command([this] { ListBox5Click(); }));
+  connect(Button1, &QPushButton::clicked, this, main_->Command([this] { Button1Click(); }));
+  connect(CheckBox2, &QCheckBox::clicked, this, main_->Command([this] { CheckBox2Click(); }));
+  connect(ComboBox3, &QComboBox::activated, this, main_->Command([this] { ComboBox3Change(); }));
+  connect(BitBtn10, &QToolButton::clicked, this, main_->Command([this] { BitBtn10Click(); }));
+  connect(BitBtn15, &QToolButton::clicked, this, main_->Command([this] { BitBtn15Click(); }));
+  connect(BitBtn28, &QToolButton::clicked, this, main_->Command([this] { BitBtn28Click(); }));
+  connect(BitBtn29, &QToolButton::clicked, this, main_->Command([this] { BitBtn29Click(); }));
+  connect(Button12, &QPushButton::clicked, this, main_->Command([this] { Button12Click(); }));
   connect(UpDown1, &QSpinBox::valueChanged, this, [this] { ShowPreviews(); });
   connect(UpDown3, &QSpinBox::valueChanged, this, [this] { ShowPreviews(); });
 }

@@ -17,7 +17,7 @@
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
-#include "ui/named.h"
+#include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/schematicpainter.h"
 #include "ui/stringgrid.h"
@@ -59,8 +59,7 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main) {
   PaintBox7->installEventFilter(this);
 
   PaintBox3 = Named<TSchematicView>("PaintBox3", this);
-  connect(PaintBox3, &TSchematicView::Resized, this,
-          [this] { main_.RunCommand([this] { PaintBox3Paint(); }); });
+  connect(PaintBox3, &TSchematicView::Resized, this, main_.Command([this] { PaintBox3Paint(); }));
 
   Panel2 = Named<QWidget>("Panel2", this);
   Panel2->setAutoFillBackground(true);
@@ -107,18 +106,15 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main) {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(main_.Playback.TimerInterval);
 
-  auto command = [this](auto handler) {
-    return [this, handler] { main_.RunCommand([this, handler] { handler(); }); };
-  };
-  connect(Button4, &QPushButton::clicked, this, command([this] { Button4Click(); }));
-  connect(Button5, &QPushButton::clicked, this, command([this] { Button5Click(); }));
-  connect(Button9, &QPushButton::clicked, this, command([this] { SpeedClick(0); }));
-  connect(Button8, &QPushButton::clicked, this, command([this] { SpeedClick(1); }));
-  connect(Button7, &QPushButton::clicked, this, command([this] { SpeedClick(2); }));
-  connect(Button6, &QPushButton::clicked, this, command([this] { SpeedClick(3); }));
-  connect(saveFrame, &QPushButton::clicked, this, command([this] { SaveFrame(); }));
-  connect(saveFrames, &QPushButton::clicked, this, command([this] { SaveFrames(); }));
-  connect(Timer1, &QTimer::timeout, this, command([this] { Timer1Timer(); }));
+  connect(Button4, &QPushButton::clicked, this, main_.Command([this] { Button4Click(); }));
+  connect(Button5, &QPushButton::clicked, this, main_.Command([this] { Button5Click(); }));
+  connect(Button9, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(0); }));
+  connect(Button8, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(1); }));
+  connect(Button7, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(2); }));
+  connect(Button6, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(3); }));
+  connect(saveFrame, &QPushButton::clicked, this, main_.Command([this] { SaveFrame(); }));
+  connect(saveFrames, &QPushButton::clicked, this, main_.Command([this] { SaveFrames(); }));
+  connect(Timer1, &QTimer::timeout, this, main_.Command([this] { Timer1Timer(); }));
   connect(TrackBar1, &QSlider::valueChanged, this, [this](int position) {
     main_.RunCommand([this, position] { TrackBar1Change(position); });
   });

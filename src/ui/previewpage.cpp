@@ -21,7 +21,7 @@
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
-#include "ui/named.h"
+#include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/schematicpainter.h"
@@ -57,11 +57,8 @@ QWidget* TPreviewPage::CreateListPanel() {
   Button10 = Named<QPushButton>("Button10", QStringLiteral("Обновить перечень"), panel);
   ListBox14 = Named<QListWidget>("ListBox14", panel);
   ListBox14->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto glyph = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-    auto* button = Named<QToolButton>(name, panel);
-    button->setToolTip(hint);
-    button->setIcon(style()->standardIcon(icon));
-    return button;
+  auto glyph = [panel](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    return GlyphButton(name, hint, icon, panel);
   };
   BitBtn35 = glyph("BitBtn35", QStringLiteral("Новый набор из выбранных переменных"),
                    QStyle::SP_FileDialogNewFolder);
@@ -85,16 +82,13 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(BitBtn34);
   layout->addWidget(ListBox15, 1);
 
-  auto command = [this](void (TPreviewPage::*handler)()) {
-    return [this, handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); };
-  };
-  connect(Button10, &QPushButton::clicked, this, command(&TPreviewPage::Button10Click));
-  connect(ListBox14, &QListWidget::itemClicked, this, command(&TPreviewPage::ListBox14Click));
-  connect(ListBox1, &QListWidget::itemClicked, this, command(&TPreviewPage::ListBox1Click));
-  connect(BitBtn34, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn34Click));
-  connect(BitBtn35, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn35Click));
-  connect(BitBtn36, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn36Click));
-  connect(BitBtn37, &QToolButton::clicked, this, command(&TPreviewPage::BitBtn37Click));
+  connect(Button10, &QPushButton::clicked, this, main_.Command([this] { Button10Click(); }));
+  connect(ListBox14, &QListWidget::itemClicked, this, main_.Command([this] { ListBox14Click(); }));
+  connect(ListBox1, &QListWidget::itemClicked, this, main_.Command([this] { ListBox1Click(); }));
+  connect(BitBtn34, &QToolButton::clicked, this, main_.Command([this] { BitBtn34Click(); }));
+  connect(BitBtn35, &QToolButton::clicked, this, main_.Command([this] { BitBtn35Click(); }));
+  connect(BitBtn36, &QToolButton::clicked, this, main_.Command([this] { BitBtn36Click(); }));
+  connect(BitBtn37, &QToolButton::clicked, this, main_.Command([this] { BitBtn37Click(); }));
   return panel;
 }
 
@@ -153,12 +147,9 @@ QWidget* TPreviewPage::CreateChartPanel() {
   strip->addWidget(saveCurves);
   layout->addWidget(Chart1, 1);
   layout->addLayout(strip);
-  connect(autoScale, &QPushButton::clicked, this,
-          [this] { main_.RunCommand([this] { AutoScale(); }); });
-  connect(saveImage, &QPushButton::clicked, this,
-          [this] { main_.RunCommand([this] { SaveChartImage(); }); });
-  connect(saveCurves, &QPushButton::clicked, this,
-          [this] { main_.RunCommand([this] { SaveCurves(); }); });
+  connect(autoScale, &QPushButton::clicked, this, main_.Command([this] { AutoScale(); }));
+  connect(saveImage, &QPushButton::clicked, this, main_.Command([this] { SaveChartImage(); }));
+  connect(saveCurves, &QPushButton::clicked, this, main_.Command([this] { SaveCurves(); }));
   return panel;
 }
 

@@ -21,7 +21,7 @@
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
-#include "ui/named.h"
+#include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
@@ -32,18 +32,12 @@ namespace {
 const QString kError = QStringLiteral("Ошибка");
 const QString kNoData = QStringLiteral("Данных нетути!!!");
 
+// The glyph buttons of the page, all of one size.
 QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
                    QWidget* parent) {
-  auto* button = Named<QToolButton>(name, parent);
-  button->setToolTip(hint);
-  button->setIcon(parent->style()->standardIcon(glyph));
+  QToolButton* button = GlyphButton(name, hint, glyph, parent);
   button->setFixedSize(40, 40);
   return button;
-}
-
-QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
-  auto* edit = Named<QLineEdit>(name, text, parent);
-  return edit;
 }
 
 QStringList ToItems(const std::vector<std::string>& texts) {
@@ -82,12 +76,12 @@ QWidget* TRequestPage::CreateCatalogueColumn() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
-  Edit1 = Edit("Edit1", QString(), column);
+  Edit1 = Named<QLineEdit>("Edit1", QString(), column);
   Edit1->installEventFilter(this);
   ListBox11 = Named<QListWidget>("ListBox11", column);
   ListBox16 = Named<QListWidget>("ListBox16", column);
-  Edit16 = Edit("Edit16", QStringLiteral("1.0"), column);
-  Edit17 = Edit("Edit17", QStringLiteral("0.0"), column);
+  Edit16 = Named<QLineEdit>("Edit16", QStringLiteral("1.0"), column);
+  Edit17 = Named<QLineEdit>("Edit17", QStringLiteral("0.0"), column);
 
   auto* top = new QHBoxLayout;
   top->addWidget(BitBtn20);
@@ -109,20 +103,17 @@ QWidget* TRequestPage::CreateCatalogueColumn() {
   coefficients->addWidget(Edit17, 1, 1);
   layout->addLayout(coefficients);
 
-  auto command = [this](void (TRequestPage::*handler)()) {
-    return [this, handler] { main_.RunCommand([this, handler] { (this->*handler)(); }); };
-  };
-  connect(BitBtn20, &QToolButton::clicked, this, command(&TRequestPage::BitBtn20Click));
-  connect(ListBox11, &QListWidget::currentRowChanged, this, [this, command] {
-    if (!selecting_) command (&TRequestPage::ListBox11Click)();
+  connect(BitBtn20, &QToolButton::clicked, this, main_.Command([this] { BitBtn20Click(); }));
+  connect(ListBox11, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) main_.RunCommand([this] { ListBox11Click(); });
   });
-  connect(ListBox16, &QListWidget::currentRowChanged, this, [this, command] {
-    if (!selecting_) command (&TRequestPage::ListBox16Click)();
+  connect(ListBox16, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) main_.RunCommand([this] { ListBox16Click(); });
   });
   // A click runs the command even on the item already picked.
-  connect(ListBox11, &QListWidget::itemClicked, this, command(&TRequestPage::ListBox11Click));
-  connect(ListBox16, &QListWidget::itemClicked, this, command(&TRequestPage::ListBox16Click));
-  connect(Edit1, &QLineEdit::textChanged, this, command(&TRequestPage::Edit1Change));
+  connect(ListBox11, &QListWidget::itemClicked, this, main_.Command([this] { ListBox11Click(); }));
+  connect(ListBox16, &QListWidget::itemClicked, this, main_.Command([this] { ListBox16Click(); }));
+  connect(Edit1, &QLineEdit::textChanged, this, main_.Command([this] { Edit1Change(); }));
   return column;
 }
 
@@ -170,14 +161,14 @@ QWidget* TRequestPage::CreateRequestColumn() {
   column->setFixedWidth(185);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
-  Edit2 = Edit("Edit2", QStringLiteral("0.0"), column);
-  Edit3 = Edit("Edit3", QStringLiteral("0.0"), column);
-  Edit4 = Edit("Edit4", QStringLiteral("99999.0"), column);
+  Edit2 = Named<QLineEdit>("Edit2", QStringLiteral("0.0"), column);
+  Edit3 = Named<QLineEdit>("Edit3", QStringLiteral("0.0"), column);
+  Edit4 = Named<QLineEdit>("Edit4", QStringLiteral("99999.0"), column);
   ListBox10 = Named<QListWidget>("ListBox10", column);
-  Edit14 = Edit("Edit14", QString(), column);
-  Edit15 = Edit("Edit15", QString(), column);
+  Edit14 = Named<QLineEdit>("Edit14", QString(), column);
+  Edit15 = Named<QLineEdit>("Edit15", QString(), column);
   BitBtn21 = Named<QPushButton>("BitBtn21", QStringLiteral("Применить"), column);
-  Edit18 = Edit("Edit18", QString(), column);
+  Edit18 = Named<QLineEdit>("Edit18", QString(), column);
 
   auto* times = new QGridLayout;
   times->addWidget(new QLabel(QStringLiteral("Время старта"), column), 0, 0);
@@ -202,10 +193,8 @@ QWidget* TRequestPage::CreateRequestColumn() {
   connect(ListBox10, &QListWidget::currentRowChanged, this, [this] {
     if (!selecting_) main_.RunCommand([this] { ListBox10Click(); });
   });
-  connect(ListBox10, &QListWidget::itemClicked, this,
-          [this] { main_.RunCommand([this] { ListBox10Click(); }); });
-  connect(BitBtn21, &QPushButton::clicked, this,
-          [this] { main_.RunCommand([this] { BitBtn21Click(); }); });
+  connect(ListBox10, &QListWidget::itemClicked, this, main_.Command([this] { ListBox10Click(); }));
+  connect(BitBtn21, &QPushButton::clicked, this, main_.Command([this] { BitBtn21Click(); }));
   return column;
 }
 
@@ -229,10 +218,8 @@ QWidget* TRequestPage::CreateDataColumn() {
   StringGrid2->SetEditable(true);
   StringGrid2->SetRows({{"", ""}, {"", ""}, {"", ""}}, 2);
   layout->addWidget(StringGrid2, 1);
-  connect(BitBtn22, &QToolButton::clicked, this,
-          [this] { main_.RunCommand([this] { BitBtn22Click(); }); });
-  connect(BitBtn24, &QToolButton::clicked, this,
-          [this] { main_.RunCommand([this] { BitBtn24Click(); }); });
+  connect(BitBtn22, &QToolButton::clicked, this, main_.Command([this] { BitBtn22Click(); }));
+  connect(BitBtn24, &QToolButton::clicked, this, main_.Command([this] { BitBtn24Click(); }));
   return column;
 }
 
@@ -354,10 +341,6 @@ bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Request ---------------------------------------------------------------------------
 
-std::optional<double> TRequestPage::ParseNumberOrComplain(QLineEdit* box) {
-  return main_.ParseNumberOrComplain(box);
-}
-
 std::optional<size_t> TRequestPage::SelectedItem() const {
   const int row = ListBox10->currentRow();
   const auto& items = main_.Request.RequestItems;
@@ -375,9 +358,9 @@ void TRequestPage::ShowCoefficients(size_t item) {
 }
 
 void TRequestPage::BitBtn2Click() {
-  const auto multiplier = ParseNumberOrComplain(Edit16);
+  const auto multiplier = main_.ParseNumberOrComplain(Edit16);
   if (!multiplier) return;
-  const auto addend = ParseNumberOrComplain(Edit17);
+  const auto addend = main_.ParseNumberOrComplain(Edit17);
   if (!addend) return;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
   TQuerydata item = QueryItemFromVariableText(
@@ -403,9 +386,9 @@ void TRequestPage::ListBox10Click() {
 void TRequestPage::BitBtn21Click() {
   const auto item = SelectedItem();
   if (!item) return;
-  const auto addend = ParseNumberOrComplain(Edit15);
+  const auto addend = main_.ParseNumberOrComplain(Edit15);
   if (!addend) return;
-  const auto multiplier = ParseNumberOrComplain(Edit14);
+  const auto multiplier = main_.ParseNumberOrComplain(Edit14);
   if (!multiplier) return;
   TQuerydata& query = main_.Request.RequestItems[*item];
   query.Multiplier = static_cast<float>(*multiplier);
@@ -529,7 +512,7 @@ void TRequestPage::BitBtn22Click() {
     const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator());
     if (!value) {
       *field = fallback;
-      ParseNumberOrComplain(box);
+      main_.ParseNumberOrComplain(box);
       return;
     }
     *field = static_cast<float>(*value);

@@ -99,8 +99,6 @@ class TRequestPage final : public QWidget {
 
   // Asks for a restart-plot file and opens it; false when the command should stop.
   bool OpenPlotFile(TPlotFile& file);
-  // The number in the box, or the "не совсем число" message and nothing.
-  std::optional<double> ParseNumberOrComplain(QLineEdit* box);
   // The selected request item, when the list and the request agree on it.
   std::optional<size_t> SelectedItem() const;
   void ShowCoefficients(size_t item);
