@@ -11,6 +11,8 @@ jobs=$(nproc)
 
 echo "== build (RelWithDebInfo)"
 bash scripts/build.sh build
+echo "== the program starts as scripts/start.sh starts it"
+bash scripts/launch-check.sh 5
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
