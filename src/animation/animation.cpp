@@ -132,8 +132,16 @@ std::string TimeText(double t, char sep) {
   char buffer[64];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, t, std::chars_format::scientific, 5);
   const std::string scientific(buffer, r.ptr);
-  const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
-  if (exponent >= 6) return FormatReal(std::stod(scientific), sep);
+  const size_t e = scientific.find('e');
+  const int exponent = std::stoi(scientific.substr(e + 1));
+  if (exponent >= 6) {
+    // More than six digits before the separator: the six significant ones as 1.23457E6.
+    std::string mantissa = scientific.substr(0, e);
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
+    std::replace(mantissa.begin(), mantissa.end(), '.', sep);
+    return mantissa + 'E' + std::to_string(exponent);
+  }
   const double rounded = std::stod(scientific);
   r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
                     std::chars_format::fixed, 3);

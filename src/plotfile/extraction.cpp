@@ -18,8 +18,9 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
-                 const std::function<bool(int64_t, int64_t)>& onProgress) {
+TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
+                              const std::function<bool(int64_t, int64_t)>& onProgress) {
+  TExtractionResult result;
   std::vector<TQuerydata>& items = request.RequestItems;
   for (TQuerydata& item : items) item.ValuePosition = 0;
   // Whether each item is in the current list: position 0 (the time) is a real position.
@@ -33,6 +34,7 @@ bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
 
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
+    ++result.variableLists;
     for (size_t k = 0; k < items.size(); ++k) {
       items[k].ValuePosition = 0;
       found[k] = false;
@@ -53,6 +55,8 @@ bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
   handlers.OnPlotRecord = [&](const TPlotRecord& record) {
     // Each step computed from the single-precision inputs and rounded once.
     const float time = static_cast<float>(static_cast<double>(record.Time()) + request.ShiftTime);
+    if (result.records++ == 0) result.firstTime = time;
+    result.lastTime = time;
     if (!(time > request.StartTime && time < request.EndTime)) return true;
     for (size_t k = 0; k < items.size(); ++k) {
       values[k] =
@@ -64,7 +68,8 @@ bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
     return onRow(time, values);
   };
   handlers.OnProgress = onProgress;
-  return file.Scan(handlers);
+  result.completed = file.Scan(handlers);
+  return result;
 }
 
 TTableRows DataTableHeader(const TRequest& request) {

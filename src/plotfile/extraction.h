@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,13 +13,23 @@ namespace telk {
 // One accepted plot record: its shifted time and one value per request item.
 using TRowHandler = std::function<bool(float time, const std::vector<float>& values)>;
 
+// What a walk over the file saw, for telling the user why no row came out.
+struct TExtractionResult {
+  bool completed = true;      // false when a handler stopped it
+  int32_t variableLists = 0;  // variable lists found
+  int64_t records = 0;        // plot records read, inside the window or not
+  float firstTime = 0.0f;     // shifted times of the first and the last of them
+  float lastTime = 0.0f;
+};
+
 // Reads the time histories of the request's variables from the file: each variable list
 // is matched against the items (setting their ValuePosition), each plot record whose
 // shifted time lies strictly inside the request's window gives a row. A value is divided
 // by its item's multiplier and then shifted by its addend; an item not in the current
-// variable list gives 0. Returns false when a handler stopped it.
-bool ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
-                 const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
+// variable list gives 0.
+TExtractionResult ExtractData(
+    TPlotFile& file, TRequest& request, const TRowHandler& onRow,
+    const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
 
 // The two header rows of the data table: "time" and the names; "0" and the codes.
 TTableRows DataTableHeader(const TRequest& request);

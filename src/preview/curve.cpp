@@ -8,6 +8,28 @@
 
 namespace telk {
 
+namespace {
+
+void SortByTime(TCurve& curve) {
+  const auto earlier = [](double a, double b) {
+    return a < b || (!std::isnan(a) && std::isnan(b));
+  };
+  if (std::is_sorted(curve.x.begin(), curve.x.end(), earlier)) return;
+  std::vector<size_t> order(curve.x.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return earlier(curve.x[a], curve.x[b]); });
+  std::vector<double> x(order.size()), y(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    x[i] = curve.x[order[i]];
+    y[i] = curve.y[order[i]];
+  }
+  curve.x = std::move(x);
+  curve.y = std::move(y);
+}
+
+}  // namespace
+
 bool HasColumn(const TTableRows& table, size_t column) {
   return !table.empty() && column < table[0].size();
 }
@@ -38,6 +60,7 @@ TCurve ReadCurve(const TTableRows& table, size_t column, char sep) {
       curve.yMax = std::max(curve.yMax, *y);
     }
   }
+  SortByTime(curve);
   return curve;
 }
 
@@ -106,6 +129,17 @@ std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std
     first = last + 1;
   }
   return kept;
+}
+
+double NiceTickStep(double span, int maxTicks) {
+  if (!(span > 0) || !std::isfinite(span) || maxTicks < 1) return 0;
+  double step = std::pow(10.0, std::floor(std::log10(span / maxTicks)));
+  for (;;) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      if (span / (step * factor) <= maxTicks) return step * factor;
+    }
+    step *= 10;
+  }
 }
 
 double ValueAtPixel(double pixel, double pixelA, double valueA, double pixelB, double valueB) {

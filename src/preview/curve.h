@@ -19,7 +19,9 @@ struct TCurve {
 };
 
 // Reads the curve of the column; empty when the table has no such column. Stops at the
-// first cell that is not a number with the standard conversion message.
+// first cell that is not a number with the standard conversion message. The points are
+// ordered by ascending time (rows of equal times keep their order; NaN times go last), so
+// a table whose time goes back draws no zig-zag.
 TCurve ReadCurve(const TTableRows& table, size_t column, char decimalSeparator);
 
 // Whether the table has the column (in its first header row).
@@ -32,6 +34,10 @@ bool HasColumn(const TTableRows& table, size_t column);
 // (for the line that leaves the plot); in any other order they are kept as they are.
 std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                                          double xFrom, double xTo, int columns);
+
+// The distance between axis ticks for a span of values: 1, 2 or 5 times a power of ten,
+// the smallest that gives at most `maxTicks` intervals. 0 when the span is not positive.
+double NiceTickStep(double span, int maxTicks);
 
 // The axis value at a pixel, by the straight line through two pixels and their values;
 // beyond them it extrapolates.

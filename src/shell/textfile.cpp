@@ -99,6 +99,19 @@ TextLines ReadTextFile(const std::filesystem::path& path) {
   return SplitLines(DecodeFileText(ReadFileBytes(path)));
 }
 
+bool LooksBinary(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 1 << 16);
+  size_t control = 0;
+  for (const char c : head) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) return true;
+    // Tab, line feed, vertical tab, form feed, carriage return and the old end-of-file mark.
+    const bool usual = (byte >= 9 && byte <= 13) || byte == 26;
+    if (byte < 32 && !usual) ++control;
+  }
+  return control * 20 > head.size();
+}
+
 TAtomicFileWriter::TAtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
   const std::filesystem::path folder =
       path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");

@@ -18,6 +18,10 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // The lines of a text file, decoded as DecodeFileText says.
 TextLines ReadTextFile(const std::filesystem::path& path);
 
+// Whether the bytes are no text at all (a binary file): a zero byte, or many control bytes
+// other than tabs, line and page breaks, near the start.
+bool LooksBinary(std::string_view bytes);
+
 // Writes a file through a temporary file in the same folder: Commit() renames it into place,
 // so the old file stays whole until the new one is complete. Without Commit() the temporary
 // file is removed. Errors throw Error naming the file.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "deck/componenttable.h"
 #include "deck/deckreader.h"
 #include "schematic/modelfile.h"
+#include "shell/codepage.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit2.h"
@@ -92,6 +95,15 @@ void TForm1::RunCommand(const std::function<void()>& command) {
   }
 }
 
+QString TForm1::ProposedFile(const QString& last, const QString& name) const {
+  if (!last.isEmpty()) return last;
+  const QFileInfo data(ToQString(Files.DataFileName));
+  const QDir folder = data.isDir()                 ? QDir(data.filePath())
+                      : Files.DataFileName.empty() ? QDir(ToQString(StartDirectory.string()))
+                                                   : data.dir();
+  return folder.filePath(name);
+}
+
 bool TForm1::ConfirmOverwrite(const QString& path) {
   return !QFileInfo::exists(path) ||
          dialogs_.Confirm(QStringLiteral("Писать вместо?"),
@@ -156,12 +168,14 @@ QWidget* TForm1::CreateGeneralPage() {
 
   StringGrid1 = new TStringGrid(left);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->SetRows({{""}}, 0);  // the animation table starts as one empty cell
   leftLayout->addWidget(StringGrid1, 1);
   layout->addWidget(left);
 
   Memo1 = new QPlainTextEdit(TabSheet1);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
+  Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // card columns line up
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -220,6 +234,11 @@ void TForm1::WriteConfigurationAtClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
   WriteConfigurationAtClose();
   event->accept();
+  // The program ends with its main window: the tool windows go with it.
+  for (QWidget* tool : {static_cast<QWidget*>(form3_), static_cast<QWidget*>(form4_)}) {
+    if (tool != nullptr) tool->hide();
+  }
+  QCoreApplication::quit();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -237,16 +256,31 @@ void TForm1::indta1Click() {
   if (path.isEmpty() || !chosen.exists() || chosen.isDir()) return;
   Files.DeckFileName = ToStdString(chosen.absoluteFilePath());
 
+  std::string bytes = ReadFileBytes(std::filesystem::path(Files.DeckFileName));
+  if (LooksBinary(bytes)) {
+    dialogs_.Message(QStringLiteral("Файл ") + path +
+                         QStringLiteral(" - не входной файл RELAP5: в нём двоичные данные. "
+                                        "Прежняя модель оставлена."),
+                     QStringLiteral("Ошибка"));
+    return;
+  }
+
   ComponentModel.Clear();
   DeckCards.reset();
   form3_->ResetTables();
-  TextLines lines = ReadTextFile(std::filesystem::path(Files.DeckFileName));
+  TextLines lines = SplitLines(DecodeFileText(std::move(bytes)));
   Memo1->setPlainText(ToQStringList(lines).join('\n'));
   TDeck deck = ParseDeck(std::move(lines));
   SortComponentTable(deck.ComponentTable);
   ComponentModel = std::move(deck.Model);
   DeckCards.emplace(ComponentModel.DeckText);
+  const bool empty = ComponentModel.Components.empty() && ComponentModel.Junctions.empty();
   form3_->ShowDeckTables(std::move(deck.ComponentTable), std::move(deck.JunctionTable));
+  if (empty) {
+    dialogs_.Message(QStringLiteral("В файле ") + path +
+                         QStringLiteral(" не найдено ни одной компоненты RELAP5."),
+                     QStringLiteral("Внимание"));
+  }
 }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }

@@ -50,6 +50,10 @@ class TForm1 final : public QMainWindow {
 
   TUserDialogs& Dialogs() { return dialogs_; }
 
+  // The file a save dialog of the program's own images and tables proposes: the one of
+  // that kind saved last, or `name` in the folder of the data file.
+  QString ProposedFile(const QString& last, const QString& name) const;
+
   // Asks before a file is replaced: false when it exists and the user declines.
   bool ConfirmOverwrite(const QString& path);
 

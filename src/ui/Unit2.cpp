@@ -1,7 +1,10 @@
 #include "ui/Unit2.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/programicon.h"
 
@@ -17,7 +20,7 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTo
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
-  Memo1->setPlainText(QStringList{
+  const QStringList lines = {
       QStringLiteral("Программа TELK"),
       QString(),
       QStringLiteral("TELK. Version 01.003 3.03.2004"),
@@ -32,11 +35,21 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTo
       QStringLiteral("Автор с радостью рассмотрит все ваши замечания, пожелания "),
       QStringLiteral("и предложения."),
       QStringLiteral(" "),
-  }
-                          .join('\n'));
+  };
+  Memo1->setPlainText(lines.join('\n'));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Memo1);
+
+  // Large enough that no line wraps and no scroll bar is needed, whatever the font.
+  const QFontMetrics metrics(Memo1->font());
+  int textWidth = 0;
+  for (const QString& line : lines)
+    textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  const int margins =
+      2 * (Memo1->frameWidth() + static_cast<int>(Memo1->document()->documentMargin())) + 8;
+  resize(std::max(width(), textWidth + margins),
+         std::max(height(), static_cast<int>(lines.size()) * metrics.lineSpacing() + margins));
 }
 
 }  // namespace telk

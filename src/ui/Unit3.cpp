@@ -18,7 +18,6 @@
 #include "ui/stringgrid.h"
 
 namespace telk {
-namespace {}  // namespace
 
 TForm3::TForm3(TForm1* main)
     : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)), main_(main) {
@@ -62,8 +61,7 @@ TForm3::TForm3(TForm1* main)
   StringGrid4->hide();
   StringGrid5->hide();
 
-  connect(StringGrid4, &QAbstractItemView::clicked, this,
-          main_->Command([this] { StringGrid4Click(); }));
+  OnPick(StringGrid4, this, main_->Command([this] { StringGrid4Click(); }), &picking_);
   connect(ListBox2, &QListWidget::itemClicked, this, main_->Command([this] { ListBox2Click(); }));
   connect(ListBox3, &QListWidget::itemClicked, this, main_->Command([this] { ListBox3Click(); }));
   connect(StringGrid5, &QAbstractItemView::doubleClicked, this,
@@ -98,7 +96,9 @@ void TForm3::StringGrid4Click() {
 void TForm3::PickComponent(const std::string& number) {
   for (int r = 0; r < StringGrid4->RowCount(); ++r) {
     if (StringGrid4->Cell(0, r) == number) {
+      picking_ = true;
       StringGrid4->SetRow(r);
+      picking_ = false;
       break;
     }
   }
@@ -184,11 +184,14 @@ void TForm3::ResetTables() {
   StringGrid5->SetRows(MakeJunctionTable({}), 1);
   ListBox2->clear();
   ListBox3->clear();
+  Label11->setText(QStringLiteral("Связь компонента"));
 }
 
 void TForm3::ShowDeckTables(TTableRows components, TTableRows junctions) {
   StringGrid4->SetRows(std::move(components), 1);
+  picking_ = true;
   StringGrid4->SetRow(1);
+  picking_ = false;
   StringGrid5->SetRows(std::move(junctions), 1);
   StringGrid4->show();
   StringGrid5->show();

@@ -49,6 +49,7 @@ class TForm3 final : public TToolWindow {
   void PickComponent(const std::string& number);
 
   TForm1* main_;
+  bool picking_ = false;  // the program picks a row of StringGrid4 itself
 };
 
 }  // namespace telk

@@ -155,9 +155,9 @@ TForm4::TForm4(TForm1* main)
   lookLayout->addLayout(Row({Edit21, UpDown1}), 1, 1);
   lookLayout->addWidget(PaintBox1, 1, 2);
   lookLayout->addWidget(new QLabel(QStringLiteral("Мин"), look), 2, 0);
-  lookLayout->addWidget(Edit9, 2, 1);
+  lookLayout->addWidget(Edit9, 2, 1, 1, 2);
   lookLayout->addWidget(new QLabel(QStringLiteral("Макс"), look), 3, 0);
-  lookLayout->addWidget(Edit10, 3, 1);
+  lookLayout->addWidget(Edit10, 3, 1, 1, 2);
   lookLayout->addWidget(new QLabel(QStringLiteral("Вид"), look), 4, 0);
   lookLayout->addLayout(Row({Edit5, UpDown3}), 4, 1);
   lookLayout->addWidget(PaintBox4, 4, 2);
@@ -181,8 +181,9 @@ TForm4::TForm4(TForm1* main)
 
   SetAttachmentControls(false);
   ShowPreviews();
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) ShowWholeText(edit);
 
-  connect(ListBox5, &QListWidget::itemClicked, this, main_->Command([this] { ListBox5Click(); }));
+  OnPick(ListBox5, this, main_->Command([this] { ListBox5Click(); }), &refreshing_);
   connect(Button1, &QPushButton::clicked, this, main_->Command([this] { Button1Click(); }));
   connect(CheckBox2, &QCheckBox::clicked, this, main_->Command([this] { CheckBox2Click(); }));
   connect(ComboBox3, &QComboBox::activated, this, main_->Command([this] { ComboBox3Change(); }));
@@ -212,9 +213,11 @@ void TForm4::SetAttachmentControls(bool attached) {
 }
 
 void TForm4::RefreshSeriesList(int pick) {
+  refreshing_ = true;
   ListBox5->clear();
   for (const auto& series : main_->Schematic.Series) ListBox5->addItem(ToQString(series->Name));
   if (pick >= 0 && pick < ListBox5->count()) ListBox5->setCurrentRow(pick);
+  refreshing_ = false;
 }
 
 TSeries* TForm4::PickedSeries() const {
@@ -235,7 +238,10 @@ void TForm4::ListBox5Click() {
   ResolveAttachments(main_->Schematic);
 
   TSeries* s = PickedSeries();
-  if (s == nullptr) return;
+  if (s == nullptr) {
+    Label44->setText(QStringLiteral("Серия такая то"));
+    return;
+  }
   Label44->setText(QStringLiteral("Серия ") + ToQString(s->Name));
   Edit11->setText(ToQString(s->Name));
   Edit12->setText(real(s->StartX));
@@ -360,13 +366,15 @@ void TForm4::BitBtn10Click() {
   if (ListBox5->count() == 0 || row < 0) return;
   if (DeleteSeries(main_->Schematic, row, ToStdString(ListBox5->item(row)->text()))) {
     RefreshSeriesList(row - 1);
+    ListBox5Click();  // the panel shows the series picked now, or none
     main_->RepaintSchematic();
   }
 }
 
 void TForm4::BitBtn15Click() {
   DeleteAllSeries(main_->Schematic);
-  ListBox5->clear();
+  RefreshSeriesList(-1);
+  ListBox5Click();  // no series is picked: the panel shows none
   main_->RepaintSchematic();
 }
 

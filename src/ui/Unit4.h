@@ -87,6 +87,7 @@ class TForm4 final : public TToolWindow {
   void ShowPreviews();
 
   TForm1* main_;
+  bool refreshing_ = false;  // the program refills ListBox5 itself
 };
 
 }  // namespace telk

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStyle>
 #include <QToolButton>
+#include <functional>
 #include <utility>
+
+class QAbstractItemView;
+class QLineEdit;
 
 namespace telk {
 
@@ -23,5 +27,14 @@ inline QToolButton* GlyphButton(const char* name, const QString& hint, QStyle::S
   button->setIcon(parent->style()->standardIcon(glyph));
   return button;
 }
+
+// Runs the command when the user picks a row of the list or grid, with the mouse or the
+// keys, as a click does. Rows the program picks itself while *quiet is true run nothing.
+void OnPick(QAbstractItemView* view, QObject* context, std::function<void()> command,
+            const bool* quiet = nullptr);
+
+// A text box too narrow for what the program puts in it shows its beginning, and the whole
+// text as its hint.
+void ShowWholeText(QLineEdit* edit);
 
 }  // namespace telk

@@ -36,9 +36,13 @@ void TSchematicView::paintEvent(QPaintEvent*) {
 }
 
 void TSchematicView::resizeEvent(QResizeEvent*) {
-  Frame = QImage(size(), QImage::Format_RGB32);
-  Frame.fill(SchematicBackground());
+  ClearFrame();
   emit Resized();
+}
+
+void TSchematicView::ClearFrame() {
+  if (Frame.size() != size()) Frame = QImage(size(), QImage::Format_RGB32);
+  if (!Frame.isNull()) Frame.fill(SchematicBackground());
 }
 
 TLegendView::TLegendView(TForm1& main, QWidget* parent) : QWidget(parent), main_(main) {}
@@ -196,8 +200,10 @@ void TEventsPage::ShowFrame(double t) {
     SearchInterval(state, main_.Schematic, main_.StringGrid1->Rows(), sep);
     SyncTimer();
   }
-  PaintSchematic(PaintBox3->Frame, main_.Schematic, main_.Transform, t);
-  PaintBox3->update();
+  if (!PaintBox3->Frame.isNull()) {
+    PaintSchematic(PaintBox3->Frame, main_.Schematic, main_.Transform, t);
+    PaintBox3->update();
+  }
   state.Guard = true;
   TrackBar1->setValue(TrackBarPosition(state));
   state.Guard = false;
@@ -213,6 +219,8 @@ void TEventsPage::TrackBar1Change(int position) {
 }
 
 void TEventsPage::PaintBox3Paint() {
+  // A changed model or fit is drawn anew; only playback frames paint over the last one.
+  PaintBox3->ClearFrame();
   RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
   if (Panel6Dock == Dock::Floating) {  // a floating legend is as wide as its entries
     Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20,
@@ -269,9 +277,11 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TEventsPage::SaveFrame() {
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
-                                                    ToQString(main_.Files.DataFileName));
+  const QString path =
+      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
+                                   main_.ProposedFile(frameFile_, QStringLiteral("frame.png")));
   if (path.isEmpty()) return;
+  frameFile_ = path;
   if (!main_.ConfirmOverwrite(path)) return;
   SavePng(PaintBox3->Frame, ToStdString(path));
 }
@@ -284,20 +294,31 @@ void TEventsPage::SaveFrames() {
   }
   const QString path =
       main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадры (PNG): имя первого кадра"),
-                                   ToQString(main_.Files.DataFileName));
+                                   main_.ProposedFile(framesFile_, QStringLiteral("frames.png")));
   if (path.isEmpty()) return;
+  framesFile_ = path;
   const char sep = LocaleDecimalSeparator();
   const double first = AnimationNumber(table, 0, 0, sep);
   const double last = AnimationNumber(table, 0, table.size() - 1, sep);
   const double step = main_.Playback.S > 0 ? main_.Playback.S : 0.01;
   const QFileInfo info(path);
   const QString stem = info.dir().filePath(info.completeBaseName());
-  int number = 1;
-  for (double t = first; t <= last + step * 1e-9 && number <= 100000;
-       t = first + step * number, ++number) {
-    SavePng(
-        RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep),
-        ToStdString(QStringLiteral("%1_%2.png").arg(stem).arg(number, 5, 10, QLatin1Char('0'))));
+  std::vector<std::pair<double, QString>> frames;
+  for (double t = first; t <= last + step * 1e-9 && frames.size() < 100000;
+       t = first + step * static_cast<double>(frames.size())) {
+    frames.emplace_back(
+        t, QStringLiteral("%1_%2.png").arg(stem).arg(frames.size() + 1, 5, 10, QLatin1Char('0')));
+  }
+  // One question for the whole sequence, when it would replace frames saved before.
+  for (const auto& [t, file] : frames) {
+    if (QFileInfo::exists(file)) {
+      if (!main_.ConfirmOverwrite(file)) return;
+      break;
+    }
+  }
+  for (const auto& [t, file] : frames) {
+    SavePng(RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep),
+            ToStdString(file));
   }
   // The frames drew with lines of their own times: give the volumes the current ones back.
   const TPlaybackState& state = main_.Playback;

@@ -20,6 +20,8 @@ class TSchematicView final : public QWidget {
  public:
   using QWidget::QWidget;
   QImage Frame;
+  // Starts a new picture: the background, in the paint box's size (none while it has no size).
+  void ClearFrame();
 
  signals:
   void Resized();
@@ -90,6 +92,8 @@ class TEventsPage final : public QWidget {
   void SyncTimer();
 
   TForm1& main_;
+  QString frameFile_;   // the frame saved last in this run
+  QString framesFile_;  // the first frame of the sequence saved last in this run
   bool dragging_ = false;
   QPoint pressPoint_;
 };

@@ -83,8 +83,8 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(ListBox15, 1);
 
   connect(Button10, &QPushButton::clicked, this, main_.Command([this] { Button10Click(); }));
-  connect(ListBox14, &QListWidget::itemClicked, this, main_.Command([this] { ListBox14Click(); }));
-  connect(ListBox1, &QListWidget::itemClicked, this, main_.Command([this] { ListBox1Click(); }));
+  OnPick(ListBox14, this, main_.Command([this] { ListBox14Click(); }));
+  OnPick(ListBox1, this, main_.Command([this] { ListBox1Click(); }));
   connect(BitBtn34, &QToolButton::clicked, this, main_.Command([this] { BitBtn34Click(); }));
   connect(BitBtn35, &QToolButton::clicked, this, main_.Command([this] { BitBtn35Click(); }));
   connect(BitBtn36, &QToolButton::clicked, this, main_.Command([this] { BitBtn36Click(); }));
@@ -129,6 +129,15 @@ QWidget* TPreviewPage::CreateChartPanel() {
   connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
     if (!reducing_) ShowReduced();
   });
+  // Ticks on round values, whatever the range.
+  for (QValueAxis* axis : {axisX_, axisY_}) {
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    connect(axis, &QValueAxis::rangeChanged, this, [axis](qreal min, qreal max) {
+      const double step = NiceTickStep(max - min, 8);
+      if (step > 0) axis->setTickInterval(step);
+    });
+  }
 
   Label60 = Named<QLabel>("Label60", QStringLiteral("Label60"), panel);
   Label61 = Named<QLabel>("Label61", QStringLiteral("Label61"), panel);
@@ -280,8 +289,7 @@ void TPreviewPage::BitBtn35Click() {
   if (curves.empty()) return;
   main_.CurveSets.push_back(MakeCurveSet(main_.CurveSets.size() + 1, curves));
   ShowSets();
-  ListBox1->setCurrentRow(ListBox1->count() - 1);
-  ListBox1Click();
+  ListBox1->setCurrentRow(ListBox1->count() - 1);  // picking the new set shows it
 }
 
 void TPreviewPage::BitBtn36Click() {
@@ -319,15 +327,17 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   Label61->setText(ToQString(FormatReal(value, sep)));
 }
 
-QString TPreviewPage::SaveFileName(const QString& title) {
-  const QString path = main_.Dialogs().SaveFileName(title, ToQString(main_.Files.DataFileName));
+QString TPreviewPage::SaveFileName(const QString& title, QString& last, const QString& name) {
+  const QString path = main_.Dialogs().SaveFileName(title, main_.ProposedFile(last, name));
   if (path.isEmpty()) return {};
+  last = path;
   if (!main_.ConfirmOverwrite(path)) return {};
   return path;
 }
 
 void TPreviewPage::SaveChartImage() {
-  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"));
+  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"), chartFile_,
+                                    QStringLiteral("chart.png"));
   if (path.isEmpty()) return;
   SavePng(Chart1->grab().toImage(), ToStdString(path));
 }
@@ -337,7 +347,8 @@ void TPreviewPage::SaveCurves() {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"));
+  const QString path = SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_,
+                                    QStringLiteral("curves.csv"));
   if (path.isEmpty()) return;
   // Times and values with a point, separated by commas, so that any spreadsheet reads them.
   TextLines lines;

@@ -78,7 +78,9 @@ class TPreviewPage final : public QWidget {
   void FitAxes();
   std::vector<TLineItem> SelectedVariables() const;
   void ShowSets();
-  QString SaveFileName(const QString& title);
+  // Asks where to save, proposing the file of this kind saved last (remembered in `last`)
+  // or `name`; empty when the user cancels or declines to replace the file.
+  QString SaveFileName(const QString& title, QString& last, const QString& name);
 
   TForm1& main_;
   std::vector<TCurve> curves_;
@@ -86,6 +88,8 @@ class TPreviewPage final : public QWidget {
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   bool reducing_ = false;
+  QString chartFile_;   // the chart image saved last in this run
+  QString curvesFile_;  // the curves file saved last in this run
 };
 
 }  // namespace telk

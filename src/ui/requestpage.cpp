@@ -91,9 +91,13 @@ QWidget* TRequestPage::CreateCatalogueColumn() {
   layout->addWidget(Named<QLabel>("Label50", QStringLiteral("Переменная"), column));
   layout->addWidget(Edit1);
   layout->addWidget(Named<QLabel>("Label59", QStringLiteral("Переменныe Relap"), column));
+  // Codes have up to nine digits: the codes list shows them whole, the names take the rest.
+  ListBox16->setFixedWidth(ListBox16->fontMetrics().horizontalAdvance(QStringLiteral("999999999")) +
+                           2 * ListBox16->frameWidth() +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   auto* lists = new QHBoxLayout;
-  lists->addWidget(ListBox11, 3);
-  lists->addWidget(ListBox16, 2);
+  lists->addWidget(ListBox11, 1);
+  lists->addWidget(ListBox16);
   layout->addLayout(lists, 1);
   layout->addWidget(Named<QLabel>("Label18", QStringLiteral("Коэффициенты:"), column));
   auto* coefficients = new QGridLayout;
@@ -220,23 +224,32 @@ QWidget* TRequestPage::CreateDataColumn() {
   layout->addWidget(StringGrid2, 1);
   connect(BitBtn22, &QToolButton::clicked, this, main_.Command([this] { BitBtn22Click(); }));
   connect(BitBtn24, &QToolButton::clicked, this, main_.Command([this] { BitBtn24Click(); }));
+  connect(BitBtn5, &QToolButton::clicked, this, main_.Command([this] { BitBtn5Click(); }));
   return column;
 }
 
 // ---- Catalogue -------------------------------------------------------------------------
 
-bool TRequestPage::OpenPlotFile(TPlotFile& file) {
+QString TRequestPage::OpenPlotFile(TPlotFile& file) {
   const QString path = main_.Dialogs().OpenFileName(
       QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(main_.Files.PlotFileName));
-  if (path.isEmpty()) return false;
+  if (path.isEmpty()) return {};
   main_.Files.PlotFileName = ToStdString(path);
-  if (!QFileInfo::exists(path)) return false;
+  if (!QFileInfo::exists(path)) return {};
   if (!file.Open(ToStdString(path))) {
     main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
                             kError);
-    return false;
+    return {};
   }
-  return true;
+  return path;
+}
+
+void TRequestPage::ReportNoVariableList(const QString& path, const QString& kept) {
+  main_.Dialogs().Message(QStringLiteral("В файле ") + path +
+                              QStringLiteral(" нет перечня переменных RELAP5 (это не файл "
+                                             "RSTPLT?). ") +
+                              kept,
+                          kError);
 }
 
 void TRequestPage::ShowProblems(const TPlotFile& file) {
@@ -250,7 +263,8 @@ void TRequestPage::ShowProblems(const TPlotFile& file) {
 
 void TRequestPage::BitBtn20Click() {
   TPlotFile file;
-  if (!OpenPlotFile(file)) return;
+  const QString path = OpenPlotFile(file);
+  if (path.isEmpty()) return;
   file.SetChunkSize(512);
   std::optional<TCatalogue> catalogue;
   const bool completed = RunInBackground(
@@ -262,7 +276,10 @@ void TRequestPage::BitBtn20Click() {
       [this](int percent) { ProgressBar1->setValue(percent); });
   if (!completed) return;
   ShowProblems(file);
-  if (!catalogue) return;
+  if (!catalogue) {
+    ReportNoVariableList(path, QStringLiteral("Перечень переменных оставлен без изменений."));
+    return;
+  }
   main_.Catalogue = std::move(*catalogue);
   selecting_ = true;
   ListBox11->clear();
@@ -519,14 +536,16 @@ void TRequestPage::BitBtn22Click() {
   }
 
   TPlotFile file;
-  if (!OpenPlotFile(file)) return;
+  const QString path = OpenPlotFile(file);
+  if (path.isEmpty()) return;
   file.SetChunkSize(1 << 20);
   TRequest working = request;
   TTableRows table = DataTableHeader(working);
   const char sep = LocaleDecimalSeparator();
+  TExtractionResult result;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
-        ExtractData(
+        result = ExtractData(
             file, working,
             [&](float time, const std::vector<float>& values) {
               table.push_back(DataTableRow(time, values, sep));
@@ -538,15 +557,43 @@ void TRequestPage::BitBtn22Click() {
             });
       });
   if (!completed) return;  // cancelled: the table stays as it was
+  if (result.variableLists == 0) {
+    ShowProblems(file);
+    ReportNoVariableList(path, QStringLiteral("Таблица данных оставлена без изменений."));
+    return;
+  }
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     request.RequestItems[k].ValuePosition = working.RequestItems[k].ValuePosition;
   }
+  const bool noRows = table.size() <= 2;
   StringGrid2->SetRows(std::move(table), 2);
+  StringGrid2->FitColumnsToContents();
   ShowProblems(file);
+  if (noRows) ReportEmptyWindow(path, result);
+}
+
+void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
+  const char sep = LocaleDecimalSeparator();
+  auto real = [sep](double value) { return ToQString(FormatReal(value, sep)); };
+  const TRequest& request = main_.Request;
+  QString text;
+  if (result.records == 0) {
+    text = QStringLiteral("В файле ") + path + QStringLiteral(" нет ни одной записи данных.");
+  } else {
+    text = QStringLiteral("Между временем старта ") + real(request.StartTime) +
+           QStringLiteral(" и конечным временем ") + real(request.EndTime) +
+           QStringLiteral(" нет ни одной записи: в файле ") + path + ' ' +
+           QString::number(result.records) + QStringLiteral(" записей, время") +
+           (request.ShiftTime != 0 ? QStringLiteral(" со сдвигом") : QString()) +
+           QStringLiteral(" от ") + real(result.firstTime) + QStringLiteral(" до ") +
+           real(result.lastTime) + '.';
+  }
+  main_.Dialogs().Message(text, QStringLiteral("Внимание"));
 }
 
 void TRequestPage::BitBtn5Click() {
   main_.StringGrid1->SetRows(TransferToAnimation(StringGrid2->Rows()), 0);
+  main_.StringGrid1->FitColumnsToContents();
 }
 
 void TRequestPage::BitBtn24Click() {

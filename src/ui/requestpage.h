@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace telk {
 
+struct TExtractionResult;
+
 class TForm1;
 class TStringGrid;
 class TPlotFile;
@@ -97,8 +99,13 @@ class TRequestPage final : public QWidget {
   QWidget* CreateRequestColumn();
   QWidget* CreateDataColumn();
 
-  // Asks for a restart-plot file and opens it; false when the command should stop.
-  bool OpenPlotFile(TPlotFile& file);
+  // Asks for a restart-plot file and opens it; the path, or an empty text when the command
+  // should stop.
+  QString OpenPlotFile(TPlotFile& file);
+  // Says that the file has no variable list, and what was left as it was.
+  void ReportNoVariableList(const QString& path, const QString& kept);
+  // Says why a fill gave no rows: how many records the file holds and their times.
+  void ReportEmptyWindow(const QString& path, const TExtractionResult& result);
   // The selected request item, when the list and the request agree on it.
   std::optional<size_t> SelectedItem() const;
   void ShowCoefficients(size_t item);

@@ -24,14 +24,18 @@ int TStringTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TStringTableModel::data(const QModelIndex& index, int role) const {
-  if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid()) return {};
+  // The hint shows the whole text of a cell that a fixed column width cuts.
+  if ((role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) ||
+      !index.isValid()) {
+    return {};
+  }
   const auto& row = rows_[static_cast<size_t>(index.row() + fixedRows_)];
   const auto column = static_cast<size_t>(index.column());
   return column < row.size() ? ToQString(row[column]) : QString();
 }
 
 QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   if (orientation == Qt::Vertical) return section + fixedRows_;
   QStringList lines;
   for (int r = 0; r < fixedRows_; ++r) {
@@ -109,6 +113,8 @@ void TStringGrid::SetRow(int row) {
 void TStringGrid::SetColumnWidths(const std::vector<int>& widths) {
   for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
 }
+
+void TStringGrid::FitColumnsToContents() { resizeColumnsToContents(); }
 
 int TStringGrid::ClientWidth() const { return viewport()->width(); }
 

@@ -48,7 +48,9 @@ class TStringGrid final : public QTableView {
   // The cell's text; empty outside the table.
   std::string Cell(int column, int row) const;
   // Sets a cell of a data row, as the user's editing does.
-  void SetCell(int column, int row, std::string text) { model_.SetCell(column, row, std::move(text)); }
+  void SetCell(int column, int row, std::string text) {
+    model_.SetCell(column, row, std::move(text));
+  }
   // Lets the user edit the cells of the data rows.
   void SetEditable(bool editable);
 
@@ -57,6 +59,8 @@ class TStringGrid final : public QTableView {
   void SetRow(int row);
 
   void SetColumnWidths(const std::vector<int>& widths);
+  // Makes each column as wide as its header and the cells in view.
+  void FitColumnsToContents();
   int ClientWidth() const;
 
  private:

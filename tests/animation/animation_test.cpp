@@ -99,6 +99,12 @@ TEST(Playback, TrackBarSpeedsAndLabels) {
   EXPECT_EQ(RateText(state, ','), "0,2");
   EXPECT_EQ(TimeText(1.23456789, ','), "1,235");
   EXPECT_EQ(TimeText(12345.678, '.'), "12345.700");
+  // Seven digits before the separator switch to six significant digits with an exponent.
+  EXPECT_EQ(TimeText(123456.4, '.'), "123456.000");
+  EXPECT_EQ(TimeText(1234567, '.'), "1.23457E6");
+  EXPECT_EQ(TimeText(-1234567, ','), "-1,23457E6");
+  EXPECT_EQ(TimeText(999999.7, '.'), "1E6");
+  EXPECT_EQ(TimeText(2.5e20, '.'), "2.5E20");
 }
 
 TEST(SchematicTransform, FitsTheModelIntoThePaintBox) {
