@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;
-    request.RequestItems = {telk::MakeQueryItem("time", "0", 1, 0), telk::MakeQueryItem("p", "1", 2, 3)};
+    request.RequestItems = {telk::MakeQueryItem("time", "0", 1, 0),
+                            telk::MakeQueryItem("p", "1", 2, 3)};
     telk::ExtractData(file, request, [](float, const std::vector<float>&) { return true; });
   }
   close(fd);

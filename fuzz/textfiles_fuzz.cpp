@@ -8,8 +8,8 @@
 #include "shell/codepage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const telk::TextLines lines =
-      telk::SplitLines(telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
+  const telk::TextLines lines = telk::SplitLines(
+      telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
   telk::TRequest request;
   telk::ReadRequestFile(lines, ',', request);
   telk::TDeck deck = telk::ParseDeck(lines);

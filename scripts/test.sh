@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== formatting (clang-format)"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 echo "== build (RelWithDebInfo)"
 bash scripts/build.sh build
 echo "== the program starts as scripts/start.sh starts it"

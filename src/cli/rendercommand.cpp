@@ -1,7 +1,7 @@
-#include <QGuiApplication>
-#include <QImage>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <cstdlib>
 #include <exception>

@@ -125,9 +125,11 @@ void TForm1::CreateMenu() {
   indta1->setObjectName(QStringLiteral("indta1"));
   connect(indta1, &QAction::triggered, this, Command([this] { indta1Click(); }));
   OpenModelItem = file->addAction(QStringLiteral("открыть модель"));
+  OpenModelItem->setObjectName(QStringLiteral("OpenModelItem"));
   connect(OpenModelItem, &QAction::triggered, this, Command([this] { LoadModelFile(); }));
-  file->addAction(QStringLiteral("открыть данные"));
+  file->addAction(QStringLiteral("открыть данные"))->setObjectName(QStringLiteral("OpenDataItem"));
   SaveModelItem = file->addAction(QStringLiteral("Записать модель"));
+  SaveModelItem->setObjectName(QStringLiteral("SaveModelItem"));
   connect(SaveModelItem, &QAction::triggered, this, Command([this] { SaveModelFile(); }));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));

@@ -61,7 +61,7 @@ TForm3::TForm3(TForm1* main)
   StringGrid4->hide();
   StringGrid5->hide();
 
-  OnPick(StringGrid4, this, main_->Command([this] { StringGrid4Click(); }), &picking_);
+  OnPick(StringGrid4, main_->Command([this] { StringGrid4Click(); }), &picking_);
   connect(ListBox2, &QListWidget::itemClicked, this, main_->Command([this] { ListBox2Click(); }));
   connect(ListBox3, &QListWidget::itemClicked, this, main_->Command([this] { ListBox3Click(); }));
   connect(StringGrid5, &QAbstractItemView::doubleClicked, this,

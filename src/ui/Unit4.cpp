@@ -183,7 +183,7 @@ TForm4::TForm4(TForm1* main)
   ShowPreviews();
   for (QLineEdit* edit : findChildren<QLineEdit*>()) ShowWholeText(edit);
 
-  OnPick(ListBox5, this, main_->Command([this] { ListBox5Click(); }), &refreshing_);
+  OnPick(ListBox5, main_->Command([this] { ListBox5Click(); }), &refreshing_);
   connect(Button1, &QPushButton::clicked, this, main_->Command([this] { Button1Click(); }));
   connect(CheckBox2, &QCheckBox::clicked, this, main_->Command([this] { CheckBox2Click(); }));
   connect(ComboBox3, &QComboBox::activated, this, main_->Command([this] { ComboBox3Change(); }));

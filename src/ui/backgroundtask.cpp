@@ -43,7 +43,8 @@ bool RunInBackground(QWidget* parent, const QString& text,
   // Windows repaint meanwhile; the user's input waits until the dialog shows, and then the
   // modal dialog takes it, so no other command starts before this one ends.
   while (!finished) {
-    const auto input = dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    const auto input =
+        dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
     QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
   }
   worker.join();

@@ -1,37 +1,67 @@
 #include "ui/controls.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTimer>
-#include <memory>
+#include <utility>
 
 namespace telk {
 
-void OnPick(QAbstractItemView* view, QObject* context, std::function<void()> command,
-            const bool* quiet) {
-  // A mouse press moves the current row and is followed by a click on the same row: the
-  // pick runs once, on the move. A click on the row that was already current runs it too.
-  struct State {
-    bool justMoved = false;
-    bool clickFollowsMove = false;
-  };
-  auto state = std::make_shared<State>();
-  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context,
-                   [=](const QModelIndex& current, const QModelIndex& previous) {
-                     if ((quiet != nullptr && *quiet) || !current.isValid()) return;
-                     if (previous.isValid() && previous.row() == current.row()) return;
-                     state->justMoved = true;
-                     QTimer::singleShot(0, context, [state] { state->justMoved = false; });
-                     command();
-                   });
-  QObject::connect(view, &QAbstractItemView::pressed, context,
-                   [state] { state->clickFollowsMove = state->justMoved; });
-  QObject::connect(view, &QAbstractItemView::clicked, context, [=] {
-    const bool moved = state->clickFollowsMove;
-    state->clickFollowsMove = false;
-    if (!moved) command();
-  });
+namespace {
+
+// Runs a command when a row of a view is picked. A mouse press moves the current row
+// before it selects it, so a pick by the mouse runs when the press has been handled;
+// a pick by the keys (or by the program) when the current row moves. A click on the row
+// that was already current runs it as well.
+class TPickWatcher final : public QObject {
+ public:
+  TPickWatcher(QAbstractItemView* view, std::function<void()> command, const bool* quiet)
+      : QObject(view), command_(std::move(command)), quiet_(quiet) {
+    view->viewport()->installEventFilter(this);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+              if ((quiet_ != nullptr && *quiet_) || !current.isValid()) return;
+              if (previous.isValid() && previous.row() == current.row()) return;
+              if (pressing_) {
+                movedByPress_ = true;
+              } else {
+                command_();
+              }
+            });
+    connect(view, &QAbstractItemView::pressed, this, [this] {
+      pressing_ = false;
+      ranOnPress_ = std::exchange(movedByPress_, false);
+      if (ranOnPress_) command_();
+    });
+    connect(view, &QAbstractItemView::clicked, this, [this] {
+      if (!std::exchange(ranOnPress_, false)) command_();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressing_ = true;
+      ranOnPress_ = movedByPress_ = false;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressing_ = false;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> command_;
+  const bool* quiet_;
+  bool pressing_ = false;      // a mouse press is being handled
+  bool movedByPress_ = false;  // ... and it moved the current row
+  bool ranOnPress_ = false;    // the press ran the command: its click does not
+};
+
+}  // namespace
+
+void OnPick(QAbstractItemView* view, std::function<void()> command, const bool* quiet) {
+  new TPickWatcher(view, std::move(command), quiet);
 }
 
 void ShowWholeText(QLineEdit* edit) {

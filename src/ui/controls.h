@@ -30,8 +30,7 @@ inline QToolButton* GlyphButton(const char* name, const QString& hint, QStyle::S
 
 // Runs the command when the user picks a row of the list or grid, with the mouse or the
 // keys, as a click does. Rows the program picks itself while *quiet is true run nothing.
-void OnPick(QAbstractItemView* view, QObject* context, std::function<void()> command,
-            const bool* quiet = nullptr);
+void OnPick(QAbstractItemView* view, std::function<void()> command, const bool* quiet = nullptr);
 
 // A text box too narrow for what the program puts in it shows its beginning, and the whole
 // text as its hint.

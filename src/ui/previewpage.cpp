@@ -83,8 +83,8 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(ListBox15, 1);
 
   connect(Button10, &QPushButton::clicked, this, main_.Command([this] { Button10Click(); }));
-  OnPick(ListBox14, this, main_.Command([this] { ListBox14Click(); }));
-  OnPick(ListBox1, this, main_.Command([this] { ListBox1Click(); }));
+  OnPick(ListBox14, main_.Command([this] { ListBox14Click(); }));
+  OnPick(ListBox1, main_.Command([this] { ListBox1Click(); }));
   connect(BitBtn34, &QToolButton::clicked, this, main_.Command([this] { BitBtn34Click(); }));
   connect(BitBtn35, &QToolButton::clicked, this, main_.Command([this] { BitBtn35Click(); }));
   connect(BitBtn36, &QToolButton::clicked, this, main_.Command([this] { BitBtn36Click(); }));

@@ -10,6 +10,7 @@
 #include "ui/requestpage.h"
 #include "ui/schematicpainter.h"
 #include "ui/stringgrid.h"
+#include "useractions.h"
 #include "windowfixture.h"
 
 namespace telk {
@@ -42,7 +43,7 @@ class EventsPageTest : public QObject {
       data.push_back({std::to_string(t), std::to_string(t % 2), "0.5", std::to_string(t) + ".25"});
     }
     form1_->TabSheet4->StringGrid2->SetRows(data, 2);
-    form1_->TabSheet4->BitBtn5Click();
+    test::Click(form1_->TabSheet4->BitBtn5);
   }
 
  private slots:
@@ -59,10 +60,10 @@ class EventsPageTest : public QObject {
     Prepare({0, 1, 2});
     QCOMPARE(form1_->StringGrid1->Rows().size(), size_t(3));
     QCOMPARE(form1_->StringGrid1->Cell(0, 0), std::string("0"));
-    page_->Button5Click();  // "||" before Play does nothing
+    test::Click(page_->Button5);  // "||" before Play does nothing
     QVERIFY(!page_->Timer1->isActive());
 
-    page_->Button4Click();
+    test::Click(page_->Button4);
     QVERIFY(page_->Timer1->isActive());
     page_->Timer1Timer();
     QCOMPARE(page_->Label1->text(), QStringLiteral("0.000"));
@@ -75,12 +76,12 @@ class EventsPageTest : public QObject {
     QCOMPARE(ticks, 201);
     QCOMPARE(form1_->Playback.K, 2);
 
-    page_->SpeedClick(3);
+    test::Click(page_->Button6);
     QCOMPARE(page_->Label4->text(), QStringLiteral("0.01"));  // only at the next frame
     page_->ShowFrame(1.5);
     QCOMPARE(page_->Label4->text(), QStringLiteral("0.2"));
     QCOMPARE(page_->Label6->text(), QStringLiteral("20"));
-    page_->Button4Click();
+    test::Click(page_->Button4);
     page_->Timer1Timer();
     QCOMPARE(page_->Label6->text(), QStringLiteral("1"));
     QCOMPARE(page_->Timer1->interval(), 10);
@@ -88,18 +89,18 @@ class EventsPageTest : public QObject {
 
   void trackBarAndBadCells() {
     Prepare({0, 2, 4, 6, 8, 10});
-    page_->TrackBar1->setValue(300);  // before Play: nothing
+    test::Slide(page_->TrackBar1, 300);  // before Play: nothing
     QCOMPARE(page_->Label1->text(), QStringLiteral("0.000"));
-    page_->Button4Click();
-    page_->Button5Click();  // pause
-    page_->TrackBar1->setValue(500);
+    test::Click(page_->Button4);
+    test::Click(page_->Button5);  // pause
+    test::Slide(page_->TrackBar1, 500);
     QCOMPARE(page_->Label1->text(), QStringLiteral("5.000"));
     QCOMPARE(page_->TrackBar1->value(), 500);
     QCOMPARE(form1_->Playback.K, 2);
 
     // A cell that does not read: one message, and the playback stops.
     form1_->StringGrid1->SetCell(1, 4, "x");
-    page_->Button5Click();
+    test::Click(page_->Button5);
     for (int i = 0; i < 300 && page_->Timer1->isActive(); ++i)
       form1_->RunCommand([this] { page_->Timer1Timer(); });
     QVERIFY(!page_->Timer1->isActive());
@@ -110,7 +111,7 @@ class EventsPageTest : public QObject {
 
   void theRenderedFrameIsTheWindowsFrame() {
     Prepare({0, 1, 2});
-    page_->Button4Click();
+    test::Click(page_->Button4);
     page_->ShowFrame(1.5);
     const QImage rendered = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 1.5,
                                         page_->PaintBox3->size(), false, '.');

@@ -10,6 +10,7 @@
 #include "ui/previewpage.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "useractions.h"
 #include "windowfixture.h"
 
 namespace telk {
@@ -33,11 +34,6 @@ class PreviewPageTest : public QObject {
 
   QList<QPointF> Points(int series) { return page_->Series[static_cast<size_t>(series)]->points(); }
 
-  void Click(QListWidget* list, int row) {
-    list->setCurrentRow(row);
-    list->item(row)->setSelected(true);
-  }
-
  private slots:
   void init() {
     program_.Start();
@@ -54,18 +50,16 @@ class PreviewPageTest : public QObject {
                  {"0.5", "1", "2", "3"},
                  {"1", "4", "5", "6"}});
     QCOMPARE(page_->Label60->text(), QStringLiteral("Label60"));
-    page_->Button10Click();
+    test::Click(page_->Button10);
     QCOMPARE(page_->ListBox14->count(), 3);
     QCOMPARE(page_->ListBox14->item(2)->text(), QStringLiteral("v 3"));
 
-    Click(page_->ListBox14, 2);
-    page_->ListBox14Click();
+    test::ClickItem(page_->ListBox14, 2);
     QCOMPARE(Points(0), (QList<QPointF>{{0.5, 3}, {1, 6}}));
     QCOMPARE(page_->Series[0]->name(), QStringLiteral("v 3"));
     QCOMPARE(page_->Series[0]->color(), QColor(Qt::red));
 
-    Click(page_->ListBox14, 0);  // a second variable replaces the first curve
-    page_->ListBox14Click();
+    test::ClickItem(page_->ListBox14, 0);  // a second variable replaces the first curve
     QCOMPARE(Points(0), (QList<QPointF>{{0.5, 1}, {1, 4}}));
     for (int s = 1; s < 6; ++s) QVERIFY(Points(s).isEmpty());
 
@@ -76,19 +70,16 @@ class PreviewPageTest : public QObject {
 
   void emptyTablesAndBadCells() {
     FillRequest({{"time", "p", "t", "v"}, {"0", "1", "2", "3"}});
-    page_->Button10Click();
-    Click(page_->ListBox14, 0);
-    page_->ListBox14Click();
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);
     QVERIFY(Points(0).isEmpty());
 
     FillRequest({{"time", "p"}, {"0", "1"}, {"0.5", "1"}, {"1", "abc"}, {"2", "3"}});
-    Click(page_->ListBox14, 0);
-    form1_->RunCommand([this] { page_->ListBox14Click(); });
+    test::ClickItem(page_->ListBox14, 0);
     QCOMPARE(dialogs_.Messages().back().text,
              QStringLiteral("'abc' is not a valid floating point value"));
     QCOMPARE(Points(0), (QList<QPointF>{{0.5, 1}}));
-    Click(page_->ListBox14, 2);  // the table has no column 3: nothing is drawn
-    page_->ListBox14Click();
+    test::ClickItem(page_->ListBox14, 2);  // the table has no column 3: nothing is drawn
     QVERIFY(Points(0).isEmpty());
   }
 
@@ -97,9 +88,8 @@ class PreviewPageTest : public QObject {
                  {"0", "1", "2", "3"},
                  {"0", "0", "0", "0"},
                  {"100", "8", "0", "0"}});
-    page_->Button10Click();
-    Click(page_->ListBox14, 0);
-    page_->ListBox14Click();
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);
     QApplication::processEvents();
     QChart* chart = page_->Chart1->chart();
     const QRectF area = chart->plotArea();
@@ -117,10 +107,10 @@ class PreviewPageTest : public QObject {
                  {"0", "1", "2", "3"},
                  {"0.5", "1", "2", "3"},
                  {"1", "4", "5", "6"}});
-    page_->Button10Click();
+    test::Click(page_->Button10);
     page_->ListBox14->item(0)->setSelected(true);
     page_->ListBox14->item(2)->setSelected(true);
-    page_->BitBtn35Click();
+    test::Click(page_->BitBtn35);
     QCOMPARE(page_->ListBox1->count(), 1);
     QCOMPARE(page_->ListBox15->count(), 2);
     QCOMPARE(Points(1), (QList<QPointF>{{0.5, 3}, {1, 6}}));
@@ -128,12 +118,12 @@ class PreviewPageTest : public QObject {
 
     page_->ListBox14->clearSelection();
     page_->ListBox14->item(1)->setSelected(true);
-    page_->BitBtn36Click();
+    test::Click(page_->BitBtn36);
     QCOMPARE(page_->ListBox15->count(), 3);
     QCOMPARE(Points(2), (QList<QPointF>{{0.5, 2}, {1, 5}}));
 
-    page_->ListBox15->setCurrentRow(0);
-    page_->BitBtn34Click();  // the member goes, the set is drawn again
+    test::ClickItem(page_->ListBox15, 0);
+    test::Click(page_->BitBtn34);  // the member goes, the set is drawn again
     QCOMPARE(page_->ListBox15->count(), 2);
     QCOMPARE(page_->ListBox15->currentRow(), -1);
     QCOMPARE(Points(0), (QList<QPointF>{{0.5, 3}, {1, 6}}));
@@ -142,10 +132,10 @@ class PreviewPageTest : public QObject {
     // A member whose column the table no longer has stops the drawing there.
     form1_->TabSheet4->StringGrid2->SetRows({{"time", "p", "t"}, {"0", "1", "2"}, {"1", "1", "2"}},
                                             2);
-    page_->ListBox1Click();
+    test::ClickItem(page_->ListBox1, 0);
     QVERIFY(Points(0).isEmpty());
 
-    page_->BitBtn37Click();
+    test::Click(page_->BitBtn37);
     QCOMPARE(page_->ListBox1->count(), 0);
     QVERIFY(form1_->CurveSets.empty());
   }
@@ -155,15 +145,15 @@ class PreviewPageTest : public QObject {
                  {"0", "1", "2", "3"},
                  {"0.5", "1", "2", "3"},
                  {"1", "4", "5", "6"}});
-    page_->Button10Click();
+    test::Click(page_->Button10);
     page_->ListBox14->item(0)->setSelected(true);
     page_->ListBox14->item(1)->setSelected(true);
-    page_->BitBtn35Click();
+    test::Click(page_->BitBtn35);
     const QString csv = QString::fromStdString((program_.dir->path() / "curves.csv").string());
     const QString png = QString::fromStdString((program_.dir->path() / "chart.png").string());
     dialogs_.fileAnswers = {csv, png};
-    page_->SaveCurves();
-    page_->SaveChartImage();
+    test::Click("SaveCurvesButton");
+    test::Click("SaveChartButton");
     QCOMPARE(test::ReadBytes(program_.dir->path() / "curves.csv"),
              std::string("time,p 1,t 2\r\n0.5,1,2\r\n1,4,5\r\n"));
     QVERIFY(test::ReadBytes(program_.dir->path() / "chart.png").starts_with("\x89PNG"));

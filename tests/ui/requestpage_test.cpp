@@ -9,6 +9,7 @@
 #include "ui/Unit1.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "useractions.h"
 #include "windowfixture.h"
 
 namespace telk {
@@ -56,34 +57,34 @@ class RequestPageTest : public QObject {
     QCOMPARE(page_->ProgressBar1->value(), 87);  // 50 + 3 * 50 / 4
     QCOMPARE(form1_->Files.PlotFileName, Path("rstplt").toStdString());
 
-    page_->ListBox11->setCurrentRow(0);  // a click on p
+    test::ClickItem(page_->ListBox11, 0);  // a click on p
     QCOMPARE(page_->Edit1->text(), QStringLiteral("p"));
     QCOMPARE(Items(page_->ListBox16), (QStringList{"10", "20"}));
     QCOMPARE(page_->ListBox16->currentRow(), -1);
-    page_->ListBox16->setCurrentRow(1);  // a click on 20
+    test::ClickItem(page_->ListBox16, 1);  // a click on 20
     QCOMPARE(page_->Edit1->text(), QStringLiteral("p   20"));
 
-    page_->Edit1->setText("te");
+    test::Type(page_->Edit1, "te");
     QCOMPARE(page_->ListBox11->currentRow(), 1);
-    page_->Edit1->setText("zz 1");
+    test::Type(page_->Edit1, "zz 1");
     QCOMPARE(page_->ListBox11->currentRow(), 2);
     QCOMPARE(page_->ListBox16->currentRow(), 0);
     QCOMPARE(Items(page_->ListBox16), (QStringList{"10", "20"}));  // typing refills nothing
 
-    page_->Edit1->setText("p");
-    QTest::keyClick(page_->Edit1, Qt::Key_Down, Qt::ShiftModifier);
+    test::Type(page_->Edit1, "p");
+    test::Key(page_->Edit1, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(page_->ListBox11->currentRow(), 1);
     QCOMPARE(page_->Edit1->text(), QStringLiteral("tempf"));
     QCOMPARE(Items(page_->ListBox16), (QStringList{"10"}));
-    QTest::keyClick(page_->Edit1, Qt::Key_Up, Qt::ShiftModifier);
-    QTest::keyClick(page_->Edit1, Qt::Key_Down);  // no code was picked: the first one
+    test::Key(page_->Edit1, Qt::Key_Up, Qt::ShiftModifier);
+    test::Key(page_->Edit1, Qt::Key_Down);  // no code was picked: the first one
     QCOMPARE(page_->Edit1->text(), QStringLiteral("p   10"));
-    QTest::keyClick(page_->Edit1, Qt::Key_Down);
+    test::Key(page_->Edit1, Qt::Key_Down);
     QCOMPARE(page_->Edit1->text(), QStringLiteral("p   20"));
 
     // Enter adds the variable with the coefficients of the left column.
-    page_->Edit16->setText("2.0");
-    QTest::keyClick(page_->Edit1, Qt::Key_Return);
+    test::Type(page_->Edit16, "2.0");
+    test::Key(page_->Edit1, Qt::Key_Return);
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 20"}));
     QCOMPARE(page_->Edit14->text(), QStringLiteral("2"));
     QCOMPARE(page_->Edit15->text(), QStringLiteral("0"));
@@ -91,12 +92,12 @@ class RequestPageTest : public QObject {
     // A file without a variable list changes nothing.
     test::WriteBytes(program_.dir->path() / "empty", test::TPlotFileBuilder().Bytes());
     dialogs_.fileAnswers = {Path("empty")};
-    page_->BitBtn20Click();
+    test::Click(page_->BitBtn20);
     QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
     QCOMPARE(page_->ProgressBar1->value(), 87);
 
-    page_->Edit16->setText("1,5");
-    page_->BitBtn2Click();
+    test::Type(page_->Edit16, "1,5");
+    test::Click(page_->BitBtn2);
     QCOMPARE(LastMessage(),
              QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
     QCOMPARE(page_->ListBox10->count(), 1);
@@ -104,34 +105,34 @@ class RequestPageTest : public QObject {
 
   void requestEditingFillingAndFiles() {
     dialogs_.fileAnswers = {Path("rstplt")};
-    page_->BitBtn20Click();
+    test::Click(page_->BitBtn20);
     for (const char* variable : {"p   10", "tempf   10", "p   20"}) {
-      page_->Edit1->setText(variable);
-      page_->BitBtn2Click();
+      test::Type(page_->Edit1, variable);
+      test::Click(page_->BitBtn2);
     }
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "tempf 10", "p 20"}));
-    page_->BitBtn4Click();  // the last one up
+    test::Click(page_->BitBtn4);  // the last one up
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "tempf 10"}));
     QCOMPARE(page_->ListBox10->currentRow(), 1);
-    page_->Edit14->setText("2");
-    page_->Edit15->setText("1");
-    page_->BitBtn21Click();
+    test::Type(page_->Edit14, "2");
+    test::Type(page_->Edit15, "1");
+    test::Click(page_->BitBtn21);
     QCOMPARE(form1_->Request.RequestItems[1].Multiplier, 2.0f);
-    page_->ListBox10->setCurrentRow(2);
-    page_->BitBtn3Click();  // remove the last line: none is selected
+    test::ClickItem(page_->ListBox10, 2);
+    test::Click(page_->BitBtn3);  // remove the last line: none is selected
     QCOMPARE(page_->ListBox10->count(), 2);
     QCOMPARE(page_->ListBox10->currentRow(), -1);
     QVERIFY(page_->Edit14->text().isEmpty());
 
     // A bad end time stops the fill at its fallback; the table stays.
-    page_->Edit4->setText("abc");
-    page_->BitBtn22Click();
+    test::Type(page_->Edit4, "abc");
+    test::Click(page_->BitBtn22);
     QCOMPARE(form1_->Request.EndTime, 999999.0f);
     QCOMPARE(page_->StringGrid2->RowCount(), 3);
-    page_->Edit4->setText("99999.0");
+    test::Type(page_->Edit4, "99999.0");
 
     dialogs_.fileAnswers = {Path("rstplt")};
-    page_->BitBtn22Click();
+    test::Click(page_->BitBtn22);
     const TTableRows table = {
         {"time", "p", "p"}, {"0", "10", "20"}, {"0.5", "3.5", "1.75"}, {"1", "4.5", "2.25"}};
     QCOMPARE(page_->StringGrid2->Rows(), table);
@@ -139,14 +140,14 @@ class RequestPageTest : public QObject {
     // The data file, with an edited cell; a second save asks before replacing.
     page_->StringGrid2->SetCell(1, 3, "abc");
     dialogs_.fileAnswers = {Path("data.txt")};
-    page_->BitBtn24Click();
+    test::Click(page_->BitBtn24);
     QCOMPARE(test::ReadBytes(program_.dir->path() / "data.txt"),
              std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Прочти"));
     dialogs_.fileAnswers = {Path("data.txt")};
     dialogs_.confirmAnswers = {false};
     page_->StringGrid2->SetCell(1, 3, "4.5");
-    page_->BitBtn24Click();
+    test::Click(page_->BitBtn24);
     QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Внимание! Фаил уже существует!"));
     QCOMPARE(test::ReadBytes(program_.dir->path() / "data.txt"),
              std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
@@ -154,32 +155,32 @@ class RequestPageTest : public QObject {
     // The request file, and opening it again appends its items.
     form1_->Request.ShiftTime = 5;
     dialogs_.fileAnswers = {Path("request.i")};
-    page_->BitBtn23Click();
+    test::Click(page_->BitBtn23);
     QCOMPARE(form1_->Files.RequestFileName, Path("request.i").toStdString());
     QCOMPARE(page_->Edit3->text(), QStringLiteral("5"));
     dialogs_.fileAnswers = {Path("request.i")};
-    page_->BitBtn11Click();
+    test::Click(page_->BitBtn11);
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "p 10", "p 20"}));
     QCOMPARE(page_->Edit3->text(), QStringLiteral("-5"));
     QCOMPARE(form1_->Request.RequestItems[3].Addend, 1.0f);
 
-    page_->BitBtn26Click();
+    test::Click(page_->BitBtn26);
     QCOMPARE(page_->ListBox10->count(), 0);
     QVERIFY(form1_->Request.RequestItems.empty());
-    page_->BitBtn22Click();
+    test::Click(page_->BitBtn22);
     QCOMPARE(LastMessage(), QStringLiteral("Данных нетути!!!"));
   }
 
   void aFileThatDoesNotOpenIsReported() {
-    page_->Edit1->setText("p 10");
+    test::Type(page_->Edit1, "p 10");
     form1_->Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
     dialogs_.fileAnswers = {Path("")};  // a folder: exists, but does not open
-    page_->BitBtn22Click();
+    test::Click(page_->BitBtn22);
     QCOMPARE(LastMessage(),
              QStringLiteral("Файл ") + Path("") + QStringLiteral(" не открывается!"));
     dialogs_.fileAnswers = {Path("missing")};
     const size_t before = dialogs_.Messages().size();
-    page_->BitBtn20Click();
+    test::Click(page_->BitBtn20);
     QCOMPARE(dialogs_.Messages().size(), before);
     QCOMPARE(form1_->Files.PlotFileName, Path("missing").toStdString());
   }

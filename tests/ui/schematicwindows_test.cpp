@@ -12,6 +12,7 @@
 #include "ui/Unit4.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "useractions.h"
 #include "windowfixture.h"
 
 namespace telk {
@@ -59,22 +60,20 @@ class SchematicWindowsTest : public QObject {
     TForm4* form4 = form1_->Form4();
 
     // Walk from component 100 through its outlet to component 200.
-    form3->StringGrid4->SetRow(RowOf(form3->StringGrid4, "100"));
-    form3->StringGrid4Click();
+    test::ClickCell(form3->StringGrid4, RowOf(form3->StringGrid4, "100"));
     QCOMPARE(Items(form3->ListBox3), (QStringList{"200   0", "11001   0"}));
     QCOMPARE(form3->Label11->text(), QStringLiteral("Связи компоненты № 100 ( p1 )"));
-    form3->ListBox3->setCurrentRow(0);
-    form3->ListBox3Click();
+    test::ClickItem(form3->ListBox3, 0);
     QCOMPARE(form3->StringGrid4->Cell(0, form3->StringGrid4->Row()), std::string("200"));
     QCOMPARE(Items(form3->ListBox2), (QStringList{"100   1"}));
     QCOMPARE(form3->StringGrid5->Row(), 1);  // junction 150
 
     // Build 200, then 100 flipped and attached to it.
-    form3->Button3Click();
-    form3->StringGrid4->SetRow(RowOf(form3->StringGrid4, "100"));
-    form3->CheckBox1->setChecked(true);
-    form3->CheckBox3->setChecked(true);
-    form3->Button3Click();
+    test::Click(form3->Button3);
+    test::ClickCell(form3->StringGrid4, RowOf(form3->StringGrid4, "100"));
+    test::Click(form3->CheckBox1);
+    test::Click(form3->CheckBox3);
+    test::Click(form3->Button3);
     QCOMPARE(Items(form4->ListBox5), (QStringList{"p2  (200)", "p1  (100)"}));
     const TSeries& p1 = *form1_->Schematic.Series[1];
     QCOMPARE(p1.AttachedTo, form1_->Schematic.Series[0].get());
@@ -82,30 +81,29 @@ class SchematicWindowsTest : public QObject {
     QCOMPARE(p1.StartX, form1_->Schematic.Series[0]->EndX);
 
     // The heat structure beside component 100; "Компонента" on a heat structure does nothing.
-    form3->StringGrid5->SetRow(2);
-    form3->Button11Click();
+    test::ClickCell(form3->StringGrid5, 2);
+    test::Click(form3->Button11);
     QCOMPARE(form4->ListBox5->count(), 3);
     QCOMPARE(form1_->Schematic.Series[2]->Volumes.size(), size_t(3));
-    form3->StringGrid4->SetRow(RowOf(form3->StringGrid4, "11001"));
-    form3->Button3Click();
+    test::ClickCell(form3->StringGrid4, RowOf(form3->StringGrid4, "11001"));
+    test::Click(form3->Button3);
     QCOMPARE(form4->ListBox5->count(), 3);
 
     // Arrange the first series in the builder.
-    form4->ListBox5->setCurrentRow(0);
-    form4->ListBox5Click();
+    test::ClickItem(form4->ListBox5, 0);
     QCOMPARE(form4->Edit11->text(), QStringLiteral("p2  (200)"));
     QCOMPARE(form4->ComboBox3->count(), 2);
-    form4->ComboBox3->setCurrentIndex(1);
-    form4->ComboBox3Change();
+    test::Key(form4->ComboBox3, Qt::Key_Down);
     QCOMPARE(form4->Edit20->text(), QStringLiteral("1"));
-    form4->UpDown1->setValue(3);
-    form4->UpDown3->setValue(1);
-    form4->UpDown5->setValue(8);
-    form4->Edit9->setText("0.5");
-    form4->Edit10->setText("2.5");
-    form4->Edit12->setText("5");
-    form4->Edit13->setText("-1");
-    form4->Button1Click();
+    test::Key(form4->UpDown1, Qt::Key_Up);
+    test::Key(form4->UpDown1, Qt::Key_Up);
+    test::Key(form4->UpDown3, Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) test::Key(form4->UpDown5, Qt::Key_Up);
+    test::Type(form4->Edit9, "0.5");
+    test::Type(form4->Edit10, "2.5");
+    test::Type(form4->Edit12, "5");
+    test::Type(form4->Edit13, "-1");
+    test::Click(form4->Button1);
     const TSeries& p2 = *form1_->Schematic.Series[0];
     QCOMPARE(p2.ColourScale, 2);
     QCOMPARE(p2.Shape, 0);
@@ -113,38 +111,37 @@ class SchematicWindowsTest : public QObject {
     QCOMPARE(p2.RangeMin, 0.5);
     QCOMPARE(p2.RangeMax, 2.5);
     QCOMPARE(p2.StartX, 5.0);
-    form4->Edit12->setText("abc");
-    form4->Button1Click();
+    test::Type(form4->Edit12, "abc");
+    test::Click(form4->Button1);
     QCOMPARE(dialogs_.Messages().back().text,
              QStringLiteral("Э... видиш ли в чем дело, дружок... 'abc' не совсем число..."));
 
     // The attached series follows when the list is clicked again.
-    form4->ListBox5->setCurrentRow(1);
-    form4->ListBox5Click();
+    test::ClickItem(form4->ListBox5, 1);
     QCOMPARE(form1_->Schematic.Series[1]->StartX, p2.EndX);
     QVERIFY(form4->CheckBox2->isChecked());
     QVERIFY(!form4->Edit12->isEnabled());
 
     // Save, delete everything, load: the same model.
     dialogs_.fileAnswers = {Path("schema.model")};
-    form4->BitBtn29Click();
-    form4->BitBtn15Click();
+    test::Click(form4->BitBtn29);
+    test::Click(form4->BitBtn15);
     QCOMPARE(form4->ListBox5->count(), 0);
     dialogs_.fileAnswers = {Path("schema.model")};
-    form4->BitBtn28Click();
+    test::Click(form4->BitBtn28);
     QCOMPARE(Items(form4->ListBox5), (QStringList{"p2  (200)", "p1  (100)", "11001"}));
     QCOMPARE(form1_->Schematic.Series[1]->AttachedTo, form1_->Schematic.Series[0].get());
     QCOMPARE(form1_->Schematic.Series[0]->Size, 8);
 
     // One request item per drawn volume.
-    form1_->TabSheet4->BitBtn1Click();
+    test::Click(form1_->TabSheet4->BitBtn1);
     QCOMPARE(form1_->Request.RequestItems.size(), size_t(2 + 3 + 3));
     QCOMPARE(form1_->TabSheet4->ListBox10->item(0)->text(), QStringLiteral("voidg 200010000"));
     QCOMPARE(form1_->TabSheet4->ListBox10->item(5)->text(), QStringLiteral("httemp 100100101"));
     QCOMPARE(form1_->TabSheet4->Edit4->text(), QStringLiteral("999999"));
 
-    form4->ListBox5->setCurrentRow(0);
-    form4->BitBtn10Click();
+    test::ClickItem(form4->ListBox5, 0);
+    test::Click(form4->BitBtn10);
     QCOMPARE(form4->ListBox5->count(), 2);
     QCOMPARE(form1_->Schematic.Series[0]->AttachedTo, nullptr);
   }
