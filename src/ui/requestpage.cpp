@@ -582,8 +582,8 @@ void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResul
   } else {
     text = QStringLiteral("Между временем старта ") + real(request.StartTime) +
            QStringLiteral(" и конечным временем ") + real(request.EndTime) +
-           QStringLiteral(" нет ни одной записи: в файле ") + path + ' ' +
-           QString::number(result.records) + QStringLiteral(" записей, время") +
+           QStringLiteral(" нет ни одной записи. Записей в файле ") + path + QStringLiteral(": ") +
+           QString::number(result.records) + QStringLiteral(", время") +
            (request.ShiftTime != 0 ? QStringLiteral(" со сдвигом") : QString()) +
            QStringLiteral(" от ") + real(result.firstTime) + QStringLiteral(" до ") +
            real(result.lastTime) + '.';

@@ -30,6 +30,27 @@ TEST(ReadCurve, ColumnAgainstTimeFromRowTwo) {
   EXPECT_TRUE(ReadCurve({{"time", "p"}, {"0", "1"}}, 1, ',').x.empty());  // header rows only
 }
 
+TEST(ReadCurve, PointsInAscendingTime) {
+  // A restart that goes back in time: no zig-zag, equal times keep their row order.
+  const TTableRows table = {{"time", "p"}, {"0", "1"},  {"2", "20"},  {"3", "30"},
+                            {"1", "10"},   {"2", "21"}, {"NAN", "5"}, {"0", "0"}};
+  const TCurve curve = ReadCurve(table, 1, '.');
+  EXPECT_EQ(curve.x[0], 0);
+  EXPECT_EQ((std::vector<double>(curve.y.begin(), curve.y.end() - 1)),
+            (std::vector<double>{0, 10, 20, 21, 30}));
+  EXPECT_TRUE(std::isnan(curve.x.back()));
+  EXPECT_EQ(curve.y.back(), 5);
+}
+
+TEST(NiceTickStep, RoundStepsOfOneTwoOrFive) {
+  const std::pair<double, double> cases[] = {
+      {10, 2}, {1, 0.2}, {7, 1}, {0.0034, 0.0005}, {566.0, 100}, {3e5, 50000}, {1e-12, 2e-13}};
+  for (const auto& [span, step] : cases) EXPECT_DOUBLE_EQ(NiceTickStep(span, 8), step) << span;
+  EXPECT_EQ(NiceTickStep(0, 8), 0);
+  EXPECT_EQ(NiceTickStep(-1, 8), 0);
+  EXPECT_EQ(NiceTickStep(INFINITY, 8), 0);
+}
+
 TEST(ReduceToPixelColumns, KeepsEveryExtremeThatCanShow) {
   std::mt19937 random(5);
   std::normal_distribution<double> noise(0, 1);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +121,28 @@ class EventsPageTest : public QObject {
     const QImage other = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 0.2,
                                      page_->PaintBox3->size(), false, '.');
     QVERIFY(other != page_->PaintBox3->Frame);
+  }
+
+  void aFrameSequenceAsksBeforeReplacingFrames() {
+    Prepare({0, 1, 2});
+    test::Click(page_->Button6);  // a frame every 0.2 s
+    auto* save = page_->findChild<QPushButton*>("SaveFramesButton");
+    dialogs_.fileAnswers = {program_.Path("run.png")};
+    test::Click(save);
+    QVERIFY(dialogs_.asked.back().text != program_.Path("run.png"));  // proposed its own name
+    QVERIFY(std::filesystem::exists(program_.dir->path() / "run_00011.png"));
+    QVERIFY(!std::filesystem::exists(program_.dir->path() / "run_00012.png"));
+
+    test::WriteBytes(program_.dir->path() / "run_00003.png", "mine");
+    dialogs_.fileAnswers = {program_.Path("run.png")};
+    dialogs_.confirmAnswers = {false};
+    test::Click(save);
+    QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Внимание! Фаил уже существует!"));
+    QCOMPARE(test::ReadBytes(program_.dir->path() / "run_00003.png"), std::string("mine"));
+    dialogs_.fileAnswers = {program_.Path("run.png")};
+    dialogs_.confirmAnswers = {true};
+    test::Click(save);
+    QVERIFY(test::ReadBytes(program_.dir->path() / "run_00003.png").starts_with("\x89PNG"));
   }
 
   void panelsDock() {

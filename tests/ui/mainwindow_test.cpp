@@ -1,10 +1,15 @@
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "../support/tempdir.h"
@@ -13,7 +18,9 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/eventspage.h"
 #include "ui/stringgrid.h"
+#include "useractions.h"
 
 namespace telk {
 
@@ -130,6 +137,59 @@ class MainWindowTest : public QObject {
     QVERIFY(dialogs.Messages().empty());  // a missing file ends the command silently
   }
 
+  void deckTextsAndWhatAFileThatIsNoDeckGives() {
+    test::WriteBytes(dir_->path() / "vkt.cfg", "");
+    test::WriteBytes(dir_->path() / "one", "= one\n1000000 first pipe\n1000001 2\n.\n");
+    test::WriteBytes(dir_->path() / "two",
+                     "= two\n2000000 second branch\n2100000 j sngljun\n"
+                     "2100101 200010000 200000000 0.1\n.\n");
+    test::WriteBytes(dir_->path() / "notes", "just some words\nno cards here\n");
+    test::WriteBytes(dir_->path() / "binary", std::string("\x7f"
+                                                          "ELF\x02\x01\0\0data",
+                                                          13));
+    auto path = [this](const char* name) {
+      return QString::fromStdString((dir_->path() / name).string());
+    };
+    test::TScriptedDialogs dialogs;
+    auto form1 = Start(dialogs);
+    auto* memo = form1->findChild<QPlainTextEdit*>("Memo1");
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());  // card columns line up
+    QCOMPARE(form1->StringGrid1->RowCount(), 1);    // the animation table: one empty cell
+    QCOMPARE(form1->StringGrid1->model()->columnCount(), 1);
+
+    TForm3* form3 = form1->Form3();
+    dialogs.fileAnswers = {path("one")};
+    test::Click(form1->BitBtn16);
+    test::ClickCell(form3->StringGrid4, 1);
+    QCOMPARE(form3->Label11->text(), QStringLiteral("Связи компоненты № 100 ( first )"));
+    // A second deck: the title follows what is shown now.
+    dialogs.fileAnswers = {path("two")};
+    test::Click(form1->BitBtn16);
+    QCOMPARE(form3->Label11->text(), QStringLiteral("Связь компонента"));
+    QCOMPARE(form3->StringGrid4->Cell(0, 1), std::string("200"));
+    QVERIFY(dialogs.Messages().empty());
+
+    // A binary file is not read: the deck shown stays.
+    dialogs.fileAnswers = {path("binary")};
+    test::Click(form1->BitBtn16);
+    QCOMPARE(dialogs.Messages().back().text,
+             QStringLiteral("Файл ") + path("binary") +
+                 QStringLiteral(" - не входной файл RELAP5: в нём двоичные данные. Прежняя "
+                                "модель оставлена."));
+    QCOMPARE(dialogs.Messages().back().title, QStringLiteral("Ошибка"));
+    QVERIFY(memo->toPlainText().startsWith("= two"));
+    QCOMPARE(form3->StringGrid4->Cell(0, 1), std::string("200"));
+
+    // A text without cards is shown, and the user is told that it holds no component.
+    dialogs.fileAnswers = {path("notes")};
+    test::Click(form1->BitBtn16);
+    QCOMPARE(dialogs.Messages().back().text,
+             QStringLiteral("В файле ") + path("notes") +
+                 QStringLiteral(" не найдено ни одной компоненты RELAP5."));
+    QVERIFY(memo->toPlainText().startsWith("just some words"));
+    QCOMPARE(form1->ComponentModel.Components.size(), size_t(0));
+  }
+
   void aboutOpensANewWindowEachTime() {
     test::TScriptedDialogs dialogs;
     auto form1 = Start(dialogs);
@@ -149,6 +209,10 @@ class MainWindowTest : public QObject {
       QCOMPARE(lines[0], QStringLiteral("Программа TELK"));
       QCOMPARE(lines[4], QStringLiteral("рассчитываемых с применением кода Relap5/modх.x"));
       QCOMPARE(lines[13], QStringLiteral(" "));
+      // Every line fits: none wraps onto a line of its own.
+      QApplication::processEvents();
+      for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.layout()->lineCount(), 1);
     }
     windows[0]->close();
     QVERIFY(!windows[0]->isVisible());

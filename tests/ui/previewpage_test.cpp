@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 #include "ui/Unit1.h"
 #include "ui/previewpage.h"
@@ -66,6 +67,29 @@ class PreviewPageTest : public QObject {
     page_->Chart1ClickSeries(page_->Series[0]->name());
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Cool!!!"));
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("p 1"));
+  }
+
+  void timeThatGoesBackAndRoundTicks() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0", "10", "2", "3"},
+                 {"2", "12", "5", "6"},
+                 {"1", "11", "5", "6"},
+                 {"3", "13", "5", "6"}});
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);
+    QCOMPARE(Points(0), (QList<QPointF>{{0, 10}, {1, 11}, {2, 12}, {3, 13}}));
+    const auto axes = page_->Chart1->chart()->axes();
+    for (QAbstractAxis* axis : axes) {
+      auto* values = qobject_cast<QValueAxis*>(axis);
+      QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
+      QCOMPARE(values->tickAnchor(), 0.0);
+      const double step = values->tickInterval();
+      const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+      QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                   std::abs(mantissa - 5) < 1e-9,
+               qPrintable(QString::number(step)));
+    }
   }
 
   void emptyTablesAndBadCells() {

@@ -171,6 +171,55 @@ class RequestPageTest : public QObject {
     QCOMPARE(LastMessage(), QStringLiteral("Данных нетути!!!"));
   }
 
+  void filesThatGiveNothingAreReportedAndChangeNothing() {
+    test::WriteBytes(program_.dir->path() / "deck.i", "= a deck\n1000000 p pipe\n.\n");
+    dialogs_.fileAnswers = {Path("rstplt")};
+    test::Click(page_->BitBtn20);
+    test::Type(page_->Edit1, "p   10");
+    test::Click(page_->BitBtn2);
+    dialogs_.fileAnswers = {Path("rstplt")};
+    test::Click(page_->BitBtn22);
+    const TTableRows filled = page_->StringGrid2->Rows();
+    QCOMPARE(filled.size(), size_t(4));
+    QVERIFY(dialogs_.Messages().empty());
+
+    // Every time and every header is shown whole.
+    for (int c = 0; c < 2; ++c) {
+      const QFontMetrics metrics = page_->StringGrid2->fontMetrics();
+      for (const auto& row : filled) {
+        QVERIFY(page_->StringGrid2->columnWidth(c) >
+                metrics.horizontalAdvance(QString::fromStdString(row[c])));
+      }
+    }
+
+    const QString notAPlotFile =
+        QStringLiteral("В файле ") + Path("deck.i") +
+        QStringLiteral(" нет перечня переменных RELAP5 (это не файл RSTPLT?). ");
+    dialogs_.fileAnswers = {Path("deck.i")};
+    test::Click(page_->BitBtn20);
+    QCOMPARE(LastMessage(),
+             notAPlotFile + QStringLiteral("Перечень переменных оставлен без изменений."));
+    QCOMPARE(page_->ListBox11->count(), 3);
+    dialogs_.fileAnswers = {Path("deck.i")};
+    test::Click(page_->BitBtn22);
+    QCOMPARE(LastMessage(),
+             notAPlotFile + QStringLiteral("Таблица данных оставлена без изменений."));
+    QCOMPARE(page_->StringGrid2->Rows(), filled);
+
+    // A window that no record falls in: how many records there are, and when.
+    test::Type(page_->Edit2, "5");
+    test::Type(page_->Edit3, "1");
+    test::Type(page_->Edit4, "6");
+    dialogs_.fileAnswers = {Path("rstplt")};
+    test::Click(page_->BitBtn22);
+    QCOMPARE(LastMessage(), QStringLiteral("Между временем старта 5 и конечным временем 6 нет ни "
+                                           "одной записи. Записей в файле ") +
+                                Path("rstplt") +
+                                QStringLiteral(": 3, время со сдвигом от 1 до 2."));
+    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Внимание"));
+    QCOMPARE(page_->StringGrid2->RowCount(), 2);
+  }
+
   void aFileThatDoesNotOpenIsReported() {
     test::Type(page_->Edit1, "p 10");
     form1_->Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
