@@ -31,6 +31,19 @@
 namespace telk {
 namespace {
 
+// Gives the axis a new range, its round tick step first: the axis lays its ticks out as soon
+// as the range changes, and the step of a much narrower range would make millions of them.
+void SetAxisRange(QValueAxis* axis, double min, double max) {
+  if (min == max) {  // a flat curve: a unit band around it (wider where a unit is lost)
+    const double pad = std::max(0.5, std::abs(min) * 1e-6);
+    min -= pad;
+    max += pad;
+  }
+  const double step = NiceTickStep(max - min, 8);
+  if (step > 0) axis->setTickInterval(step);
+  axis->setRange(min, max);
+}
+
 const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
                                               Qt::blue, Qt::white, Qt::gray};
 
@@ -205,11 +218,9 @@ void TPreviewPage::FitAxes() {
     yMax = std::max(yMax, curve.yMax);
   }
   if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-  if (xMin == xMax) xMin -= 0.5, xMax += 0.5;
-  if (yMin == yMax) yMin -= 0.5, yMax += 0.5;
   reducing_ = true;
-  axisY_->setRange(yMin, yMax);
-  axisX_->setRange(xMin, xMax);
+  SetAxisRange(axisY_, yMin, yMax);
+  SetAxisRange(axisX_, xMin, xMax);
   reducing_ = false;
   ShowReduced();
 }

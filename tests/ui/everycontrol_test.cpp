@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -593,9 +594,9 @@ const std::vector<TControlCase>& Cases() {
        }},
       {"Chart1", Nothing,
        [](TProgram&) {
-         auto* chart = F<QWidget>("Chart1");
+         auto* chart = F<QChartView>("Chart1");
          BringForward(chart);
-         QTest::mouseMove(chart, chart->rect().center());
+         QTest::mouseMove(chart->viewport(), chart->viewport()->rect().center());
        },
        [](TProgram&) { QVERIFY(F<QLabel>("Label60")->text() != QStringLiteral("Label60")); }},
 

@@ -92,6 +92,22 @@ class PreviewPageTest : public QObject {
     }
   }
 
+  void aTinyRangeAfterAWideOneAndBack() {
+    // Ticks of one range never flood the next one (this once hung the window).
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0", "0", "1E20", "5"},
+                 {"1", "3E-7", "1E20", "5"}});
+    test::Click(page_->Button10);
+    for (int row : {0, 1, 2, 0, 2, 1}) {
+      test::ClickItem(page_->ListBox14, row);
+      for (QAbstractAxis* axis : page_->Chart1->chart()->axes()) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        QVERIFY((values->max() - values->min()) / values->tickInterval() <= 8.000001);
+      }
+    }
+  }
+
   void emptyTablesAndBadCells() {
     FillRequest({{"time", "p", "t", "v"}, {"0", "1", "2", "3"}});
     test::Click(page_->Button10);
