@@ -6,12 +6,17 @@
 #include "deck/deckreader.h"
 #include "request/requestfile.h"
 #include "shell/codepage.h"
+#include "shell/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const telk::TextLines lines = telk::SplitLines(
       telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
   telk::TRequest request;
-  telk::ReadRequestFile(lines, ',', request);
+  try {
+    telk::ReadRequestFile(lines, ',', request);
+  } catch (const telk::Error&) {
+    // A number that does not read is reported; the items before it stay.
+  }
   telk::TDeck deck = telk::ParseDeck(lines);
   telk::SortComponentTable(deck.ComponentTable);
   return 0;

@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang's libFuzzer with AddressSanitizer and UBSan) and runs each
 # for the given number of seconds (default 30). Real files in ../shared seed the corpus.
-#   bash scripts/fuzz.sh [SECONDS]
+#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
+# Targets: plotfile textfiles modelfile animation builders (all when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(plotfile textfiles modelfile animation builders)
 out=build-fuzz
-mkdir -p "$out"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc)
-logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/plotfile/*.cpp)
+mkdir -p "$out/obj"
+sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
 
-for target in plotfile textfiles; do
-  clang++ "${flags[@]}" "fuzz/${target}_fuzz.cpp" "${logic[@]}" -o "$out/${target}_fuzz"
+# The logic library once, instrumented for the fuzzer; each target links it.
+logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/plotfile/*.cpp src/schematic/*.cpp
+  src/animation/*.cpp)
+export FUZZ_OUT="$out" FUZZ_FLAGS="${flags[*]} -fsanitize=fuzzer-no-link"
+printf '%s\n' "${logic[@]}" | xargs -P "$(nproc)" -I{} sh -c \
+  'o="$FUZZ_OUT/obj/$(echo "$1" | tr / _).o"; clang++ $FUZZ_FLAGS -c "$1" -o "$o"' \
+  _ {}
+objects=("$out"/obj/*.o)
+
+seeds_for() {
+  case "$1" in
+    plotfile) [ -d ../shared/rstplt ] && echo ../shared/rstplt ;;
+    textfiles | builders) [ -d ../shared/decks ] && echo ../shared/decks ;;
+    *) ;;
+  esac
+  return 0
+}
+
+for target in "${targets[@]}"; do
+  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzz.cpp" "${objects[@]}" \
+    -o "$out/${target}_fuzz"
 done
-
-seeds=()
-[ -d ../shared/rstplt ] && seeds+=(../shared/rstplt)
-mkdir -p "$out/corpus-plotfile" "$out/corpus-textfiles"
-"$out/plotfile_fuzz" "$out/corpus-plotfile" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -max_len=200000 \
-  -rss_limit_mb=2048 -print_final_stats=1 2>&1 | tail -n 12
-seeds=()
-[ -d ../shared/decks ] && seeds+=(../shared/decks)
-"$out/textfiles_fuzz" "$out/corpus-textfiles" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -max_len=200000 \
-  -rss_limit_mb=2048 -print_final_stats=1 2>&1 | tail -n 12
+for target in "${targets[@]}"; do
+  mkdir -p "$out/corpus-$target"
+  echo "-- $target"
+  # shellcheck disable=SC2046
+  "$out/${target}_fuzz" "$out/corpus-$target" $(seeds_for "$target") -max_total_time="$seconds" \
+    -timeout=10 -max_len=200000 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" \
+    2>&1 | tail -n 12
+done

@@ -6,8 +6,7 @@
 namespace telk {
 
 TPixel TSchematicTransform::Pixel(double x, double y) const {
-  return {static_cast<int>(std::trunc(XScale * x + XOffset)),
-          static_cast<int>(std::trunc(YScale * y + YOffset))};
+  return {PixelCoordinate(XScale * x + XOffset), PixelCoordinate(YScale * y + YOffset)};
 }
 
 void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, int width,
@@ -59,8 +58,8 @@ void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& tran
         const double length = std::sqrt(ddx * ddx + ddy * ddy);
         // A volume of no length on the screen keeps the shift of the one before it.
         if (length > 0) {
-          ox = static_cast<int>(std::trunc(shift * ddx / length));
-          oy = static_cast<int>(std::trunc(shift * ddy / length));
+          ox = PixelCoordinate(shift * ddx / length);
+          oy = PixelCoordinate(shift * ddy / length);
         }
       }
       draw(VolumeOutline(volume.Shape, volume.Size, p0.x + oy, p0.y - ox, p1.x + oy, p1.y - ox),

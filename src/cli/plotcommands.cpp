@@ -14,6 +14,7 @@
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
+#include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
@@ -288,7 +289,10 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     std::string& buffer = output.Buffer();
     if (csv) {
       buffer += "time";
-      for (const TQuerydata& item : request.RequestItems) buffer += "," + item.DisplayText;
+      for (const TQuerydata& item : request.RequestItems) {
+        buffer += ',';
+        AppendCsvField(buffer, item.DisplayText);
+      }
       buffer += '\n';
     }
     // Reading and writing overlap: this thread reads rows, a second one turns them into
@@ -296,10 +300,10 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     TRowPipeline pipeline(
         [csv](std::string& out, float time, const float* values, size_t count) {
           if (csv) {
-            AppendReal(out, time, '.');
+            AppendShortestReal32(out, time);
             for (size_t k = 0; k < count; ++k) {
               out += ',';
-              AppendReal(out, values[k], '.');
+              AppendShortestReal32(out, values[k]);
             }
             out += '\n';
           } else {
@@ -311,10 +315,16 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
           buffer += text;
           output.FlushIfFull();
         });
-    ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-      return pipeline.Add(time, values);
-    });
+    const TExtractionResult result = ExtractData(
+        file, request,
+        [&](float time, const std::vector<float>& values) { return pipeline.Add(time, values); });
     pipeline.Finish();
+    for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+      if (result.variableLists > 0 && !result.itemFound[k]) {
+        err << "telk-cli extract: переменной " << request.RequestItems[k].DisplayText
+            << " нет в файле " << *plotPath << ": её столбец - нули\n";
+      }
+    }
     ReportProblems(file, err);
     output.Finish();
     return 0;

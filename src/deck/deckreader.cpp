@@ -87,7 +87,7 @@ class DeckParser {
   // the last one on its line.
   TComponentEnd EndOnCard(size_t line) {
     Split(line);
-    return card_.Data.size() >= 2 ? DecodeConnectionCode(card_.Data[0]) : TComponentEnd{};
+    return FirstDataWordIsWhole(card_) ? DecodeConnectionCode(card_.Data[0]) : TComponentEnd{};
   }
 
   std::optional<size_t> FindCard(int32_t number, size_t from) {
@@ -172,7 +172,7 @@ class DeckParser {
       const auto found = componentsByNumber.find(h);
       if (found == componentsByNumber.end()) continue;
       Split(i);
-      if (card_.Data.size() < 2) continue;
+      if (!FirstDataWordIsWhole(card_)) continue;
       const int32_t d = IntOrZero(DropLast(card_.Data[0], 6));
       if (d <= 0) continue;
       const TComponentEnd from = left ? TComponentEnd{d, 1} : TComponentEnd{h, 1};

@@ -13,6 +13,7 @@ bool IsCommentStart(char c) { return c == '*' || c == '$'; }
 void SplitDeckCard(std::string_view line, TDeckCard& card) {
   card.CardWord = {};
   card.Data.clear();
+  card.CommentFollows = false;
   line = Trim(line);
 
   bool first = true;
@@ -26,6 +27,7 @@ void SplitDeckCard(std::string_view line, TDeckCard& card) {
     }
     if (IsCommentStart(c)) {
       if (!first) followed = true;
+      card.CommentFollows = true;
       break;
     }
     std::string_view word;

@@ -21,6 +21,7 @@ std::string Lower(std::string text) {
 TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
                               const std::function<bool(int64_t, int64_t)>& onProgress) {
   TExtractionResult result;
+  result.itemFound.assign(request.RequestItems.size(), false);
   std::vector<TQuerydata>& items = request.RequestItems;
   for (TQuerydata& item : items) item.ValuePosition = 0;
   // Whether each item is in the current list: position 0 (the time) is a real position.
@@ -39,14 +40,18 @@ TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHand
       items[k].ValuePosition = 0;
       found[k] = false;
     }
+    // Each item takes the first entry that names its variable; the walk ends when every
+    // item has one. A variable listed twice is counted once.
     size_t matches = 0;
     for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
       const auto asked =
           itemsByVariable.find(Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
       if (asked == itemsByVariable.end()) continue;
       for (size_t k : asked->second) {
+        if (found[k]) continue;
         items[k].ValuePosition = 4 * j;
         found[k] = true;
+        result.itemFound[k] = true;
         ++matches;
       }
     }

@@ -20,6 +20,7 @@ struct TExtractionResult {
   int64_t records = 0;        // plot records read, inside the window or not
   float firstTime = 0.0f;     // shifted times of the first and the last of them
   float lastTime = 0.0f;
+  std::vector<bool> itemFound;  // per request item: whether some variable list holds it
 };
 
 // Reads the time histories of the request's variables from the file: each variable list

@@ -69,15 +69,18 @@ bool TPlotFile::Scan(const TScanHandlers& handlers) {
       if (block == BlockResult::Incomplete) return true;
     } else if (IsLabel(window, "plotrec")) {
       const int32_t length = w.Int32(p - 4);
+      if (length >= 0 && p + length > w.Size()) {
+        // A record not wholly written is not a record: the writer may still be at it.
+        Problem("Файл кончается внутри записи plotrec на смещении " + Offset(p) +
+                ": возможно, расчёт ещё идёт.");
+        return true;
+      }
       if (handlers.OnPlotRecord && !handlers.OnPlotRecord(TPlotRecord(*this, p, length))) {
         return false;
       }
       if (length < 0) {
         Problem("Запись plotrec на смещении " + Offset(p) + " имеет отрицательную длину.");
       } else {
-        if (p + length > w.Size()) {
-          Problem("Запись plotrec на смещении " + Offset(p) + " выходит за конец файла.");
-        }
         p += length;
       }
     } else if (IsLabel(window, "restart")) {
@@ -110,7 +113,8 @@ TPlotFile::BlockResult TPlotFile::ReadVariableBlock(int64_t& p, const TScanHandl
     count = std::max<int64_t>(room, 0);
   }
 
-  int64_t codes = names + namesLength;
+  // The codes follow the names; a damaged length never sends the search back.
+  int64_t codes = names + std::max<int32_t>(namesLength, 0);
   do {
     codes += 8;
   } while (codes < w.Size() && !IsLabel(w.Bytes(codes, kLabelBytes), "plotnum"));
@@ -119,6 +123,14 @@ TPlotFile::BlockResult TPlotFile::ReadVariableBlock(int64_t& p, const TScanHandl
             " не завершён: нет записи plotnum.");
     p = w.Size();
     return BlockResult::Incomplete;
+  }
+
+  // Each code is the second word of an 8-byte entry after the 12 bytes of its label.
+  const int64_t codesRoom = w.Size() - codes - 16;
+  const int64_t codesInFile = codesRoom < 0 ? 0 : codesRoom / 8 + 1;
+  if (count > codesInFile) {
+    Problem("Запись plotnum на смещении " + Offset(codes) + " выходит за конец файла.");
+    count = codesInFile;
   }
 
   if (handlers.OnVariableList &&

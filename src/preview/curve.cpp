@@ -1,9 +1,12 @@
 #include "preview/curve.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "shell/csv.h"
 #include "shell/numbertext.h"
 
 namespace telk {
@@ -140,6 +143,38 @@ double NiceTickStep(double span, int maxTicks) {
     }
     step *= 10;
   }
+}
+
+TextLines CurvesCsvLines(const std::vector<TCurve>& curves,
+                         const std::vector<std::string>& titles) {
+  // The table's values are single-precision ones; a value typed beyond that range keeps
+  // its own shortest text.
+  auto append = [](std::string& line, double value) {
+    if (std::fabs(value) <= std::numeric_limits<float>::max() || !std::isfinite(value)) {
+      AppendShortestReal32(line, static_cast<float>(value));
+    } else {
+      char buffer[32];
+      line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    }
+  };
+  TextLines lines;
+  std::string header = "time";
+  for (const std::string& title : titles) {
+    header += ',';
+    AppendCsvField(header, title);
+  }
+  lines.push_back(std::move(header));
+  const size_t rows = curves.empty() ? 0 : curves.front().x.size();
+  for (size_t r = 0; r < rows; ++r) {
+    std::string line;
+    append(line, curves.front().x[r]);
+    for (const TCurve& curve : curves) {
+      line += ',';
+      if (r < curve.y.size()) append(line, curve.y[r]);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 double ValueAtPixel(double pixel, double pixelA, double valueA, double pixelB, double valueB) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/stringtable.h"
+#include "shell/textfile.h"
 
 namespace telk {
 
@@ -38,6 +39,11 @@ std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std
 // The distance between axis ticks for a span of values: 1, 2 or 5 times a power of ten,
 // the smallest that gives at most `maxTicks` intervals. 0 when the span is not positive.
 double NiceTickStep(double span, int maxTicks);
+
+// The curves as CSV lines: a header of "time" and the titles, then one line per point of
+// the first curve (its time, then each curve's value), with a point, fields quoted as
+// RFC 4180 asks and numbers in the shortest text of their single-precision value.
+TextLines CurvesCsvLines(const std::vector<TCurve>& curves, const std::vector<std::string>& titles);
 
 // The axis value at a pixel, by the straight line through two pixels and their values;
 // beyond them it extrapolates.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/trim.h"
 
@@ -21,12 +22,27 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-// A real of the program's files: written with the locale's separator, or with a point.
+// A real of a request file: written with the decimal point or comma of the locale it was
+// saved in (a word never holds both a separator and a blank).
 std::optional<float> FileReal(std::string_view word, char separator) {
-  auto value = ParseReal(word, separator);
-  if (!value && separator != '.') value = ParseReal(word, '.');
-  if (!value) return std::nullopt;
-  return static_cast<float>(*value);
+  for (const char sep : {separator, '.', ','}) {
+    if (auto value = ParseReal32(word, sep)) return value;
+  }
+  return std::nullopt;
+}
+
+// The real of a word that must be a number: the conversion error names the word otherwise.
+float RequiredReal(std::string_view word, char separator) {
+  if (const auto value = FileReal(word, separator)) return *value;
+  throw Error("'" + std::string(word) + "' is not a valid floating point value");
+}
+
+// A comment line whose first word is a number carries numbers: the time window or an
+// item's coefficients. Any other comment is a plain one.
+bool CarriesNumbers(std::string_view line, char separator) {
+  if (line.empty() || line[0] != '*') return false;
+  const std::vector<std::string_view> words = Words(line.substr(1));
+  return !words.empty() && FileReal(words[0], separator);
 }
 
 // An item card: its first word is a whole number above 1000.
@@ -37,20 +53,19 @@ bool IsItemCard(std::string_view line) {
   return number && *number > 1000;
 }
 
+// The program's own time line: "*", then start, end, a third word and the shift, as written.
 struct TimeLine {
   float start, end, shift;
 };
 
-// The program's own time line: "*", then start, end, a third word and the shift.
-std::optional<TimeLine> ReadTimeLine(std::string_view line, char separator) {
-  if (line.empty() || line[0] != '*') return std::nullopt;
+TimeLine ReadTimeLine(std::string_view line, char separator) {
   const std::vector<std::string_view> words = Words(line.substr(1));
-  if (words.size() < 4) return std::nullopt;
-  const auto start = FileReal(words[0], separator);
-  const auto end = FileReal(words[1], separator);
-  const auto shift = FileReal(words[3], separator);
-  if (!start || !end || !shift) return std::nullopt;
-  return TimeLine{*start, *end, -*shift};
+  auto word = [&](size_t k) { return k < words.size() ? words[k] : std::string_view(); };
+  TimeLine window;
+  window.start = RequiredReal(word(0), separator);
+  window.end = RequiredReal(word(1), separator);
+  window.shift = RequiredReal(word(3), separator);
+  return window;
 }
 
 }  // namespace
@@ -83,12 +98,12 @@ bool ReadRequestFile(const TextLines& raw, char sep, TRequest& request) {
   ++i;
   while (i < lines.size() && lines[i].empty()) ++i;
 
-  if (i < lines.size()) {
-    if (const auto time = ReadTimeLine(lines[i], sep)) {
-      request.StartTime = time->start;
-      request.EndTime = time->end;
-      request.ShiftTime = time->shift;
-    }
+  // A deck of RELAP5's own (a strip deck) has no time line: the window stays as it is.
+  if (i < lines.size() && CarriesNumbers(lines[i], sep)) {
+    const TimeLine window = ReadTimeLine(lines[i], sep);
+    request.StartTime = window.start;
+    request.EndTime = window.end;
+    request.ShiftTime = window.shift;
   }
 
   for (; i < lines.size(); ++i) {
@@ -103,13 +118,11 @@ bool ReadRequestFile(const TextLines& raw, char sep, TRequest& request) {
       ++j;
     }
     if (j < lines.size() && !IsItemCard(lines[j])) {
-      // A comment that does not begin with two numbers is a plain comment.
-      const std::vector<std::string_view> words = Words(lines[j].substr(1));
-      const auto multiplier = words.size() >= 2 ? FileReal(words[0], sep) : std::nullopt;
-      const auto addend = words.size() >= 2 ? FileReal(words[1], sep) : std::nullopt;
-      if (multiplier && addend) {
-        item.Multiplier = *multiplier;
-        item.Addend = *addend;
+      if (CarriesNumbers(lines[j], sep)) {
+        // Both numbers must read; otherwise the reading ends here with the items before.
+        const std::vector<std::string_view> numbers = Words(lines[j].substr(1));
+        item.Multiplier = RequiredReal(numbers[0], sep);
+        item.Addend = RequiredReal(numbers.size() > 1 ? numbers[1] : std::string_view(), sep);
       }
       i = j;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "shell/error.h"
@@ -110,18 +111,21 @@ void ReadPipe(TSeries& series, const TDeckCards& deck, size_t componentCard, int
 }
 
 // The single volume of a pump (cards 0101..0107) or any other component (0101..0109): the
-// words of those cards in order, as RELAP5 lets them run on from card to card.
+// words of those cards in card-number order, as RELAP5 lets them run on from card to card;
+// a card given twice counts as its last copy, as RELAP5 reads a deck.
 void ReadSingleVolume(TSeries& series, const TDeckCards& deck, size_t componentCard, int32_t n,
                       int lastCard, int shapeSetting, int sizeSetting, char sep) {
   AddVolumes(series, n, 1, shapeSetting, sizeSetting);
-  TCard words;
+  std::map<int, const TCard*> cards;
   for (const TCard* card : ComponentCards(deck, componentCard, n)) {
     const int sub = card->Number - n * 10000;
-    if (sub < 101 || sub > lastCard) continue;
-    if (words.Number == 0) words.Number = card->Number;
+    if (sub >= 101 && sub <= lastCard) cards[sub] = card;
+  }
+  TCard words;
+  words.Number = cards.empty() ? n * 10000 + 101 : cards.begin()->second->Number;
+  for (const auto& [sub, card] : cards) {
     words.Words.insert(words.Words.end(), card->Words.begin(), card->Words.end());
   }
-  if (words.Number == 0) words.Number = n * 10000 + 101;
   TVol& volume = series.Volumes.front();
   const double area = words.Words.size() > 0 ? Real(words, 0, n, sep) : 0.0;
   volume.Length = Real(words, 1, n, sep);
@@ -201,6 +205,9 @@ TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck
   if (!general || *general + 1 >= deck.Cards().size()) return nullptr;
   const TCard& generalCard = deck.Cards()[*general];
   const int32_t meshPoints = IntOrZero(generalCard.Words.size() > 1 ? generalCard.Words[1] : "");
+  // Structures of a group are numbered up to 99: a damaged last-structure word never makes
+  // millions of volumes.
+  constexpr int32_t kLastStructure = 99;
   const int from = right ? 601 : 501, to = right ? 699 : 599;
 
   TSeries* series = nullptr;
@@ -217,7 +224,7 @@ TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck
     const int32_t increment = IntOrZero(
         incrementCode.size() > 4 ? incrementCode.substr(0, incrementCode.size() - 4) : "0");
     // The sixth word is the number of the last structure the card covers.
-    const int32_t last = IntOrZero(card.Words[5]);
+    const int32_t last = std::min(IntOrZero(card.Words[5]), kLastStructure);
     const int32_t count = last - covered;
     covered = std::max(covered, last);
     if (component <= 0 || count <= 0) continue;

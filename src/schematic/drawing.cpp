@@ -14,10 +14,8 @@ TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2
   const double ux = static_cast<double>(dx) * inv;
   const double uy = static_cast<double>(dy) * inv;
   // The products are truncated as formed, in extended precision.
-  const int p =
-      static_cast<int>(std::trunc(static_cast<long double>(size) * static_cast<long double>(ux)));
-  const int q =
-      static_cast<int>(std::trunc(static_cast<long double>(size) * static_cast<long double>(uy)));
+  const int p = PixelCoordinate(static_cast<long double>(size) * static_cast<long double>(ux));
+  const int q = PixelCoordinate(static_cast<long double>(size) * static_cast<long double>(uy));
   switch (shape) {
     case 0:
       outline.kind = TVolumeOutline::Kind::Polygon;
@@ -38,10 +36,8 @@ TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2
       const double cy = y1 + 0.5 * static_cast<double>(dy);
       const double h = 0.5 / inv;
       outline.kind = TVolumeOutline::Kind::Ellipse;
-      outline.points[0] = {static_cast<int>(std::trunc(cx - h)),
-                           static_cast<int>(std::trunc(cy - h))};
-      outline.points[1] = {static_cast<int>(std::trunc(cx + h)),
-                           static_cast<int>(std::trunc(cy + h))};
+      outline.points[0] = {PixelCoordinate(cx - h), PixelCoordinate(cy - h)};
+      outline.points[1] = {PixelCoordinate(cx + h), PixelCoordinate(cy + h)};
       outline.count = 2;
       break;
     }

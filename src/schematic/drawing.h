@@ -13,6 +13,17 @@ struct TPixel {
   bool operator==(const TPixel&) const = default;
 };
 
+// A pixel coordinate of a real, truncated toward zero. Held within 2^24 pixels either way,
+// far beyond any screen, so that a huge value or NaN (from a damaged model file) never
+// makes an undefined integer; NaN gives 0.
+inline int PixelCoordinate(long double value) {
+  constexpr long double kLimit = 1 << 24;
+  if (!(value == value)) return 0;
+  if (value > kLimit) return static_cast<int>(kLimit);
+  if (value < -kLimit) return -static_cast<int>(kLimit);
+  return static_cast<int>(value);  // the conversion truncates toward zero
+}
+
 // The outline of one volume drawn from pixel (x1, y1) to (x2, y2): a polygon (rectangle
 // or arrow) or the bounding box of an ellipse (circle). Nothing for two coinciding points
 // (a volume shorter than a pixel has no direction) or an unknown shape.

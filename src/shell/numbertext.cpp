@@ -296,17 +296,6 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  // The program's own texts for the special values read back.
-  auto equalsIgnoringCase = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    }
-    return true;
-  };
-  if (equalsIgnoringCase(text, "INF")) return negative ? -INFINITY : INFINITY;
-  if (equalsIgnoringCase(text, "NAN")) return NAN;
-
   // Rewrite into the form from_chars reads: digits, '.', exponent; nothing else passes.
   // (Short texts, nearly all of them, stay on the stack.)
   struct Plain {
@@ -355,6 +344,12 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
       std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != plain.data() + plain.size()) return std::nullopt;
   return negative ? -value : value;
+}
+
+std::optional<float> ParseReal32(std::string_view text, char decimalSeparator) {
+  const std::optional<double> value = ParseReal(text, decimalSeparator);
+  if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 std::optional<int32_t> ParseInt(std::string_view text) {

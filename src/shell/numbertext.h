@@ -21,8 +21,12 @@ std::string FormatRealExact(double value, char decimalSeparator);
 void AppendReal(std::string& text, double value, char decimalSeparator);
 
 // A real written with the given decimal separator; leading and trailing blanks are
-// allowed. Empty when the text is not a number.
+// allowed. Empty when the text is not a number: a finite number is asked for, so NaN,
+// infinities and values beyond a double's range are no numbers either.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
+
+// The same for a value stored in single precision: beyond its range it is no number.
+std::optional<float> ParseReal32(std::string_view text, char decimalSeparator);
 
 // A whole number: optional sign and decimal digits, blanks around allowed.
 // Empty when the text is not one or does not fit.

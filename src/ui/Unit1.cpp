@@ -110,13 +110,26 @@ bool TForm1::ConfirmOverwrite(const QString& path) {
                           QStringLiteral("Внимание! Фаил уже существует!"));
 }
 
+namespace {
+
+void ComplainNotANumber(TUserDialogs& dialogs, const QLineEdit* box) {
+  dialogs.Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
+                      QStringLiteral("' не совсем число..."),
+                  QStringLiteral("Ошибка"));
+}
+
+}  // namespace
+
 std::optional<double> TForm1::ParseNumberOrComplain(const QLineEdit* box) {
-  if (const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator()))
-    return value;
-  dialogs_.Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
-                       QStringLiteral("' не совсем число..."),
-                   QStringLiteral("Ошибка"));
-  return std::nullopt;
+  const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator());
+  if (!value) ComplainNotANumber(dialogs_, box);
+  return value;
+}
+
+std::optional<float> TForm1::ParseSingleOrComplain(const QLineEdit* box) {
+  const auto value = ParseReal32(ToStdString(box->text()), LocaleDecimalSeparator());
+  if (!value) ComplainNotANumber(dialogs_, box);
+  return value;
 }
 
 void TForm1::CreateMenu() {

@@ -58,8 +58,9 @@ class TForm1 final : public QMainWindow {
   bool ConfirmOverwrite(const QString& path);
 
   // The number in an edit box, read with the locale's separator; otherwise the
-  // "не совсем число" message, and nothing.
+  // "не совсем число" message, and nothing. A value kept in single precision must fit it.
   std::optional<double> ParseNumberOrComplain(const QLineEdit* box);
+  std::optional<float> ParseSingleOrComplain(const QLineEdit* box);
   TForm3* Form3() const { return form3_; }
   TForm4* Form4() const { return form4_; }
   void SetToolWindows(TForm3* form3, TForm4* form4);

@@ -303,16 +303,12 @@ void TForm4::Button1Click() {
     }
     return;
   }
-  for (QLineEdit* edit : {Edit12, Edit13}) {
-    if (!ParseReal(ToStdString(edit->text()), sep)) {
-      main_->Dialogs().Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") +
-                                   edit->text() + QStringLiteral("' не совсем число..."),
-                               QStringLiteral("Ошибка"));
-      return;
-    }
-  }
-  s->StartX = *ParseReal(ToStdString(Edit12->text()), sep);
-  s->StartY = *ParseReal(ToStdString(Edit13->text()), sep);
+  const auto x = main_->ParseNumberOrComplain(Edit12);
+  if (!x) return;
+  const auto y = main_->ParseNumberOrComplain(Edit13);
+  if (!y) return;
+  s->StartX = *x;
+  s->StartY = *y;
   UpdateSeries(*s);
   main_->RepaintSchematic();
 }
@@ -344,18 +340,13 @@ void TForm4::Button12Click() {
   TSeries* s = PickedSeries();
   const int volume = ComboBox3->currentIndex();
   if (s == nullptr || volume < 0 || static_cast<size_t>(volume) >= s->Volumes.size()) return;
-  const char sep = LocaleDecimalSeparator();
-  for (QLineEdit* edit : {Edit19, Edit20}) {
-    if (!ParseReal(ToStdString(edit->text()), sep)) {
-      main_->Dialogs().Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") +
-                                   edit->text() + QStringLiteral("' не совсем число..."),
-                               QStringLiteral("Ошибка"));
-      return;
-    }
-  }
+  const auto dx = main_->ParseNumberOrComplain(Edit19);
+  if (!dx) return;
+  const auto dy = main_->ParseNumberOrComplain(Edit20);
+  if (!dy) return;
   TVol& v = s->Volumes[static_cast<size_t>(volume)];
-  v.DX = *ParseReal(ToStdString(Edit19->text()), sep);
-  v.DY = *ParseReal(ToStdString(Edit20->text()), sep);
+  v.DX = *dx;
+  v.DY = *dy;
   v.Length = std::sqrt(v.DX * v.DX + v.DY * v.DY);
   UpdateSeries(*s);
   main_->RepaintSchematic();

@@ -361,20 +361,9 @@ void TPreviewPage::SaveCurves() {
   const QString path = SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_,
                                     QStringLiteral("curves.csv"));
   if (path.isEmpty()) return;
-  // Times and values with a point, separated by commas, so that any spreadsheet reads them.
-  TextLines lines;
-  std::string header = "time";
-  for (size_t s = 0; s < curves_.size(); ++s) header += "," + ToStdString(Series[s]->name());
-  lines.push_back(header);
-  const size_t rows = curves_.front().x.size();
-  for (size_t r = 0; r < rows; ++r) {
-    std::string line = FormatReal(curves_.front().x[r], '.');
-    for (const TCurve& curve : curves_) {
-      line += ',';
-      if (r < curve.y.size()) line += FormatReal(curve.y[r], '.');
-    }
-    lines.push_back(std::move(line));
-  }
+  std::vector<std::string> titles;
+  for (size_t s = 0; s < curves_.size(); ++s) titles.push_back(ToStdString(Series[s]->name()));
+  const TextLines lines = CurvesCsvLines(curves_, titles);
   WriteTextFile(ToStdString(path), lines);
 }
 

@@ -375,13 +375,12 @@ void TRequestPage::ShowCoefficients(size_t item) {
 }
 
 void TRequestPage::BitBtn2Click() {
-  const auto multiplier = main_.ParseNumberOrComplain(Edit16);
+  const auto multiplier = main_.ParseSingleOrComplain(Edit16);
   if (!multiplier) return;
-  const auto addend = main_.ParseNumberOrComplain(Edit17);
+  const auto addend = main_.ParseSingleOrComplain(Edit17);
   if (!addend) return;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
-  TQuerydata item = QueryItemFromVariableText(
-      ToStdString(Edit1->text()), static_cast<float>(*multiplier), static_cast<float>(*addend));
+  TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend);
   ListBox10->addItem(ToQString(item.DisplayText));
   main_.Request.RequestItems.push_back(std::move(item));
   SelectSilently(ListBox10, ListBox10->count() - 1);
@@ -403,13 +402,13 @@ void TRequestPage::ListBox10Click() {
 void TRequestPage::BitBtn21Click() {
   const auto item = SelectedItem();
   if (!item) return;
-  const auto addend = main_.ParseNumberOrComplain(Edit15);
+  const auto addend = main_.ParseSingleOrComplain(Edit15);
   if (!addend) return;
-  const auto multiplier = main_.ParseNumberOrComplain(Edit14);
+  const auto multiplier = main_.ParseSingleOrComplain(Edit14);
   if (!multiplier) return;
   TQuerydata& query = main_.Request.RequestItems[*item];
-  query.Multiplier = static_cast<float>(*multiplier);
-  query.Addend = static_cast<float>(*addend);
+  query.Multiplier = *multiplier;
+  query.Addend = *addend;
 }
 
 void TRequestPage::RemoveItem(size_t item) {
@@ -503,8 +502,17 @@ void TRequestPage::BitBtn11Click() {
   if (path.isEmpty()) return;
   main_.Files.RequestFileName = ToStdString(path);
   if (!QFileInfo(path).isFile()) return;
-  if (!ReadRequestFile(ReadTextFile(ToStdString(path)), LocaleDecimalSeparator(), main_.Request))
-    return;
+  const TextLines lines = ReadTextFile(ToStdString(path));
+  bool read = false;
+  try {
+    read = ReadRequestFile(lines, LocaleDecimalSeparator(), main_.Request);
+  } catch (...) {
+    // The items read before a number that does not read stay: the list shows them.
+    ShowRequest();
+    ShowTimeWindow();
+    throw;
+  }
+  if (!read) return;
   ShowRequest();
   ShowTimeWindow();
   Edit14->clear();
@@ -526,13 +534,12 @@ void TRequestPage::BitBtn22Click() {
       {Edit4, &request.EndTime, 999999.0f},
   };
   for (const auto& [box, field, fallback] : window) {
-    const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator());
+    const auto value = main_.ParseSingleOrComplain(box);
     if (!value) {
       *field = fallback;
-      main_.ParseNumberOrComplain(box);
       return;
     }
-    *field = static_cast<float>(*value);
+    *field = *value;
   }
 
   TPlotFile file;

@@ -59,6 +59,26 @@ TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
   EXPECT_EQ(test::ReadBytes(dir_ / "data.csv"), "time,p 10,tempf 10\n0,2.5,2\n0.5,2.75,300\n");
 }
 
+TEST_F(PlotCommandsTest, CsvQuotesFieldsAndWritesShortestValues) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p,x", 10}, {"q\"y", 10}});
+  b.PlotRecord({0.1f, 1e20f, 1.0f / 3.0f});
+  test::WriteBytes(dir_ / "odd", b.Bytes());
+  test::WriteBytes(dir_ / "odd.i",
+                   "=\n*  0   99999   1.0 0\n1001  p,x 10\n1002 q\"y 10\n"
+                   "1003 voidg 5\n1004 p 99\n");
+  const Result r = RunCommand(
+      RunExtractCommand, {Path("odd"), "--request", Path("odd.i"), "--csv", "-o", Path("odd.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "odd.csv"),
+            "time,\"p,x 10\",\"q\"\"y 10\",voidg 5,p 99\n0.1,1e+20,0.33333334,0,0\n");
+  // Each variable that is not in the file: one warning, and its column of zeros.
+  EXPECT_EQ(r.err, "telk-cli extract: переменной voidg 5 нет в файле " + Path("odd") +
+                       ": её столбец - нули\n"
+                       "telk-cli extract: переменной p 99 нет в файле " +
+                       Path("odd") + ": её столбец - нули\n");
+}
+
 TEST_F(PlotCommandsTest, ManyRowsComeOutInOrder) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"p", 10}, {"tempf", 10}});

@@ -62,9 +62,18 @@ TEST(ParseDeck, JunctionCards) {
 TEST(ParseDeck, PumpsAndAccumulatorsGetAtMostTheirJunctions) {
   const TDeck deck = Parse({
       "3000108 299010000 1.0",  // before the component card: not found
-      "3000000 pmp pump", "3000108 299010000 1.0", "3000109 301000000 1.0", "3000108 288010000 1.0",
-      "3000109 302000000 1.0", "4000000 acc accum",
+      "3000000 pmp pump",
+      "3000108 299010000 1.0",
+      "3000109 301000000 1.0",
+      "3000108 288010000 1.0",
+      "3000109 302000000 1.0",
+      "4000000 acc accum",
       "4001101 401000000",  // the code is the last word: end (0, 0)
+      "5000000 p2 pump",
+      "5000108 100010000 $ inlet",
+      "5000109 200010000* outlet",
+      "6000000 a2 accum",
+      "6001101 600010000 $ into the line",
   });
   const Junctions expected = {
       // Each data card also passes the junction test if its words look like codes:
@@ -72,6 +81,10 @@ TEST(ParseDeck, PumpsAndAccumulatorsGetAtMostTheirJunctions) {
       {300, "pmp", "pump", {300, 0}, {299, 1}},
       {300, "pmp", "pump", {301, 0}, {300, 1}},
       {400, "acc", "accum", {400, 0}, {0, 0}},
+      // An inline comment after the code leaves the code whole.
+      {500, "p2", "pump", {500, 0}, {100, 1}},
+      {500, "p2", "pump", {200, 1}, {500, 1}},
+      {600, "a2", "accum", {600, 0}, {600, 1}},
   };
   EXPECT_EQ(deck.Model.Junctions, expected);
 }
@@ -83,12 +96,14 @@ TEST(ParseDeck, HeatStructuresAndBoundaries) {
       "11001601 0 0 1 1 2.0 5",        // no boundary volume
       "11001510 300010000",            // the code is the last word
       "11002501 100010000 0 1 1 2.0",  // no such heat structure
+      "11001502 100010000 $ left",     // a comment after the code: the code counts
   });
   const Components components = {{100, "pipe1", "pipe"}, {11001, "Heat 11001", "HeatStruct"}};
   EXPECT_EQ(deck.Model.Components, components);
   const Junctions junctions = {
       {11001, "11001", "HeatStruct", {100, 1}, {11001, 0}},
       {11001, "11001", "HeatStruct", {11001, 1}, {200, 0}},
+      {11001, "11001", "HeatStruct", {100, 1}, {11001, 0}},
   };
   EXPECT_EQ(deck.Model.Junctions, junctions);
   EXPECT_EQ(deck.ComponentTable[2], (std::vector<std::string>{"11001", "11001", "HeatStruct"}));

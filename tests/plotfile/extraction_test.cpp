@@ -86,6 +86,17 @@ TEST(Extraction, MatchingAndCoefficients) {
   }
 }
 
+TEST(Extraction, AVariableListedTwiceHidesNoOther) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 10}, {"p", 10}, {"tempf", 20}});
+  b.PlotRecord({1.0f, 5.0f, 6.0f, 300.0f});
+  TRequest request = RequestOf({MakeQueryItem("p", "10", 1, 0), MakeQueryItem("tempf", "20", 1, 0),
+                                MakeQueryItem("p", "10", 1, 0)});
+  EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "5", "300", "5"}}));
+  EXPECT_EQ(request.RequestItems[0].ValuePosition, 4);  // the first copy
+  EXPECT_EQ(request.RequestItems[2].ValuePosition, 4);
+}
+
 TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"p", 1}, {"t", 1}});

@@ -149,6 +149,38 @@ TEST_F(PlotFileTest, DamagedFilesEndTheScanAndSayWhy) {
                   Int32Bytes(1 << 30));  // plotalf length past the end
     cases.push_back({"plotalf past the end", bytes + "plotnum ", {}, true});
   }
+  {
+    TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"rhof", 208}, {"velf", 209}});
+    const std::string whole = b.Bytes();
+    const size_t codes = whole.rfind("plotnum ");
+    // Cut inside the second code: only the codes wholly in the file are offered.
+    cases.push_back({"cut inside plotnum",
+                     whole.substr(0, codes + 8 + 8 + 8 + 6),
+                     {"list 2 time:0 rhof:208"},
+                     true});
+  }
+  {
+    TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 1}});
+    std::string bytes = b.Bytes();
+    bytes.replace(bytes.rfind("plotalf ") - 4, 4, Int32Bytes(-2000000000));
+    b.MutableBytes() = bytes;
+    b.PlotRecord({1.0f, 2.0f});
+    cases.push_back({"negative plotalf length", b.Bytes(), {"list 0", "rec"}, true});
+  }
+  {
+    TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 1}});
+    b.PlotRecord({1.0f, 2.0f});
+    b.PlotRecord({2.0f, 3.0f});
+    const std::string bytes = b.Bytes();
+    // The last record is still being written: it is no row.
+    cases.push_back({"ends inside a record",
+                     bytes.substr(0, bytes.rfind("plotrec ") + 10),
+                     {"list 2 time:0 p:1", "rec"},
+                     true});
+  }
   for (const Case& c : cases) {
     const auto log = ScanFile(Write(c.bytes), {});
     Events kinds;
@@ -156,6 +188,9 @@ TEST_F(PlotFileTest, DamagedFilesEndTheScanAndSayWhy) {
     EXPECT_EQ(kinds, c.events) << c.what;
     EXPECT_EQ(!log.problems.empty(), c.problem) << c.what;
   }
+  const auto cut = ScanFile(Write(cases.back().bytes), {});
+  ASSERT_EQ(cut.problems.size(), 1u);
+  EXPECT_TRUE(cut.problems[0].ends_with("возможно, расчёт ещё идёт.")) << cut.problems[0];
 }
 
 TEST_F(PlotFileTest, ValuesPastTheEndReadAsNotANumber) {

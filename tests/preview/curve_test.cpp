@@ -32,14 +32,22 @@ TEST(ReadCurve, ColumnAgainstTimeFromRowTwo) {
 
 TEST(ReadCurve, PointsInAscendingTime) {
   // A restart that goes back in time: no zig-zag, equal times keep their row order.
-  const TTableRows table = {{"time", "p"}, {"0", "1"},  {"2", "20"},  {"3", "30"},
-                            {"1", "10"},   {"2", "21"}, {"NAN", "5"}, {"0", "0"}};
+  const TTableRows table = {{"time", "p"}, {"0", "1"},  {"2", "20"}, {"3", "30"},
+                            {"1", "10"},   {"2", "21"}, {"0", "0"}};
   const TCurve curve = ReadCurve(table, 1, '.');
-  EXPECT_EQ(curve.x[0], 0);
-  EXPECT_EQ((std::vector<double>(curve.y.begin(), curve.y.end() - 1)),
-            (std::vector<double>{0, 10, 20, 21, 30}));
-  EXPECT_TRUE(std::isnan(curve.x.back()));
-  EXPECT_EQ(curve.y.back(), 5);
+  EXPECT_EQ(curve.x, (std::vector<double>{0, 1, 2, 2, 3}));
+  EXPECT_EQ(curve.y, (std::vector<double>{0, 10, 20, 21, 30}));
+}
+
+TEST(CurvesCsvLines, QuotedTitlesAndShortestValues) {
+  const TTableRows table = {{"time", "a", "b"},
+                            {"0", "1", "2"},
+                            {"0.100000001490116", "0.333333343267441", "3E38"},
+                            {"1", "1E300", ""}};
+  const std::vector<TCurve> curves = {ReadCurve(table, 1, '.'), ReadCurve(table, 2, '.')};
+  EXPECT_EQ(
+      CurvesCsvLines(curves, {"p, inlet", "say \"hi\""}),
+      (TextLines{"time,\"p, inlet\",\"say \"\"hi\"\"\"", "0.1,0.33333334,3e+38", "1,1e+300,"}));
 }
 
 TEST(NiceTickStep, RoundStepsOfOneTwoOrFive) {

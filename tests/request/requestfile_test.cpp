@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "shell/error.h"
+
 namespace telk {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(RequestFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(read.RequestItems, saved.RequestItems);
     EXPECT_EQ(read.StartTime, 0);
     EXPECT_EQ(read.EndTime, 12.5f);
-    EXPECT_EQ(read.ShiftTime, -5);  // the shift comes back with its sign inverted
+    EXPECT_EQ(read.ShiftTime, 5);  // the shift comes back as it was saved
     // Opening again appends.
     ASSERT_TRUE(ReadRequestFile(RequestFileLines(saved, sep), sep, read));
     EXPECT_EQ(read.RequestItems.size(), 4u);
@@ -74,9 +76,13 @@ TEST(RequestFile, ReadsLinesAsTheyCome) {
        {"a 1|1|0", "b 2|3|4"},
        9},
       {"the last card without a comment line", {"= x", "* 0 9 1.0 0", "1001 a 1"}, {"a 1|1|0"}, 9},
-      {"a time number that does not read",
-       {"= x", "* 0 abc 1.0 0", "1001 a 1", "* 2 1"},
+      {"numbers with the other separator",
+       {"= x", "* 0 2,5 1.0 0", "1001 a 1", "* 2,0 1"},
        {"a 1|2|1"},
+       2.5f},
+      {"a comment after the title that is no time line",
+       {"= x", "*crdno  what", "1001 a 1", "* inlet"},
+       {"a 1|1|0"},
        99999},
   };
   for (const Case& c : cases) {
@@ -89,6 +95,39 @@ TEST(RequestFile, ReadsLinesAsTheyCome) {
     }
     EXPECT_EQ(items, c.items) << c.what;
     EXPECT_EQ(request.EndTime, c.end) << c.what;
+  }
+}
+
+TEST(RequestFile, NumbersThatDoNotReadEndTheReading) {
+  struct Case {
+    const char* what;
+    TextLines lines;
+    const char* error;
+    size_t itemsKept;
+  };
+  const Case cases[] = {
+      {"a time number", {"= x", "* 0 abc 1.0 0", "1001 a 1", "* 2 1"}, "'abc'", 0},
+      {"a time line cut short", {"= x", "* 0 9", "1001 a 1"}, "''", 0},
+      {"an addend", {"= x", "* 0 9 1.0 0", "1001 a 1", "* 2 1", "1002 b 2", "* 2 x"}, "'x'", 1},
+      {"a multiplier alone", {"= x", "1001 a 1", "* 2"}, "''", 0},
+      {"not a number", {"= x", "1001 a 1", "* nan 1"}, nullptr, 1},
+      {"beyond single precision", {"= x", "1001 a 1", "* 1 1e39"}, "'1e39'", 0},
+  };
+  for (const Case& c : cases) {
+    TRequest request;
+    if (c.error == nullptr) {
+      EXPECT_TRUE(ReadRequestFile(c.lines, '.', request)) << c.what;  // a plain comment
+    } else {
+      try {
+        ReadRequestFile(c.lines, '.', request);
+        ADD_FAILURE() << c.what;
+      } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  std::string(c.error) + " is not a valid floating point value")
+            << c.what;
+      }
+    }
+    EXPECT_EQ(request.RequestItems.size(), c.itemsKept) << c.what;
   }
 }
 

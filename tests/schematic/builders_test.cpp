@@ -77,6 +77,10 @@ TEST(BuildSeriesFromComponent, CardsAsRelapReadsThem) {
        {2}},
       {"a pump's cards", {"1300000 pm pump", "1300101 0.5 1.5 1.0 0 0 0.5"}, {1.5}, {0.5}},
       {"a single volume of length 0", {"1300000 t tmdpvol", "1300101 2.0 0.0 8.0 0 0 0"}, {4}, {0}},
+      {"single-volume cards out of order, one given twice",
+       {"1300000 s snglvol", "1300102 0.0 90.0 9.0", "1300101 0.1 2.0 0.2", "1300102 0.0 90.0 1.5"},
+       {2},
+       {1.5}},
   };
   for (const Case& c : cases) {
     TSchematicModel model;
@@ -177,6 +181,14 @@ TEST(BuildHeatStructureSeries, RightBoundaryAndNothingToStandBeside) {
   EXPECT_EQ(heat->Shift, 10);
   EXPECT_EQ(heat->MeshPoint, 4);
   EXPECT_EQ(heat->Volumes.size(), 2u);
+
+  // A damaged last-structure word covers no more than structure 99.
+  deck.push_back("11201602 120010000 0 1 0 1.0 555300000");
+  const TDeckCards damaged(deck);
+  const TSeries* more = BuildHeatStructureSeries(
+      model, damaged, 11201, {11201, "11201", "HeatStruct", {11201, 1}, {120, 0}});
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->Volumes.size(), 99u);
 }
 
 // Every component of every shared deck builds without an error.

@@ -179,10 +179,16 @@ TEST(ParseReal, ReadsWhatUsersTypeAndRejectsTheRest) {
   }
 }
 
-TEST(ParseReal, ReadsTheProgramsOwnSpecialValues) {
-  EXPECT_TRUE(std::isnan(*ParseReal("NAN", '.')));
-  EXPECT_EQ(ParseReal("INF", '.'), INFINITY);
-  EXPECT_EQ(ParseReal("-INF", ','), -INFINITY);
+TEST(ParseReal, NotANumberAndInfinitiesAreNoNumbers) {
+  for (const char* text : {"NAN", "nan", "INF", "-INF", "inf", "infinity", "1e400"}) {
+    EXPECT_EQ(ParseReal(text, '.'), std::nullopt) << text;
+    EXPECT_EQ(ParseReal32(text, '.'), std::nullopt) << text;
+  }
+  // Beyond single precision only where the value is stored in single precision.
+  EXPECT_EQ(ParseReal("1e39", '.'), 1e39);
+  EXPECT_EQ(ParseReal32("1e39", '.'), std::nullopt);
+  EXPECT_EQ(ParseReal32("-3.4e38", '.'), -3.4e38f);
+  EXPECT_EQ(ParseReal32("0,1", ','), 0.1f);
 }
 
 TEST(ParseInt, WholeNumbersOnly) {

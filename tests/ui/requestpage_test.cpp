@@ -161,7 +161,7 @@ class RequestPageTest : public QObject {
     dialogs_.fileAnswers = {Path("request.i")};
     test::Click(page_->BitBtn11);
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "p 10", "p 20"}));
-    QCOMPARE(page_->Edit3->text(), QStringLiteral("-5"));
+    QCOMPARE(page_->Edit3->text(), QStringLiteral("5"));  // the shift as it was saved
     QCOMPARE(form1_->Request.RequestItems[3].Addend, 1.0f);
 
     test::Click(page_->BitBtn26);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace telk {
+
+// Appends a field of a CSV line (RFC 4180): quoted when it holds a comma, a quote or a line
+// break, with inner quotes doubled.
+void AppendCsvField(std::string& line, std::string_view field);
+
+// Appends the shortest text that reads back as exactly this single-precision value
+// ("0.1", "1e+20", "nan", "inf"), with a point.
+void AppendShortestReal32(std::string& line, float value);
+
+}  // namespace telk
