@@ -48,6 +48,7 @@ void TPlotFile::Problem(std::string text) {
 
 bool TPlotFile::Scan(const TScanHandlers& handlers) {
   problems_.clear();
+  endsInsideRecord_ = false;
   TFileWindow& w = window_;
   if (w.Size() < 20) return true;
   const int32_t firstLength = w.Int32(16);
@@ -73,6 +74,7 @@ bool TPlotFile::Scan(const TScanHandlers& handlers) {
         // A record not wholly written is not a record: the writer may still be at it.
         Problem("Файл кончается внутри записи plotrec на смещении " + Offset(p) +
                 ": возможно, расчёт ещё идёт.");
+        endsInsideRecord_ = true;
         return true;
       }
       if (handlers.OnPlotRecord && !handlers.OnPlotRecord(TPlotRecord(*this, p, length))) {

@@ -75,6 +75,9 @@ class TPlotFile {
 
   // What the last scan found wrong with the file, in the program's words.
   const std::vector<std::string>& Problems() const { return problems_; }
+  // Whether the last scan ended inside a record that is not wholly written yet (the file
+  // of a calculation that is still running); that record gave nothing.
+  bool EndsInsideRecord() const { return endsInsideRecord_; }
 
  private:
   friend class TVariableList;
@@ -87,6 +90,7 @@ class TPlotFile {
 
   TFileWindow window_;
   std::vector<std::string> problems_;
+  bool endsInsideRecord_ = false;
 };
 
 }  // namespace telk

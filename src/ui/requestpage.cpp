@@ -254,6 +254,10 @@ void TRequestPage::ReportNoVariableList(const QString& path, const QString& kept
 
 void TRequestPage::ShowProblems(const TPlotFile& file) {
   if (file.Problems().empty()) return;
+  if (file.Problems().size() == 1 && file.EndsInsideRecord()) {  // a file still being written
+    main_.Dialogs().Message(ToQString(file.Problems().front()), QStringLiteral("Внимание"));
+    return;
+  }
   QString text = QStringLiteral("Файл повреждён, прочитано то, что удалось:");
   for (size_t i = 0; i < file.Problems().size() && i < 5; ++i) {
     text += '\n' + ToQString(file.Problems()[i]);

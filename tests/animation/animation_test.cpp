@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "animation/view.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -151,6 +153,30 @@ TEST(DrawSchematic, ShiftMovesTheSeriesSideways) {
       plainTop = outline.points[0].y;
     });
     EXPECT_EQ(top, plainTop - shift);  // +10 is 10 pixels higher on the screen
+  }
+}
+
+TEST(DrawSchematic, HugeAndUndefinedCoordinatesStayOnTheIntegerRange) {
+  // A model far beyond any screen, or one whose fit is undefined, draws without undefined
+  // conversions (UBSan checks them in the sanitizer build).
+  for (const double far : {1e300, -1e300, 1e15}) {
+    TSchematicModel model = LineModel(2);
+    model.Series[0]->StartX = far;
+    model.Series[0]->Volumes[0].DX = far;
+    model.Series[0]->Volumes[0].Size = 2147483647;
+    UpdateSeries(*model.Series[0]);
+    TSchematicTransform t;
+    RecomputeTransform(t, model, 959, 575);
+    t.YScale = NAN;
+    int drawn = 0;
+    DrawSchematic(model, t, 0, [&](const TVolumeOutline& outline, TPackedColour) {
+      for (int i = 0; i < outline.count; ++i) {
+        EXPECT_LE(std::abs(outline.points[static_cast<size_t>(i)].x), 1 << 26);
+      }
+      ++drawn;
+    });
+    EXPECT_EQ(PixelCoordinate(NAN), 0);
+    EXPECT_EQ(PixelCoordinate(-2.9L), -2);
   }
 }
 

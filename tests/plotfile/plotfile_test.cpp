@@ -188,9 +188,12 @@ TEST_F(PlotFileTest, DamagedFilesEndTheScanAndSayWhy) {
     EXPECT_EQ(kinds, c.events) << c.what;
     EXPECT_EQ(!log.problems.empty(), c.problem) << c.what;
   }
-  const auto cut = ScanFile(Write(cases.back().bytes), {});
-  ASSERT_EQ(cut.problems.size(), 1u);
-  EXPECT_TRUE(cut.problems[0].ends_with("возможно, расчёт ещё идёт.")) << cut.problems[0];
+  TPlotFile cut;
+  ASSERT_TRUE(cut.Open(Write(cases.back().bytes)));
+  EXPECT_TRUE(cut.Scan({}));
+  ASSERT_EQ(cut.Problems().size(), 1u);
+  EXPECT_TRUE(cut.EndsInsideRecord());
+  EXPECT_TRUE(cut.Problems()[0].ends_with("возможно, расчёт ещё идёт.")) << cut.Problems()[0];
 }
 
 TEST_F(PlotFileTest, ValuesPastTheEndReadAsNotANumber) {

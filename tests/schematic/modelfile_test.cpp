@@ -37,6 +37,12 @@ TEST(ModelFile, ShortLinesAndWrongNumbers) {
   EXPECT_THROW(LoadModelFile({"begin", "series s p 0 1 0 0", "end"}, '.', model), Error);
   EXPECT_THROW(LoadModelFile({"begin", "series s p 0.5 1 0 0 0", "end"}, ',', model), Error);
   EXPECT_EQ(model.Count(), 3);  // what was read before the error stays
+  for (const char* odd : {"inf", "nan", "1e999"}) {
+    EXPECT_THROW(
+        LoadModelFile({"begin", std::string("series s p ") + odd + " 1 0 0 0", "end"}, '.', model),
+        Error)
+        << odd;
+  }
 }
 
 TEST(ModelFile, OddFilesEndWithANote) {

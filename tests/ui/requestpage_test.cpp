@@ -96,11 +96,14 @@ class RequestPageTest : public QObject {
     QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
     QCOMPARE(page_->ProgressBar1->value(), 87);
 
-    test::Type(page_->Edit16, "1,5");
-    test::Click(page_->BitBtn2);
-    QCOMPARE(LastMessage(),
-             QStringLiteral("Э... видиш ли в чем дело, дружок... '1,5' не совсем число..."));
-    QCOMPARE(page_->ListBox10->count(), 1);
+    for (const char* odd : {"1,5", "nan", "inf", "1e39"}) {
+      test::Type(page_->Edit16, odd);
+      test::Click(page_->BitBtn2);
+      QCOMPARE(LastMessage(), QStringLiteral("Э... видиш ли в чем дело, дружок... '") +
+                                  QString::fromLatin1(odd) +
+                                  QStringLiteral("' не совсем число..."));
+      QCOMPARE(page_->ListBox10->count(), 1);
+    }
   }
 
   void requestEditingFillingAndFiles() {
