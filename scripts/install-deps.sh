@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-translations-l10n
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

@@ -19,6 +19,9 @@ bash scripts/launch-check.sh 5
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
+echo "== the Debian package"
+bash scripts/package.sh build
+
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash scripts/build.sh build-asan -DTELK_SANITIZE=ON -DTELK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
