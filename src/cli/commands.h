@@ -13,7 +13,9 @@ int RunDeckCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& err);
-// Writes its rows to -o or to standard output (not `out`, which carries only the help).
+// These write their results to -o or to standard output (not `out`, which carries only the
+// help and the version).
 int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunRequestCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace telk::cli

@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "deck/componenttable.h"
 #include "deck/deckreader.h"
 #include "shell/textfile.h"
@@ -29,16 +30,14 @@ void PrintTable(const TTableRows& rows, std::ostream& out) {
 }  // namespace
 
 int RunDeckCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kDeckHelp;
-    return 0;
-  }
-  if (args.size() != 1 || args[0].starts_with("-")) {
-    err << kDeckHelp;
+  TOptions options;
+  if (const auto code = options.Parse("deck", args, {}, kDeckHelp, out, err)) return *code;
+  if (options.Positional().size() != 1) {
+    err << "telk-cli deck: нужен один входной файл (см. telk-cli deck --help)\n";
     return 2;
   }
   try {
-    TDeck deck = ParseDeck(ReadTextFile(args[0]));
+    TDeck deck = ParseDeck(ReadTextFile(options.Positional().front()));
     SortComponentTable(deck.ComponentTable);
     PrintTable(deck.ComponentTable, out);
     out << '\n';

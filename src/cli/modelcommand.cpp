@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
 #include "deck/deckreader.h"
@@ -25,8 +26,9 @@ constexpr const char* kModelHelp =
     "  --heat       как кнопка \"Связи\" для теплоструктуры H и строки СТРОКА (с 1)\n"
     "               таблицы связей;\n"
     "  --load       как загрузка файла модели.\n"
-    "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o - в\n"
-    "стандартный вывод. При ошибке построенная часть всё равно пишется, код возврата 1.\n";
+    "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
+    "-o - - в стандартный вывод. При ошибке построенная часть всё равно пишется, код\n"
+    "возврата 1.\n";
 
 struct Deck {
   TDeck tables;
@@ -76,46 +78,47 @@ void AddHeatStructure(TSchematicModel& model, const Deck& deck, const std::strin
 }  // namespace
 
 int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> output;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      out << kModelHelp;
-      return 0;
-    }
-    if (args[i] == "-o" && i + 1 < args.size()) output = args[i + 1];
+  TOptions options;
+  if (const auto code = options.Parse("model", args,
+                                      {{"deck", "ФАЙЛ"},
+                                       {"shape", "N"},
+                                       {"size", "N"},
+                                       {"component", "CCC"},
+                                       {"heat", "H:СТРОКА"},
+                                       {"load", "ФАЙЛ_МОДЕЛИ"},
+                                       {"o,output", "ФАЙЛ"}},
+                                      kModelHelp, out, err)) {
+    return *code;
+  }
+  if (!options.Positional().empty()) {
+    err << "telk-cli model: лишний аргумент " << options.Positional().front()
+        << " (см. telk-cli model --help)\n";
+    return 2;
   }
   TSchematicModel model;
   int code = 0;
   try {
     std::optional<Deck> deck;
     int shape = 2, size = 5;
-    for (size_t i = 0; i < args.size(); ++i) {
-      const std::string& option = args[i];
-      if (i + 1 >= args.size()) {
-        err << kModelHelp;
-        return 2;
-      }
-      const std::string& value = args[++i];
-      if (option == "--deck") {
+    // In the order given, as the user would press the buttons.
+    for (const auto& [option, value] : options.InOrder()) {
+      if (option == "deck") {
         deck.emplace();
         deck->tables = ParseDeck(ReadTextFile(value));
         SortComponentTable(deck->tables.ComponentTable);
         deck->cards.emplace(deck->tables.Model.DeckText);
-      } else if (option == "--shape") {
+      } else if (option == "shape") {
         shape = IntOrZero(value);
-      } else if (option == "--size") {
+      } else if (option == "size") {
         size = IntOrZero(value);
-      } else if (option == "--component") {
+      } else if (option == "component") {
         AddComponent(model, NeedDeck(deck), value, shape, size);
-      } else if (option == "--heat") {
+      } else if (option == "heat") {
         AddHeatStructure(model, NeedDeck(deck), value);
-      } else if (option == "--load") {
-        for (const std::string& note : LoadModelFile(ReadTextFile(value), '.', model)) {
+      } else if (option == "load") {
+        for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(value), model)) {
           err << "telk-cli model: " << value << ": " << note << '\n';
         }
-      } else if (option != "-o") {
-        err << kModelHelp;
-        return 2;
       }
     }
   } catch (const std::exception& error) {
@@ -123,13 +126,7 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     code = 1;
   }
   try {
-    const TextLines lines = ModelFileLines(model, '.');
-    if (output) {
-      WriteTextFile(*output, lines);
-    } else {
-      for (const std::string& line : lines) out << line << '\n';
-      out.flush();
-    }
+    WriteLines(ModelFileLines(model, '.'), options.Value("output"), out);
   } catch (const std::exception& error) {
     err << "telk-cli model: " << error.what() << '\n';
     return 1;

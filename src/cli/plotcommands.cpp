@@ -1,15 +1,12 @@
-#include <atomic>
-#include <condition_variable>
-#include <cstdio>
-#include <deque>
+#include <cmath>
 #include <exception>
-#include <functional>
-#include <mutex>
+#include <filesystem>
 #include <optional>
 #include <span>
-#include <thread>
 
 #include "cli/commands.h"
+#include "cli/options.h"
+#include "cli/rowpipeline.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
@@ -29,160 +26,20 @@ constexpr const char* kCatalogueHelp =
     "в порядке файла.\n";
 
 constexpr const char* kExtractHelp =
-    "Использование: telk-cli extract RSTPLT --request ФАЙЛ [--start T] [--shift T] [--end T]\n"
-    "                         [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
+    "Использование: telk-cli extract RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
+    "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
     "\n"
-    "Извлекает из RSTPLT временные зависимости переменных запроса (файл Instrip,\n"
-    "временное окно - из него, если не задано здесь). Строки данных пишутся так же,\n"
-    "как их сохраняет программа (два пробела перед каждой ячейкой, CR LF, точка как\n"
-    "десятичный разделитель); без -o - в стандартный вывод. --csv пишет CSV со строкой\n"
-    "заголовка (time и \"имя код\" переменных).\n";
-
-constexpr size_t kFlushBytes = 1 << 20;
-
-// Where rows go: a file written through a temporary file, or standard output.
-class Output {
- public:
-  explicit Output(const std::optional<std::string>& path) {
-    if (path) file_.emplace(*path);
-  }
-  std::string& Buffer() { return buffer_; }
-  void FlushIfFull() {
-    if (buffer_.size() >= kFlushBytes) Flush();
-  }
-  void Finish() {
-    Flush();
-    if (file_) {
-      file_->Commit();
-    } else if (std::fflush(stdout) != 0) {
-      throw Error("Не удалось записать стандартный вывод");
-    }
-  }
-
- private:
-  void Flush() {
-    if (file_) {
-      file_->Write(buffer_);
-    } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-      throw Error("Не удалось записать стандартный вывод");
-    }
-    buffer_.clear();
-  }
-  std::optional<TAtomicFileWriter> file_;
-  std::string buffer_;
-};
-
-// Rows handed from the reading thread to a writing thread in batches; at most a few
-// batches wait, so memory stays small. The text of a large batch is made on two threads.
-// An error of the writer ends the reading.
-class TRowPipeline {
- public:
-  // Appends the text of one row.
-  using Formatter =
-      std::function<void(std::string& out, float time, const float* values, size_t count)>;
-  // Takes the text of a batch, in row order.
-  using Writer = std::function<void(const std::string& text)>;
-
-  TRowPipeline(Formatter format, Writer write)
-      : format_(std::move(format)), write_(std::move(write)), thread_([this] { Run(); }) {}
-  ~TRowPipeline() {
-    if (thread_.joinable()) Close();
-  }
-
-  // False when the writer has failed.
-  bool Add(float time, const std::vector<float>& values) {
-    width_ = values.size();
-    current_.push_back(time);
-    current_.insert(current_.end(), values.begin(), values.end());
-    if (current_.size() >= kBatchValues) Hand();
-    return !failed_;
-  }
-
-  // Waits for the writer; throws what it threw.
-  void Finish() {
-    Hand();
-    Close();
-    if (failure_) std::rethrow_exception(failure_);
-  }
-
- private:
-  static constexpr size_t kBatchValues = 1 << 16;
-  static constexpr size_t kWaitingBatches = 4;
-
-  struct Batch {
-    std::vector<float> values;
-    size_t width = 0;
-  };
-
-  void Hand() {
-    if (current_.empty()) return;
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.size() < kWaitingBatches || failed_; });
-    queue_.push_back({std::move(current_), width_});
-    current_ = {};
-    changed_.notify_all();
-  }
-
-  void Close() {
-    {
-      std::lock_guard lock(mutex_);
-      closed_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-
-  void Run() {
-    for (;;) {
-      Batch batch;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !queue_.empty() || closed_; });
-        if (queue_.empty()) return;
-        batch = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      changed_.notify_all();
-      if (failed_) continue;  // drain what is left
-      try {
-        const size_t stride = batch.width + 1;
-        const size_t rows = batch.values.size() / stride;
-        auto format = [&](size_t from, size_t to, std::string& out) {
-          for (size_t r = from; r < to; ++r) {
-            format_(out, batch.values[r * stride], batch.values.data() + r * stride + 1,
-                    batch.width);
-          }
-        };
-        const size_t half = rows >= 64 ? rows / 2 : rows;
-        std::string second;
-        std::thread helper;
-        if (half < rows) helper = std::thread([&] { format(half, rows, second); });
-        first_.clear();
-        format(0, half, first_);
-        if (helper.joinable()) helper.join();
-        write_(first_);
-        write_(second);
-      } catch (...) {
-        failure_ = std::current_exception();
-        failed_ = true;
-        changed_.notify_all();
-      }
-    }
-  }
-
-  Formatter format_;
-  Writer write_;
-  std::string first_;
-  std::vector<float> current_;
-  size_t width_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Batch> queue_;
-  bool closed_ = false;
-  std::atomic<bool> failed_{false};
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
+    "Извлекает из RSTPLT временные зависимости переменных:\n"
+    "  --request  переменные и временное окно файла запроса (Instrip);\n"
+    "  --var      ещё одна переменная: имя, код, множитель М и слагаемое С (значение\n"
+    "             делится на М, затем к нему прибавляется С; по умолчанию 1 и 0);\n"
+    "  --all      все переменные последнего перечня файла, в порядке каталога (кроме time).\n"
+    "Без файла запроса в данные идут все записи, если окно не задано --start и --end\n"
+    "(записи строго между ними, время со сдвигом --shift).\n"
+    "Строки данных пишутся так же, как их сохраняет программа (два пробела перед каждой\n"
+    "ячейкой, CR LF, точка как десятичный разделитель); без -o или с -o - - в стандартный\n"
+    "вывод. --csv пишет CSV (RFC 4180) со строкой заголовка (time и \"имя код\"\n"
+    "переменных) и кратчайшей записью чисел одинарной точности.\n";
 
 void OpenOrThrow(TPlotFile& file, const std::string& path) {
   if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден");
@@ -194,34 +51,54 @@ void ReportProblems(const TPlotFile& file, std::ostream& err) {
 }
 
 float TimeOption(const std::string& name, const std::string& text) {
-  const auto value = ParseReal(text, '.');
+  const auto value = ParseReal32(text, '.');
   if (!value) throw Error("Значение " + name + " \"" + text + "\" не является числом");
-  return static_cast<float>(*value);
+  return *value;
+}
+
+std::string NoVariableList(const std::string& path) {
+  return "в файле " + path + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
+}
+
+// --var NAME:CODE[:MULTIPLIER[:ADDEND]]
+TQuerydata VariableOption(const std::string& spec) {
+  std::vector<std::string> parts;
+  for (size_t from = 0;;) {
+    const size_t colon = spec.find(':', from);
+    parts.push_back(spec.substr(from, colon - from));
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  if (parts.size() < 2 || parts.size() > 4 || parts[0].empty() || parts[1].empty()) {
+    throw Error("--var \"" + spec + "\": нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]]");
+  }
+  const float multiplier = parts.size() > 2 ? TimeOption("--var " + spec, parts[2]) : 1.0f;
+  const float addend = parts.size() > 3 ? TimeOption("--var " + spec, parts[3]) : 0.0f;
+  return MakeQueryItem(parts[0], parts[1], multiplier, addend);
 }
 
 }  // namespace
 
 int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kCatalogueHelp;
-    return 0;
-  }
-  if (args.size() != 1 || args[0].starts_with("-")) {
-    err << kCatalogueHelp;
+  TOptions options;
+  if (const auto code = options.Parse("catalogue", args, {}, kCatalogueHelp, out, err))
+    return *code;
+  if (options.Positional().size() != 1) {
+    err << "telk-cli catalogue: нужен один файл RSTPLT (см. telk-cli catalogue --help)\n";
     return 2;
   }
+  const std::string& path = options.Positional().front();
   try {
     TPlotFile file;
-    OpenOrThrow(file, args[0]);
+    OpenOrThrow(file, path);
     file.SetChunkSize(512);
     const auto catalogue = ReadCatalogue(file);
     ReportProblems(file, err);
-    if (catalogue) {
-      for (const TRstpltData& entry : *catalogue) {
-        out << entry.Name << '\t';
-        for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
-        out << '\n';
-      }
+    if (!catalogue) throw Error(NoVariableList(path));
+    for (const TRstpltData& entry : *catalogue) {
+      out << entry.Name << '\t';
+      for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
+      out << '\n';
     }
     out.flush();
     return out ? 0 : 1;
@@ -232,60 +109,68 @@ int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& 
 }
 
 int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> plotPath, requestPath, outputPath, start, shift, end;
-  bool csv = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::optional<std::string>& target) {
-      if (i + 1 >= args.size()) return false;
-      target = args[++i];
-      return true;
-    };
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kExtractHelp;
-      return 0;
-    } else if (a == "--request") {
-      ok = value(requestPath);
-    } else if (a == "--start") {
-      ok = value(start);
-    } else if (a == "--shift") {
-      ok = value(shift);
-    } else if (a == "--end") {
-      ok = value(end);
-    } else if (a == "-o") {
-      ok = value(outputPath);
-    } else if (a == "--csv") {
-      csv = true;
-    } else if (!a.starts_with("-") && !plotPath) {
-      plotPath = a;
-    } else {
-      ok = false;
-    }
-    if (!ok) {
-      err << kExtractHelp;
-      return 2;
-    }
+  TOptions options;
+  if (const auto code = options.Parse("extract", args,
+                                      {{"request", "ФАЙЛ"},
+                                       {"var", "ИМЯ:КОД"},
+                                       {"all"},
+                                       {"start", "T"},
+                                       {"shift", "T"},
+                                       {"end", "T"},
+                                       {"o,output", "ФАЙЛ"},
+                                       {"csv"}},
+                                      kExtractHelp, out, err)) {
+    return *code;
   }
-  if (!plotPath || !requestPath) {
-    err << kExtractHelp;
+  if (options.Positional().size() != 1) {
+    err << "telk-cli extract: нужен один файл RSTPLT (см. telk-cli extract --help)\n";
     return 2;
   }
+  const std::string& plotPath = options.Positional().front();
+  const auto requestPath = options.Value("request");
+  if (!requestPath && !options.Has("var") && !options.Has("all")) {
+    err << "telk-cli extract: нужен --request, --var или --all (см. telk-cli extract --help)\n";
+    return 2;
+  }
+  const bool csv = options.Has("csv");
   try {
     TRequest request;
-    if (!std::filesystem::exists(*requestPath)) throw Error("Файл " + *requestPath + " не найден");
-    // Request files carry the separator of the system that wrote them: accept both.
-    if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
-      throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
+    if (requestPath) {
+      if (!std::filesystem::exists(*requestPath))
+        throw Error("Файл " + *requestPath + " не найден");
+      // Request files carry the separator of the system that wrote them: both read.
+      if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
+        throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
+      }
+    } else {
+      // Without a request file every record is a row, unless a window is given here.
+      request.StartTime = -INFINITY;
+      request.EndTime = INFINITY;
     }
-    if (start) request.StartTime = TimeOption("--start", *start);
-    if (shift) request.ShiftTime = TimeOption("--shift", *shift);
-    if (end) request.EndTime = TimeOption("--end", *end);
-
+    for (const std::string& spec : options.Values("var")) {
+      request.RequestItems.push_back(VariableOption(spec));
+    }
     TPlotFile file;
-    OpenOrThrow(file, *plotPath);
+    OpenOrThrow(file, plotPath);
+    if (options.Has("all")) {
+      file.SetChunkSize(512);
+      const auto catalogue = ReadCatalogue(file);
+      if (!catalogue) throw Error(NoVariableList(plotPath));
+      for (const TRstpltData& entry : *catalogue) {
+        for (const int32_t code : entry.Codes) {
+          if (entry.Name == "time" && code == 0) continue;  // the time is the first column
+          request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+        }
+      }
+    }
+    if (const auto start = options.Value("start"))
+      request.StartTime = TimeOption("--start", *start);
+    if (const auto shift = options.Value("shift"))
+      request.ShiftTime = TimeOption("--shift", *shift);
+    if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
+
     file.SetChunkSize(1 << 20);
-    Output output(outputPath);
+    TOutput output(options.Value("output"));
     std::string& buffer = output.Buffer();
     if (csv) {
       buffer += "time";
@@ -298,17 +183,17 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     // Reading and writing overlap: this thread reads rows, a second one turns them into
     // text and writes it.
     TRowPipeline pipeline(
-        [csv](std::string& out, float time, const float* values, size_t count) {
+        [csv](std::string& text, float time, const float* values, size_t count) {
           if (csv) {
-            AppendShortestReal32(out, time);
+            AppendShortestReal32(text, time);
             for (size_t k = 0; k < count; ++k) {
-              out += ',';
-              AppendShortestReal32(out, values[k]);
+              text += ',';
+              AppendShortestReal32(text, values[k]);
             }
-            out += '\n';
+            text += '\n';
           } else {
-            AppendDataFileLine(out, time, std::span<const float>(values, count), '.');
-            out += "\r\n";
+            AppendDataFileLine(text, time, std::span<const float>(values, count), '.');
+            text += "\r\n";
           }
         },
         [&](const std::string& text) {
@@ -319,13 +204,14 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
         file, request,
         [&](float time, const std::vector<float>& values) { return pipeline.Add(time, values); });
     pipeline.Finish();
+    ReportProblems(file, err);
+    if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
     for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-      if (result.variableLists > 0 && !result.itemFound[k]) {
+      if (!result.itemFound[k]) {
         err << "telk-cli extract: переменной " << request.RequestItems[k].DisplayText
-            << " нет в файле " << *plotPath << ": её столбец - нули\n";
+            << " нет в файле " << plotPath << ": её столбец - нули\n";
       }
     }
-    ReportProblems(file, err);
     output.Finish();
     return 0;
   } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,7 +12,10 @@
 
 #include "animation/animation.h"
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "schematic/modelfile.h"
+#include "schematic/modelrequest.h"
+#include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "ui/schematicpainter.h"
@@ -24,8 +29,11 @@ constexpr const char* kRenderHelp =
     "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
     "--step S -o папка/\n"
     "\n"
-    "Рисует схему, окрашенную по данным на момент T (строки файла данных - как их пишет\n"
-    "программа: время, затем значения объемов по порядку), с легендой сверху, в PNG.\n"
+    "Рисует схему, окрашенную по данным на момент T, с легендой сверху, в PNG (с -o - - в\n"
+    "стандартный вывод). Данные - файл данных, как его пишет программа (время, затем\n"
+    "значения объемов по порядку; десятичная точка или запятая), или CSV telk-cli extract\n"
+    "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
+    "несовпадении говорит предупреждение.\n"
     "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ...\n"
     "Размер - всего изображения, по умолчанию 959x632.\n";
 
@@ -34,64 +42,95 @@ double Number(const std::string& option, const std::string& text) {
   throw Error("Значение " + option + " \"" + text + "\" не является числом");
 }
 
-// Model files carry the separator of the system that wrote them.
-void LoadModel(const std::string& path, TSchematicModel& model) {
+// The rows to animate: a data file (cells after blanks, as the program writes it) or a CSV
+// with a header row (time, then "name code" of each column, as telk-cli extract --csv
+// writes it). A cell may use a point or a comma; it is read with a point from here on.
+struct RenderData {
+  TAnimationTable table;
+  std::vector<std::string> columns;  // the CSV's column names; none for a data file
+};
+
+RenderData ReadRenderData(const std::string& path) {
   const TextLines lines = ReadTextFile(path);
-  try {
-    LoadModelFile(lines, '.', model);
-  } catch (const Error&) {
-    model.Series.clear();
-    LoadModelFile(lines, ',', model);
+  RenderData data;
+  if (!lines.empty() && lines.front().starts_with("time,")) {
+    data.columns = SplitCsvLine(lines.front());
+    for (size_t i = 1; i < lines.size(); ++i) {
+      if (!lines[i].empty()) data.table.push_back(SplitCsvLine(lines[i]));
+    }
+    if (data.table.empty()) data.table.push_back({""});
+  } else {
+    data.table = AnimationTableFromDataFile(lines);
   }
+  for (auto& row : data.table) {
+    for (std::string& cell : row) {
+      if (!ParseReal(cell, '.') && ParseReal(cell, ',')) {
+        std::replace(cell.begin(), cell.end(), ',', '.');
+      }
+    }
+  }
+  return data;
 }
 
-void SavePng(const QImage& image, const std::filesystem::path& path) {
-  const std::string temporary = path.string() + ".part";
-  if (!image.save(QString::fromStdString(temporary), "PNG"))
-    throw Error("Не удалось записать файл \"" + path.string() + "\"");
-  std::filesystem::rename(temporary, path);
+// Names the columns whose variable is not the one the schematic shows at that place.
+void WarnAboutColumns(const TSchematicModel& model, const std::vector<std::string>& columns,
+                      std::ostream& err) {
+  if (columns.empty()) return;
+  TRequest shown;
+  AppendModelRequest(model, shown);
+  std::vector<std::string> wrong;
+  for (size_t k = 0; k < shown.RequestItems.size(); ++k) {
+    const std::string& expected = shown.RequestItems[k].DisplayText;
+    if (k + 1 >= columns.size()) {
+      wrong.push_back(std::to_string(k + 1) + " (нет столбца для " + expected + ")");
+    } else if (columns[k + 1] != expected) {
+      wrong.push_back(std::to_string(k + 1) + " (" + columns[k + 1] + " вместо " + expected + ")");
+    }
+  }
+  if (wrong.empty()) return;
+  err << "telk-cli render: предупреждение: столбцы данных не те, что показывает схема:";
+  for (size_t i = 0; i < wrong.size() && i < 3; ++i) err << (i ? ", " : " ") << wrong[i];
+  if (wrong.size() > 3) err << " и ещё " << wrong.size() - 3;
+  err << '\n';
+}
+
+void WritePng(const QImage& image, const std::optional<std::string>& path) {
+  if (!IsStandardOutput(path)) {
+    SavePng(image, *path);
+    return;
+  }
+  const std::string bytes = PngBytes(image);
+  if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw Error("Не удалось записать стандартный вывод");
+  }
 }
 
 }  // namespace
 
 int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> modelPath, dataPath, time, from, to, step, output;
-  std::string size = "959x632";
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      out << kRenderHelp;
-      return 0;
-    }
-    if (i + 1 >= args.size()) {
-      err << kRenderHelp;
-      return 2;
-    }
-    const std::string& option = args[i];
-    const std::string& value = args[++i];
-    if (option == "--model")
-      modelPath = value;
-    else if (option == "--data")
-      dataPath = value;
-    else if (option == "--time")
-      time = value;
-    else if (option == "--from")
-      from = value;
-    else if (option == "--to")
-      to = value;
-    else if (option == "--step")
-      step = value;
-    else if (option == "-o")
-      output = value;
-    else if (option == "--size")
-      size = value;
-    else {
-      err << kRenderHelp;
-      return 2;
-    }
+  TOptions options;
+  if (const auto code = options.Parse("render", args,
+                                      {{"model", "ФАЙЛ_МОДЕЛИ"},
+                                       {"data", "ФАЙЛ_ДАННЫХ"},
+                                       {"time", "T"},
+                                       {"from", "T1"},
+                                       {"to", "T2"},
+                                       {"step", "S"},
+                                       {"o,output", "ФАЙЛ"},
+                                       {"size", "ШxВ"}},
+                                      kRenderHelp, out, err)) {
+    return *code;
   }
+  const auto modelPath = options.Value("model"), dataPath = options.Value("data"),
+             time = options.Value("time"), from = options.Value("from"), to = options.Value("to"),
+             step = options.Value("step"), output = options.Value("output");
+  const std::string size = options.Value("size").value_or("959x632");
   const bool sequence = from || to || step;
-  if (!modelPath || !dataPath || (sequence ? !(from && to && step && output) : !time)) {
-    err << kRenderHelp;
+  if (!modelPath || !dataPath || !options.Positional().empty() ||
+      (sequence ? !(from && to && step && output && *output != "-") : !time)) {
+    err << "telk-cli render: нужны --model, --data и --time, или --from, --to, --step и -o "
+           "ПАПКА (см. telk-cli render --help)\n";
     return 2;
   }
   try {
@@ -114,13 +153,17 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
     QGuiApplication application(argc, argv);
 
     TSchematicModel model;
-    LoadModel(*modelPath, model);
-    const TAnimationTable table = AnimationTableFromDataFile(ReadTextFile(*dataPath));
-    const char sep = !table.empty() && table[0][0].find(',') != std::string::npos ? ',' : '.';
+    for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
+      err << "telk-cli render: " << *modelPath << ": " << note << '\n';
+    }
+    const RenderData data = ReadRenderData(*dataPath);
+    WarnAboutColumns(model, data.columns, err);
+    const TAnimationTable& table = data.table;
+    const char sep = '.';
     const QSize schematic(width, height - kLegendHeight);
     if (!sequence) {
-      SavePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep),
-              output.value_or("frame.png"));
+      WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep),
+               output.value_or("frame.png"));
       return 0;
     }
     const double first = Number("--from", *from), last = Number("--to", *to),
@@ -132,7 +175,7 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
       char file[32];
       std::snprintf(file, sizeof file, "frame_%05d.png", number);
       SavePng(RenderFrame(model, table, t, schematic, true, sep),
-              std::filesystem::path(*output) / file);
+              (std::filesystem::path(*output) / file).string());
     }
     return 0;
   } catch (const std::exception& error) {

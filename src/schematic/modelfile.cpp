@@ -148,4 +148,14 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
   return lines;
 }
 
+std::vector<std::string> LoadModelFileAnySeparator(const TextLines& lines, TSchematicModel& model) {
+  const int before = model.Count();
+  try {
+    return LoadModelFile(lines, '.', model);
+  } catch (const Error&) {
+    model.Series.erase(model.Series.begin() + before, model.Series.end());  // read again
+    return LoadModelFile(lines, ',', model);
+  }
+}
+
 }  // namespace telk

@@ -16,6 +16,10 @@ namespace telk {
 std::vector<std::string> LoadModelFile(const TextLines& lines, char decimalSeparator,
                                        TSchematicModel& model);
 
+// The same for a file whose separator is not known (it carries the separator of the system
+// that wrote it): read with a point, and, when a number does not read so, with a comma.
+std::vector<std::string> LoadModelFileAnySeparator(const TextLines& lines, TSchematicModel& model);
+
 // The model as a model file: the plain layout for every series and volume, and after each
 // series line the lines of our own that carry its exact name, attachment, shift, shape,
 // size, request coefficients, source kind, component number and mesh point.

@@ -2,12 +2,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace telk {
 
 // Appends a field of a CSV line (RFC 4180): quoted when it holds a comma, a quote or a line
 // break, with inner quotes doubled.
 void AppendCsvField(std::string& line, std::string_view field);
+
+// The fields of one CSV line (RFC 4180): quoted fields lose their quotes, doubled quotes
+// inside them become one.
+std::vector<std::string> SplitCsvLine(std::string_view line);
 
 // Appends the shortest text that reads back as exactly this single-precision value
 // ("0.1", "1e+20", "nan", "inf"), with a point.

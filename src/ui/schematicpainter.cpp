@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 
@@ -58,12 +59,18 @@ QImage ShapeIconImage(int shape, int size, const QColor& background) {
   return icon;
 }
 
-void SavePng(const QImage& image, const std::string& path) {
+std::string PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!image.save(&buffer, "PNG") || bytes.isEmpty()) return {};
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void SavePng(const QImage& image, const std::string& path) {
+  const std::string bytes = PngBytes(image);
+  if (bytes.empty()) throw Error("Не удалось записать файл \"" + path + "\": рисунок пуст");
+  WriteFileAtomically(path, bytes);
 }
 
 QColor SchematicBackground() { return QColor(Qt::white); }

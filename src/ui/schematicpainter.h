@@ -32,7 +32,11 @@ inline constexpr int kLegendHeight = 57;
 // Paints the legend entries: name, colour strip, the range's two ends.
 void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char decimalSeparator);
 
-// Writes the image as a PNG file through a temporary file (Error names the file).
+// The image as the bytes of a PNG file; empty when it cannot be encoded (a null image).
+std::string PngBytes(const QImage& image);
+
+// Writes the image as a PNG file through a temporary file (Error names the file, also for an
+// image that cannot be encoded).
 void SavePng(const QImage& image, const std::string& path);
 
 // The background the schematic is drawn on.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -44,6 +46,70 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhat) {
   EXPECT_NE(Render({"--time", "1", "--size", "5x5", "-o", (dir_ / "x.png").string()}), 0);
   EXPECT_NE(Render({"--from", "0", "--to", "1", "-o", (dir_ / "f").string()}), 0);  // no step
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
+}
+
+TEST_F(RenderCommandTest, CommaDataAndStandardOutput) {
+  test::WriteBytes(dir_ / "data.txt", "  0  0  0\r\n  1,5  1  0,5\r\n  2  0,5  1\r\n");
+  EXPECT_EQ(Render({"--time=1.5", "--size", "300x200", "-o", (dir_ / "comma.png").string()}), 0)
+      << err_.str();
+  EXPECT_TRUE(test::ReadBytes(dir_ / "comma.png").starts_with("\x89PNG"));
+}
+
+// The whole chain on the shared heated channel: deck -> model -> request -> extract -> render.
+TEST(CommandChain, DeckModelRequestExtractRender) {
+  const std::filesystem::path shared = TELK_SHARED_DIR;
+  if (!std::filesystem::exists(shared / "rstplt" / "lm_pwr_rstplt.bin"))
+    GTEST_SKIP() << "no shared files";
+  test::TempDir dir;
+  std::ostringstream out, err;
+  auto path = [&](const char* name) { return (dir / name).string(); };
+  ASSERT_EQ(RunModelCommand({"--deck", (shared / "decks" / "lm_pwr_channel_input.i").string(),
+                             "--component", "555", "-o", path("channel.model")},
+                            out, err),
+            0)
+      << err.str();
+  ASSERT_EQ(
+      RunRequestCommand({"--model", path("channel.model"), "-o", path("request.i")}, out, err), 0)
+      << err.str();
+  const std::string request = test::ReadBytes(dir / "request.i");
+  EXPECT_NE(request.find("1001  voidg 555010000 * \r\n"), std::string::npos) << request;
+  EXPECT_NE(request.find("1050  voidg 555500000 * \r\n"), std::string::npos);
+
+  const std::string rstplt = (shared / "rstplt" / "lm_pwr_rstplt.bin").string();
+  ASSERT_EQ(RunExtractCommand({rstplt, "--request", path("request.i"), "--start", "-1", "--csv",
+                               "-o", path("voidg.csv")},
+                              out, err),
+            0)
+      << err.str();
+  const std::string csv = test::ReadBytes(dir / "voidg.csv");
+  EXPECT_TRUE(csv.starts_with("time,voidg 555010000,voidg 555020000,")) << csv.substr(0, 80);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and two records
+
+  err.str("");
+  ASSERT_EQ(RunRenderCommand({"--model", path("channel.model"), "--data", path("voidg.csv"),
+                              "--time", "0.001", "-o", path("frame.png")},
+                             out, err),
+            0)
+      << err.str();
+  EXPECT_TRUE(err.str().empty()) << err.str();
+  EXPECT_TRUE(test::ReadBytes(dir / "frame.png").starts_with("\x89PNG"));
+
+  // Pressure data under a schematic of void fractions: the columns are named.
+  ASSERT_EQ(RunExtractCommand({rstplt, "--var", "p:555010000", "--var", "p:555020000", "--csv",
+                               "-o", path("p.csv")},
+                              out, err),
+            0);
+  err.str("");
+  // (and then fails on the volumes that have no column at all)
+  EXPECT_EQ(RunRenderCommand({"--model", path("channel.model"), "--data", path("p.csv"), "--time",
+                              "0.001", "-o", path("p.png")},
+                             out, err),
+            1);
+  EXPECT_TRUE(err.str().starts_with(
+      "telk-cli render: предупреждение: столбцы данных не те, что показывает схема: "
+      "1 (p 555010000 вместо voidg 555010000), 2 (p 555020000 вместо voidg 555020000), "
+      "3 (нет столбца для voidg 555030000) и ещё 47\n"))
+      << err.str();
 }
 
 }  // namespace

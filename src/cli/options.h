@@ -1,0 +1,65 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+#include "shell/textfile.h"
+
+namespace telk::cli {
+
+// One option of a command: its names ("o,output": -o and --output) and, when it takes a
+// value, the value's name for messages.
+struct TOption {
+  const char* names;
+  const char* value = nullptr;
+};
+
+// The options of one command, parsed by Qt's command line parser: --name=value and
+// --name value, "--" ends the options, -h/--help and --version for every command.
+class TOptions {
+ public:
+  // Parses the command's arguments. Returns the exit code when the command should stop
+  // here: 0 after the help or the version (on `out`), 2 after an unknown option or a
+  // missing value (one line on `err` that names it).
+  std::optional<int> Parse(std::string_view command, const Arguments& args,
+                           std::initializer_list<TOption> options, std::string_view help,
+                           std::ostream& out, std::ostream& err);
+
+  // An option by its long name (the last of its names).
+  bool Has(std::string_view name) const;
+  // The last value given, or nothing.
+  std::optional<std::string> Value(std::string_view name) const;
+  // Every value given, in order.
+  std::vector<std::string> Values(std::string_view name) const;
+  // Every option given, by long name, with its value (empty for a flag), in the order of
+  // the command line.
+  struct Given {
+    std::string name;
+    std::string value;
+  };
+  const std::vector<Given>& InOrder() const { return given_; }
+  const std::vector<std::string>& Positional() const { return positional_; }
+
+ private:
+  std::vector<Given> given_;
+  std::vector<std::string> positional_;
+};
+
+// The version line of --version.
+std::string VersionText();
+
+// "-" as a file name means standard output.
+inline bool IsStandardOutput(const std::optional<std::string>& path) {
+  return !path || *path == "-";
+}
+
+// Writes text lines as the program writes its text files (through a temporary file, CR LF,
+// the program's code page), or to `out` one line each for no file or "-".
+void WriteLines(const TextLines& lines, const std::optional<std::string>& path, std::ostream& out);
+
+}  // namespace telk::cli

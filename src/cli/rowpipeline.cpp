@@ -1,0 +1,116 @@
+#include "cli/rowpipeline.h"
+
+#include <cstdio>
+
+#include "shell/error.h"
+
+namespace telk::cli {
+namespace {
+
+constexpr size_t kFlushBytes = 1 << 20;
+
+}  // namespace
+
+TOutput::TOutput(const std::optional<std::string>& path) {
+  if (path && *path != "-") file_.emplace(*path);
+}
+
+void TOutput::FlushIfFull() {
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void TOutput::Finish() {
+  Flush();
+  if (file_) {
+    file_->Commit();
+  } else if (std::fflush(stdout) != 0) {
+    throw Error("Не удалось записать стандартный вывод");
+  }
+}
+
+void TOutput::Flush() {
+  if (file_) {
+    file_->Write(buffer_);
+  } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+    throw Error("Не удалось записать стандартный вывод");
+  }
+  buffer_.clear();
+}
+
+TRowPipeline::TRowPipeline(Formatter format, Writer write)
+    : format_(std::move(format)), write_(std::move(write)), thread_([this] { Run(); }) {}
+
+TRowPipeline::~TRowPipeline() {
+  if (thread_.joinable()) Close();
+}
+
+bool TRowPipeline::Add(float time, const std::vector<float>& values) {
+  width_ = values.size();
+  current_.push_back(time);
+  current_.insert(current_.end(), values.begin(), values.end());
+  if (current_.size() >= kBatchValues) Hand();
+  return !failed_;
+}
+
+void TRowPipeline::Finish() {
+  Hand();
+  Close();
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void TRowPipeline::Hand() {
+  if (current_.empty()) return;
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.size() < kWaitingBatches || failed_; });
+  queue_.push_back({std::move(current_), width_});
+  current_ = {};
+  changed_.notify_all();
+}
+
+void TRowPipeline::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void TRowPipeline::Run() {
+  for (;;) {
+    Batch batch;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return !queue_.empty() || closed_; });
+      if (queue_.empty()) return;
+      batch = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    changed_.notify_all();
+    if (failed_) continue;  // drain what is left
+    try {
+      const size_t stride = batch.width + 1;
+      const size_t rows = batch.values.size() / stride;
+      auto format = [&](size_t from, size_t to, std::string& out) {
+        for (size_t r = from; r < to; ++r) {
+          format_(out, batch.values[r * stride], batch.values.data() + r * stride + 1, batch.width);
+        }
+      };
+      const size_t half = rows >= 64 ? rows / 2 : rows;
+      std::string second;
+      std::thread helper;
+      if (half < rows) helper = std::thread([&] { format(half, rows, second); });
+      first_.clear();
+      format(0, half, first_);
+      if (helper.joinable()) helper.join();
+      write_(first_);
+      write_(second);
+    } catch (...) {
+      failure_ = std::current_exception();
+      failed_ = true;
+      changed_.notify_all();
+    }
+  }
+}
+
+}  // namespace telk::cli

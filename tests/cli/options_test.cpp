@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+
+namespace telk::cli {
+namespace {
+
+using Command = int (*)(const Arguments&, std::ostream&, std::ostream&);
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome Invoke(Command command, const Arguments& args) {
+  std::ostringstream out, err;
+  const int code = command(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(Options, ErrorsNameTheOptionInOneLine) {
+  struct Case {
+    const char* what;
+    Command command;
+    Arguments args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"unknown long",
+       RunExtractCommand,
+       {"f", "--var", "p:1", "--bogus"},
+       "telk-cli extract: неизвестный параметр --bogus (см. telk-cli extract --help)\n"},
+      {"unknown short",
+       RunDeckCommand,
+       {"-x", "f"},
+       "telk-cli deck: неизвестный параметр -x (см. telk-cli deck --help)\n"},
+      {"missing value",
+       RunExtractCommand,
+       {"f", "--start"},
+       "telk-cli extract: у параметра --start нет значения\n"},
+      {"value of a flag",
+       RunExtractCommand,
+       {"f", "--csv=yes"},
+       "telk-cli extract: параметр --csv не принимает значения\n"},
+      {"no file",
+       RunCatalogueCommand,
+       {},
+       "telk-cli catalogue: нужен один файл RSTPLT (см. telk-cli catalogue --help)\n"},
+      {"no variables",
+       RunExtractCommand,
+       {"f"},
+       "telk-cli extract: нужен --request, --var или --all (см. telk-cli extract --help)\n"},
+      {"no model",
+       RunRequestCommand,
+       {"-o", "-"},
+       "telk-cli request: нужен --model ФАЙЛ и ничего больше (см. telk-cli request --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Invoke(c.command, c.args);
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_TRUE(r.out.empty()) << c.what;
+  }
+}
+
+TEST(Options, HelpAndVersionForEveryCommand) {
+  for (const Command command : {RunDeckCommand, RunCatalogueCommand, RunExtractCommand,
+                                RunModelCommand, RunRequestCommand, RunRenderCommand}) {
+    for (const char* help : {"-h", "--help"}) {
+      const Outcome r = Invoke(command, {help});
+      EXPECT_EQ(r.code, 0);
+      EXPECT_TRUE(r.out.starts_with("Использование: telk-cli ")) << r.out;
+    }
+    const Outcome version = Invoke(command, {"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, VersionText() + "\n");
+  }
+}
+
+TEST(Options, BothSpellingsOrderAndTheEndOfOptions) {
+  TOptions options;
+  std::ostringstream out, err;
+  ASSERT_FALSE(options.Parse("x", {"--a=1", "pos", "--b", "-2", "-o", "-", "--a", "3", "--", "--a"},
+                             {{"a", "N"}, {"b", "N"}, {"o,output", "F"}}, "", out, err))
+      << err.str();
+  EXPECT_EQ(options.Values("a"), (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(options.Value("b"), "-2");  // a negative number is a value
+  EXPECT_EQ(options.Value("output"), "-");
+  EXPECT_TRUE(IsStandardOutput(options.Value("output")));
+  EXPECT_EQ(options.Positional(), (std::vector<std::string>{"pos", "--a"}));
+  std::vector<std::string> order;
+  for (const auto& given : options.InOrder()) order.push_back(given.name + "=" + given.value);
+  EXPECT_EQ(order, (std::vector<std::string>{"a=1", "b=-2", "output=-", "a=3"}));
+}
+
+}  // namespace
+}  // namespace telk::cli
