@@ -76,24 +76,25 @@ Wide PowerOfTen(int n) {
   return power;
 }
 
-// Writes n (below 10^8) as eight digits, two at a time.
-void WriteEightDigits(uint32_t n, char* out) {
+// Writes n (below 10^15) as fifteen digits. The pairs of digits come from independent
+// divisions (by constants: multiplications), not from a chain of them.
+void WriteFifteenDigits(uint64_t n, char* out) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  for (int i = 6; i >= 0; i -= 2) {
-    std::memcpy(out + i, kPairs + 2 * (n % 100), 2);
-    n /= 100;
-  }
-}
-
-// Writes n (below 10^15) as fifteen digits.
-void WriteFifteenDigits(uint64_t n, char* out) {
-  char high[8];
-  WriteEightDigits(static_cast<uint32_t>(n / 100000000), high);
-  std::memcpy(out, high + 1, 7);
-  WriteEightDigits(static_cast<uint32_t>(n % 100000000), out + 7);
+  const auto high = static_cast<uint32_t>(n / 100000000);  // 7 digits
+  const auto low = static_cast<uint32_t>(n % 100000000);   // 8 digits
+  const uint32_t h1 = high / 10000, h2 = high % 10000;     // 3 and 4 digits
+  const uint32_t l1 = low / 10000, l2 = low % 10000;       // 4 and 4 digits
+  out[0] = static_cast<char>('0' + h1 / 100);
+  std::memcpy(out + 1, kPairs + 2 * (h1 % 100), 2);
+  std::memcpy(out + 3, kPairs + 2 * (h2 / 100), 2);
+  std::memcpy(out + 5, kPairs + 2 * (h2 % 100), 2);
+  std::memcpy(out + 7, kPairs + 2 * (l1 / 100), 2);
+  std::memcpy(out + 9, kPairs + 2 * (l1 % 100), 2);
+  std::memcpy(out + 11, kPairs + 2 * (l2 / 100), 2);
+  std::memcpy(out + 13, kPairs + 2 * (l2 % 100), 2);
 }
 
 // The 15-digit rounding of a positive single-precision value, computed exactly with 128-bit
@@ -160,6 +161,68 @@ bool RoundedFloatDigits(float value, Rounded& result) {
   return false;
 }
 
+// The eight decimal digits of n (below 10^8) as ASCII bytes of one word, the first digit in
+// the lowest byte: the splits into halves, pairs and digits happen in all lanes at once.
+[[gnu::always_inline]] inline uint64_t EightDigitChars(uint32_t n) {
+  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
+  const uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;      // 4 lanes of 0..99
+  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;         // lane / 10
+  return (tens | ((pairs - 10 * tens) << 8)) | 0x3030303030303030;
+}
+
+// The common case of RoundedFloatDigits, for values from 1E-30 to below 1E15: the decimal
+// exponent found at once from the binary one and a table, and 64-bit arithmetic where it
+// suffices. False when the value is outside that range; the general path takes it then.
+[[gnu::always_inline]] inline bool RoundedFloatDigitsFast(float value, uint64_t& whole,
+                                                          int& decimal) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  if (biased == 0) return false;  // subnormal
+  const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+  const int exponent = static_cast<int>(biased) - 150;
+  const int topBit = exponent + 23;
+  // floor(log10(2^topBit)), then one up when the value reaches the next power of ten.
+  decimal = topBit >= 0 ? (topBit * 78913) >> 18 : -((-topBit * 78913 + (1 << 18) - 1) >> 18) - 1;
+  if (decimal + 46 < static_cast<int>(kPowersOfTen.size()) &&
+      static_cast<double>(value) >= kPowersOfTen[static_cast<size_t>(decimal + 46)]) {
+    ++decimal;
+  }
+  const int k = kSignificantDigits - 1 - decimal;  // value * 10^k has 15 whole digits
+  if (k < 0 || k > kLargestPowerOfFive) return false;
+  const int shift = k + exponent;
+  bool roundUp = false;
+  if (k <= 17) {  // 2^24 * 5^17 < 2^64
+    const uint64_t scaled = mantissa * static_cast<uint64_t>(kPowersOfFive[static_cast<size_t>(k)]);
+    if (shift >= 0) {  // value * 10^k is below 10^16, so this stays inside 64 bits
+      if (shift >= 64) return false;
+      whole = scaled << shift;
+    } else if (-shift < 64) {
+      const int s = -shift;
+      whole = scaled >> s;
+      roundUp = (scaled & ((uint64_t{1} << s) - 1)) >= (uint64_t{1} << (s - 1));
+    } else {
+      return false;
+    }
+  } else {
+    const Wide scaled = Wide{mantissa} * kPowersOfFive[static_cast<size_t>(k)];
+    if (shift >= 0 || -shift >= 128) return false;
+    const int s = -shift;
+    const Wide high = scaled >> s;
+    roundUp = scaled - (high << s) >= (Wide{1} << (s - 1));
+    whole = static_cast<uint64_t>(high);
+    if (high >= kHigh15) return false;
+  }
+  if (whole < kLow15 || whole >= kHigh15) return false;  // the table misjudged: general path
+  whole += roundUp ? 1 : 0;
+  if (whole == kHigh15) {
+    whole = kLow15;
+    ++decimal;
+  }
+  return true;
+}
+
 // The value rounded to 15 significant digits, an exact tie rounded away from zero.
 Rounded RoundedDigits(double value) {
   Rounded result;
@@ -201,36 +264,25 @@ Rounded RoundedDigits(double value) {
   return result;
 }
 
-}  // namespace
-
-std::string FormatReal(double value, char decimalSeparator) {
-  std::string text;
-  AppendReal(text, value, decimalSeparator);
-  return text;
-}
-
-void AppendReal(std::string& text, double value, char decimalSeparator) {
-  if (std::isnan(value)) {
-    text += "NAN";
-    return;
-  }
-  if (std::isinf(value)) {
-    text += value < 0 ? "-INF" : "INF";
-    return;
-  }
-  if (value == 0) {
-    text += '0';
-    return;
-  }
-
-  const Rounded d = RoundedDigits(std::fabs(value));
+// Writes the text of a value rounded to 15 digits (its digits and the exponent of the
+// first one) in the program's general format.
+void AppendRounded(std::string& text, bool negative, const char* digits, int e,
+                   char decimalSeparator) {
+  // Trailing zeros go: the last eight digits are looked at as one word first.
   int count = kSignificantDigits;
-  while (count > 1 && d.digits[count - 1] == '0') --count;
-  const int e = d.exponent;
+  uint64_t tail;
+  std::memcpy(&tail, digits + 7, sizeof tail);
+  tail ^= 0x3030303030303030;  // '0' bytes become zero bytes
+  if (tail != 0) {
+    count -= std::countl_zero(tail) / 8;
+  } else {
+    count = 7;
+    while (count > 1 && digits[count - 1] == '0') --count;
+  }
 
   char buffer[48];
   char* out = buffer;
-  if (value < 0) *out++ = '-';
+  if (negative) *out++ = '-';
   auto put = [&](const char* from, int n) {
     std::memcpy(out, from, static_cast<size_t>(n));
     out += n;
@@ -244,26 +296,112 @@ void AppendReal(std::string& text, double value, char decimalSeparator) {
       *out++ = '0';
       *out++ = decimalSeparator;
       zeros(-e - 1);
-      put(d.digits, count);
+      put(digits, count);
     } else if (count <= e + 1) {
-      put(d.digits, count);
+      put(digits, count);
       zeros(e + 1 - count);
     } else {
-      put(d.digits, e + 1);
+      put(digits, e + 1);
       *out++ = decimalSeparator;
-      put(d.digits + e + 1, count - e - 1);
+      put(digits + e + 1, count - e - 1);
     }
   } else {
-    *out++ = d.digits[0];
+    *out++ = digits[0];
     if (count > 1) {
       *out++ = decimalSeparator;
-      put(d.digits + 1, count - 1);
+      put(digits + 1, count - 1);
     }
     *out++ = 'E';
     const auto r = std::to_chars(out, buffer + sizeof buffer, e);
     out = r.ptr;
   }
   text.append(buffer, static_cast<size_t>(out - buffer));
+}
+
+// NaN, the infinities and zero; false for any other value.
+[[gnu::always_inline]] inline bool AppendSpecial(std::string& text, double value) {
+  if (std::isnan(value)) {
+    text += "NAN";
+  } else if (std::isinf(value)) {
+    text += value < 0 ? "-INF" : "INF";
+  } else if (value == 0) {
+    text += '0';
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatReal(double value, char decimalSeparator) {
+  std::string text;
+  AppendReal(text, value, decimalSeparator);
+  return text;
+}
+
+void AppendReal(std::string& text, float value, char decimalSeparator) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t magnitude = bits & 0x7FFFFFFF;
+  if (magnitude == 0 || magnitude >= 0x7F800000) {  // zero, infinities, NaN
+    AppendSpecial(text, value);
+    return;
+  }
+  const bool negative = bits != magnitude;
+  uint64_t whole;
+  int e;
+  if (!RoundedFloatDigitsFast(std::fabs(value), whole, e) || e < -4 || e >= kSignificantDigits) {
+    const Rounded d = RoundedDigits(std::fabs(static_cast<double>(value)));
+    AppendRounded(text, negative, d.digits, d.exponent, decimalSeparator);
+    return;
+  }
+  // The fifteen digits as the bytes of one 128-bit word, first digit lowest, and the text
+  // put together in registers: no byte is written and read back.
+  const uint64_t high = EightDigitChars(static_cast<uint32_t>(whole / 100000000));  // '0' first
+  const uint64_t low = EightDigitChars(static_cast<uint32_t>(whole % 100000000));
+  const Wide digits = Wide{high >> 8} | (Wide{low} << 56);
+  const uint64_t zeroBytes = low ^ 0x3030303030303030;
+  // Trailing zeros are zero bytes at the top once '0' is taken away (the top byte of the
+  // shifted first word is empty, and counts as one).
+  const int count = zeroBytes != 0 ? kSignificantDigits - std::countl_zero(zeroBytes) / 8
+                                   : 8 - std::countl_zero((high >> 8) ^ 0x0030303030303030) / 8;
+  char buffer[40];
+  char* out = buffer;
+  if (negative) *out++ = '-';
+  size_t length;
+  if (e < 0) {  // 0.000ddd
+    std::memcpy(out, "0.000000", 8);
+    out[1] = decimalSeparator;
+    const int lead = 1 - e;  // "0." and the zeros after it
+    std::memcpy(out + lead, &digits, sizeof digits);
+    length = static_cast<size_t>(lead + count);
+  } else if (count <= e + 1) {  // a whole number: its trailing zeros are digits
+    std::memcpy(out, &digits, sizeof digits);
+    length = static_cast<size_t>(e + 1);
+  } else {
+    const int point = 8 * (e + 1);
+    const Wide withPoint = (digits & ((Wide{1} << point) - 1)) |
+                           (Wide{static_cast<unsigned char>(decimalSeparator)} << point) |
+                           ((digits >> point) << (point + 8));
+    std::memcpy(out, &withPoint, sizeof withPoint);
+    length = static_cast<size_t>(count + 1);
+  }
+  text.append(buffer, static_cast<size_t>(out - buffer) + length);
+}
+
+void AppendReal(std::string& text, double value, char decimalSeparator) {
+  if (const auto single = static_cast<float>(value); static_cast<double>(single) == value) {
+    AppendReal(text, single, decimalSeparator);  // the same text, sooner
+    return;
+  }
+  AppendRealGeneral(text, value, decimalSeparator);
+}
+
+void AppendRealGeneral(std::string& text, double value, char decimalSeparator) {
+  if (AppendSpecial(text, value)) return;
+  const Rounded d = RoundedDigits(std::fabs(value));
+  AppendRounded(text, value < 0, d.digits, d.exponent, decimalSeparator);
 }
 
 std::string FormatRealExact(double value, char decimalSeparator) {

@@ -17,8 +17,13 @@ std::string FormatReal(double value, char decimalSeparator);
 // (for files that must give back what was saved).
 std::string FormatRealExact(double value, char decimalSeparator);
 
-// FormatReal appended to a text, for writers of many numbers.
+// FormatReal appended to a text, for writers of many numbers (single-precision values, the
+// bulk of them, have a quicker path to the same text).
 void AppendReal(std::string& text, double value, char decimalSeparator);
+void AppendReal(std::string& text, float value, char decimalSeparator);
+// The same text by the general path only, without the single-precision shortcut (slower;
+// the reference that checks the shortcut).
+void AppendRealGeneral(std::string& text, double value, char decimalSeparator);
 
 // A real written with the given decimal separator; leading and trailing blanks are
 // allowed. Empty when the text is not a number: a finite number is asked for, so NaN,
