@@ -89,6 +89,35 @@ class TProgram : public TWindowFixture {
     Click("BitBtn22");
     Click("BitBtn5");
   }
+  // The deck open and its pipes drawn, 200 first.
+  void OnePipe() {
+    OpenDeck();
+    Build("200");
+  }
+  void TwoPipes() {
+    OnePipe();
+    Build("100");
+  }
+  void Playing() {
+    ReadyToPlay();
+    Click("Button4");
+  }
+  // The preview's variables listed and the one of the row drawn.
+  void Previewing(int row) {
+    ReadyToPlay();
+    Click("Button10");
+    ClickItem("ListBox14", row);
+  }
+  // A curve set of the variable of the first row, and the variable of the second picked.
+  void NewSetThenPick(int first, int second) {
+    Previewing(first);
+    Click("BitBtn35");
+    ClickItem("ListBox14", second);
+  }
+  void CurveSet(int first, int second) {
+    NewSetThenPick(first, second);
+    Click("BitBtn36");
+  }
   void ReadCatalogue() {
     dialogs.fileAnswers = {Path("rstplt")};
     Click("BitBtn20");
@@ -155,11 +184,7 @@ const std::vector<TControlCase>& Cases() {
          F<QAction>("indta1")->trigger();
        },
        [](TProgram&) { QCOMPARE(F<TStringGrid>("StringGrid4")->RowCount(), 4); }},
-      {"BitBtn25",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-       },
+      {"BitBtn25", [](TProgram& p) { p.OnePipe(); },
        [](TProgram& p) {
          p.dialogs.fileAnswers = {p.Path("plant.model")};
          Click("BitBtn25");
@@ -167,11 +192,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram& p) {
          QVERIFY(ReadBytes(p.dir->path() / "plant.model").find("p2") != std::string::npos);
        }},
-      {"SaveModelItem",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-       },
+      {"SaveModelItem", [](TProgram& p) { p.OnePipe(); },
        [](TProgram& p) {
          p.dialogs.fileAnswers = {p.Path("plant.model")};
          F<QAction>("SaveModelItem")->trigger();
@@ -179,8 +200,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram& p) { QVERIFY(p.Exists("plant.model")); }},
       {"BitBtn18",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          p.dialogs.fileAnswers = {p.Path("plant.model")};
          Click("BitBtn25");
          Click("BitBtn15");
@@ -192,8 +212,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram&) { QCOMPARE(ListItems("ListBox5"), QStringList{"p2  (200)"}); }},
       {"OpenModelItem",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          p.dialogs.fileAnswers = {p.Path("plant.model")};
          Click("BitBtn25");
        },
@@ -311,12 +330,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram&) {
          QCOMPARE(ListItems("ListBox10"), (QStringList{"voidg 100010000", "p 100010000"}));
        }},
-      {"BitBtn1",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-       },
-       [](TProgram&) { Click("BitBtn1"); },
+      {"BitBtn1", [](TProgram& p) { p.OnePipe(); }, [](TProgram&) { Click("BitBtn1"); },
        [](TProgram&) {
          QCOMPARE(ListItems("ListBox10"), (QStringList{"voidg 200010000", "voidg 200020000"}));
        }},
@@ -399,43 +413,18 @@ const std::vector<TControlCase>& Cases() {
          QVERIFY(F<QTimer>("Timer1")->isActive());
          QTRY_COMPARE(F<QLabel>("Label1")->text(), QStringLiteral("1.000"));
        }},
-      {"Button5",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button4");
-       },
-       [](TProgram&) { Click("Button5"); },
+      {"Button5", [](TProgram& p) { p.Playing(); }, [](TProgram&) { Click("Button5"); },
        [](TProgram&) { QVERIFY(!F<QTimer>("Timer1")->isActive()); }},
-      {"Button6",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button4");
-       },
-       [](TProgram&) { Click("Button6"); },
+      {"Button6", [](TProgram& p) { p.Playing(); }, [](TProgram&) { Click("Button6"); },
        [](TProgram&) {
          QTRY_COMPARE(F<QLabel>("Label6")->text(), QStringLiteral("20"));
          QCOMPARE(F<QLabel>("Label4")->text(), QStringLiteral("0.2"));
        }},
-      {"Button7",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button4");
-       },
-       [](TProgram&) { Click("Button7"); },
+      {"Button7", [](TProgram& p) { p.Playing(); }, [](TProgram&) { Click("Button7"); },
        [](TProgram&) { QTRY_COMPARE(F<QLabel>("Label6")->text(), QStringLiteral("10")); }},
-      {"Button8",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button4");
-       },
-       [](TProgram&) { Click("Button8"); },
+      {"Button8", [](TProgram& p) { p.Playing(); }, [](TProgram&) { Click("Button8"); },
        [](TProgram&) { QTRY_COMPARE(F<QLabel>("Label6")->text(), QStringLiteral("1")); }},
-      {"Button9",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button4");
-       },
-       [](TProgram&) { Click("Button9"); },
+      {"Button9", [](TProgram& p) { p.Playing(); }, [](TProgram&) { Click("Button9"); },
        [](TProgram&) { QTRY_COMPARE(F<QLabel>("Label6")->text(), QStringLiteral("0.2")); }},
       {"TrackBar1",
        [](TProgram& p) {
@@ -492,75 +481,41 @@ const std::vector<TControlCase>& Cases() {
          QCOMPARE(p.Form()->TabSheet5->Series[0]->name(), QStringLiteral("voidg 100020000"));
          QCOMPARE(p.Form()->TabSheet5->Series[0]->count(), 4);
        }},
-      {"ListBox14 keys",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-       },
+      {"ListBox14 keys", [](TProgram& p) { p.Previewing(3); },
        [](TProgram&) { Key(F<QListWidget>("ListBox14"), Qt::Key_Down); },
        [](TProgram& p) {
          QCOMPARE(p.Form()->TabSheet5->Series[0]->name(), QStringLiteral("voidg 100030000"));
        }},
-      {"BitBtn35",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-       },
-       [](TProgram&) { Click("BitBtn35"); },
+      {"BitBtn35", [](TProgram& p) { p.Previewing(3); }, [](TProgram&) { Click("BitBtn35"); },
        [](TProgram&) {
          QCOMPARE(F<QListWidget>("ListBox1")->count(), 1);
          QCOMPARE(ListItems("ListBox15"), QStringList{"voidg 100020000"});
        }},
-      {"BitBtn36",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-         Click("BitBtn35");
-         ClickItem("ListBox14", 4);
-       },
+      {"BitBtn36", [](TProgram& p) { p.NewSetThenPick(3, 4); },
        [](TProgram&) { Click("BitBtn36"); },
        [](TProgram&) { QCOMPARE(F<QListWidget>("ListBox15")->count(), 2); }},
       {"BitBtn37",
        [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
+         p.Previewing(3);
          Click("BitBtn35");
        },
        [](TProgram&) { Click("BitBtn37"); },
        [](TProgram&) { QCOMPARE(F<QListWidget>("ListBox1")->count(), 0); }},
-      {"ListBox1",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-         Click("BitBtn35");
-         ClickItem("ListBox14", 0);
-       },
+      {"ListBox1", [](TProgram& p) { p.NewSetThenPick(3, 0); },
        [](TProgram&) { ClickItem("ListBox1", 0); },
        [](TProgram& p) {
          QCOMPARE(p.Form()->TabSheet5->Series[0]->name(), QStringLiteral("voidg 100020000"));
        }},
       {"BitBtn34",
        [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-         Click("BitBtn35");
-         ClickItem("ListBox14", 4);
-         Click("BitBtn36");
+         p.CurveSet(3, 4);
          ClickItem("ListBox15", 0);
        },
        [](TProgram&) { Click("BitBtn34"); },
        [](TProgram&) { QCOMPARE(ListItems("ListBox15"), QStringList{"voidg 100030000"}); }},
       {"AutoScaleButton",
        [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
+         p.Previewing(3);
          p.Form()->TabSheet5->Chart1->chart()->zoom(4);
        },
        [](TProgram&) { Click("AutoScaleButton"); },
@@ -578,12 +533,7 @@ const std::vector<TControlCase>& Cases() {
          QVERIFY(p.dialogs.asked.back().text.endsWith("/chart.png"));
          QVERIFY(!QImage(p.Path("chart.png")).isNull());
        }},
-      {"SaveCurvesButton",
-       [](TProgram& p) {
-         p.ReadyToPlay();
-         Click("Button10");
-         ClickItem("ListBox14", 3);
-       },
+      {"SaveCurvesButton", [](TProgram& p) { p.Previewing(3); },
        [](TProgram& p) {
          p.dialogs.fileAnswers = {p.Path("curves.csv")};
          Click("SaveCurvesButton");
@@ -646,11 +596,7 @@ const std::vector<TControlCase>& Cases() {
        }},
       {"Button3", [](TProgram& p) { p.OpenDeck(); }, [](TProgram& p) { p.Build("200"); },
        [](TProgram&) { QCOMPARE(ListItems("ListBox5"), QStringList{"p2  (200)"}); }},
-      {"CheckBox3",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-       },
+      {"CheckBox3", [](TProgram& p) { p.OnePipe(); },
        [](TProgram& p) {
          Click("CheckBox3");
          p.Build("100");
@@ -671,30 +617,21 @@ const std::vector<TControlCase>& Cases() {
        }},
 
       // ---- model builder
-      {"ListBox5",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-         p.Build("100");
-       },
-       [](TProgram&) { ClickItem("ListBox5", 0); },
+      {"ListBox5", [](TProgram& p) { p.TwoPipes(); }, [](TProgram&) { ClickItem("ListBox5", 0); },
        [](TProgram&) {
          QCOMPARE(F<QLineEdit>("Edit11")->text(), QStringLiteral("p2  (200)"));
          QCOMPARE(F<QComboBox>("ComboBox3")->count(), 2);
        }},
       {"ListBox5 keys",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-         p.Build("100");
+         p.TwoPipes();
          ClickItem("ListBox5", 0);
        },
        [](TProgram&) { Key(F<QListWidget>("ListBox5"), Qt::Key_Down); },
        [](TProgram&) { QCOMPARE(F<QLineEdit>("Edit11")->text(), QStringLiteral("p1  (100)")); }},
       {"Button1",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          ClickItem("ListBox5", 0);
          Type("Edit11", "riser");
          Type("Edit10", "17800000");
@@ -709,9 +646,7 @@ const std::vector<TControlCase>& Cases() {
        }},
       {"CheckBox2",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-         p.Build("100");
+         p.TwoPipes();
          ClickItem("ListBox5", 1);
        },
        [](TProgram&) { Click("CheckBox2"); },
@@ -721,16 +656,14 @@ const std::vector<TControlCase>& Cases() {
        }},
       {"ComboBox3",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          ClickItem("ListBox5", 0);
        },
        [](TProgram&) { Key(F<QComboBox>("ComboBox3"), Qt::Key_Down); },
        [](TProgram&) { QCOMPARE(F<QLineEdit>("Edit20")->text(), QStringLiteral("1")); }},
       {"Button12",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          ClickItem("ListBox5", 0);
          Key(F<QComboBox>("ComboBox3"), Qt::Key_Down);
          Type("Edit19", "3");
@@ -747,9 +680,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram&) { QCOMPARE(F<QLineEdit>("Edit5")->text(), QStringLiteral("3")); }},
       {"BitBtn10",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-         p.Build("100");
+         p.TwoPipes();
          ClickItem("ListBox5", 1);
        },
        [](TProgram&) { Click("BitBtn10"); },
@@ -759,8 +690,7 @@ const std::vector<TControlCase>& Cases() {
        }},
       {"BitBtn15",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          ClickItem("ListBox5", 0);
        },
        [](TProgram&) { Click("BitBtn15"); },
@@ -769,11 +699,7 @@ const std::vector<TControlCase>& Cases() {
          QCOMPARE(F<QLabel>("Label44")->text(), QStringLiteral("Серия такая то"));
          QCOMPARE(F<QLineEdit>("Edit11")->text().trimmed(), QString());
        }},
-      {"BitBtn29",
-       [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
-       },
+      {"BitBtn29", [](TProgram& p) { p.OnePipe(); },
        [](TProgram& p) {
          p.dialogs.fileAnswers = {p.Path("b.model")};
          Click("BitBtn29");
@@ -781,8 +707,7 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram& p) { QVERIFY(p.Exists("b.model")); }},
       {"BitBtn28",
        [](TProgram& p) {
-         p.OpenDeck();
-         p.Build("200");
+         p.OnePipe();
          p.dialogs.fileAnswers = {p.Path("b.model")};
          Click("BitBtn29");
        },
