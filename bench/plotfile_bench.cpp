@@ -7,7 +7,7 @@
 // of three runs:
 //   cat FILE > /dev/null
 //   the catalogue (telk-cli catalogue's work)
-//   telk-cli extract of 10 and of 1,000 variables over all records, data file written
+//   telk-cli extract of 10 and of 1,000 variables over all records, data file and CSV written
 // and reports the peak memory of the extraction processes.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,17 +125,22 @@ int main(int argc, char** argv) {
     }
     const std::string requestPath = dir + "/telk-bench-request.i";
     telk::WriteTextFile(requestPath, telk::RequestFileLines(request, '.'));
-    const std::string dataPath = dir + "/telk-bench-data.txt";
-    double memory = 0;
-    const double extract = Best([&] {
-      const auto [time, peak] = RunProcess(
-          {cli, "extract", path, "--request", requestPath, "--start", "-1", "-o", dataPath}, "");
-      memory = peak;
-      return time;
-    });
-    std::printf("extract %4d variables    %7.3f s  %5.2f x cat  peak %.0f MB, data file %.0f MB\n",
-                count, extract, extract / cat, memory, std::filesystem::file_size(dataPath) / 1e6);
-    std::filesystem::remove(dataPath);
+    for (const bool csv : {false, true}) {
+      const std::string dataPath = dir + (csv ? "/telk-bench-data.csv" : "/telk-bench-data.txt");
+      double memory = 0;
+      const double extract = Best([&] {
+        std::vector<std::string> command = {cli,       "extract", path, "--request", requestPath,
+                                            "--start", "-1",      "-o", dataPath};
+        if (csv) command.push_back("--csv");
+        const auto [time, peak] = RunProcess(command, "");
+        memory = peak;
+        return time;
+      });
+      std::printf("extract %4d variables%s %7.3f s  %5.2f x cat  peak %.0f MB, %s %.0f MB\n", count,
+                  csv ? " CSV" : "    ", extract, extract / cat, memory, csv ? "CSV" : "data file",
+                  std::filesystem::file_size(dataPath) / 1e6);
+      std::filesystem::remove(dataPath);
+    }
     std::filesystem::remove(requestPath);
   }
   if (argc <= 1) std::filesystem::remove(path);

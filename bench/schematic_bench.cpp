@@ -17,7 +17,7 @@
 #include "deck/deckreader.h"
 #include "schematic/builders.h"
 #include "schematic/drawing.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 
 namespace telk::cli {
 namespace {

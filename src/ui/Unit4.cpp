@@ -24,7 +24,7 @@
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 #include "ui/userdialogs.h"
 
 namespace telk {

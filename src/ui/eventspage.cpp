@@ -19,7 +19,7 @@
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 

@@ -24,7 +24,7 @@
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 

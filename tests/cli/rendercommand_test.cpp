@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "paint/schematicpainter.h"
+#include "shell/error.h"
 #include "tempdir.h"
 
 namespace telk::cli {
@@ -53,6 +55,19 @@ TEST_F(RenderCommandTest, CommaDataAndStandardOutput) {
   EXPECT_EQ(Render({"--time=1.5", "--size", "300x200", "-o", (dir_ / "comma.png").string()}), 0)
       << err_.str();
   EXPECT_TRUE(test::ReadBytes(dir_ / "comma.png").starts_with("\x89PNG"));
+}
+
+TEST(SavePng, AnImageThatCannotBeWrittenIsAnErrorNamingTheFile) {
+  test::TempDir dir;
+  const std::string path = (dir / "empty.png").string();
+  try {
+    SavePng(QImage(), path);
+    ADD_FAILURE() << "a null image was reported as saved";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_THROW(SavePng(QImage(8, 8, QImage::Format_RGB32), (dir / "no" / "x.png").string()), Error);
 }
 
 // The whole chain on the shared heated channel: deck -> model -> request -> extract -> render.

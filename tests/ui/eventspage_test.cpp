@@ -9,7 +9,7 @@
 #include "ui/Unit1.h"
 #include "ui/eventspage.h"
 #include "ui/requestpage.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
 #include "windowfixture.h"

@@ -12,7 +12,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/eventspage.h"
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 #include "useractions.h"
 #include "windowfixture.h"
 

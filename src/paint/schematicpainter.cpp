@@ -1,4 +1,4 @@
-#include "ui/schematicpainter.h"
+#include "paint/schematicpainter.h"
 
 #include <QBuffer>
 #include <QPainter>
