@@ -15,9 +15,9 @@
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
 #include "deck/deckreader.h"
+#include "paint/schematicpainter.h"
 #include "schematic/builders.h"
 #include "schematic/drawing.h"
-#include "paint/schematicpainter.h"
 
 namespace {
 

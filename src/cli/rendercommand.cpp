@@ -13,12 +13,12 @@
 #include "animation/animation.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "paint/schematicpainter.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
-#include "paint/schematicpainter.h"
 
 namespace telk::cli {
 namespace {

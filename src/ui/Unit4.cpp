@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/schematicpainter.h"
 #include "schematic/modelfile.h"
 #include "shell/numbertext.h"
 #include "shell/trim.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
-#include "paint/schematicpainter.h"
 #include "ui/userdialogs.h"
 
 namespace telk {

@@ -13,13 +13,13 @@
 
 #include "animation/animation.h"
 #include "animation/view.h"
+#include "paint/schematicpainter.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
-#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/schematicpainter.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -24,7 +25,6 @@
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
-#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "paint/schematicpainter.h"
 #include "ui/Unit1.h"
 #include "ui/eventspage.h"
 #include "ui/requestpage.h"
-#include "paint/schematicpainter.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
 #include "windowfixture.h"

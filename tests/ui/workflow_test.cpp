@@ -8,11 +8,11 @@
 #include <set>
 
 #include "animation/view.h"
+#include "paint/schematicpainter.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/eventspage.h"
-#include "paint/schematicpainter.h"
 #include "useractions.h"
 #include "windowfixture.h"
 
