@@ -21,6 +21,7 @@ void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, in
     t.MaxY = std::max(t.MaxY, s->StartY + s->ExtentMaxY);
     largest = std::max(largest, s->MaxVolumeSize);
   }
+  largest = std::min(largest, 1 << 20);  // a damaged model file's size word stays in range
   t.Left = t.Top = largest + 5;
   t.Right = width - largest - 5;
   t.Bottom = height - largest - 5;
