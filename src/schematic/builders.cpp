@@ -81,6 +81,11 @@ void ReadPipe(TSeries& series, const TDeckCards& deck, size_t componentCard, int
   const TCard& card = deck.Cards()[*countCard];
   const int count = std::max(0, IntOrZero(card.Words.empty() ? "" : card.Words[0]));
   if (count == 0) return;
+  // Volume numbers have two digits in RELAP5's codes (CCCVV0000).
+  if (count > 99) {
+    throw Error("Компонента " + std::to_string(n) + ": на карте " + CardText(n * 10000 + 1) +
+                " число объемов " + std::to_string(count) + " больше 99");
+  }
   AddVolumes(series, n, count, shapeSetting, sizeSetting);
 
   const std::vector<const TCard*> cards = ComponentCards(deck, componentCard, n);

@@ -106,6 +106,7 @@ TEST(BuildSeriesFromComponent, DeckErrorsLeaveTheSeriesInTheModel) {
       {"elevation above the length",
        {"1200000 p pipe", "1200001 1", "1200301 1.0 1", "1200701 2.0 1"},
        "изменение высоты"},
+      {"more volumes than a pipe can have", {"1300000 p pipe", "1300001 5250000"}, "1300001"},
       {"a length that is no number", {"1300000 s snglvol", "1300101 0.1 abc 0.2 0 0 0"}, "1300101"},
   };
   for (const Case& c : cases) {
