@@ -608,7 +608,6 @@ void TRequestPage::BitBtn5Click() {
 }
 
 void TRequestPage::BitBtn24Click() {
-  const TextLines lines = DataFileLines(StringGrid2->Rows());
   if (StringGrid2->RowCount() <= 3) {
     main_.Dialogs().Message(kNoData, kError);
     return;
@@ -616,7 +615,17 @@ void TRequestPage::BitBtn24Click() {
   const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Strip"),
                                                     ToQString(main_.Files.DataFileName));
   if (path.isEmpty() || !ConfirmWrite(path)) return;
-  WriteTextFile(ToStdString(path), lines);
+  // Long tables are written with progress and "Отмена"; a cancelled save keeps the old file.
+  const TTableRows& table = StringGrid2->Rows();
+  bool written = false;
+  const bool completed =
+      RunInBackground(this, QStringLiteral("Запись файла данных..."), [&](TTaskProgress& progress) {
+        written = WriteDataFile(ToStdString(path), table, [&](int percent) {
+          progress.percent = percent;
+          return !progress.cancelled.load();
+        });
+      });
+  if (!completed || !written) return;
   main_.Files.DataFileName = ToStdString(path);
 }
 
