@@ -44,7 +44,7 @@ double AnimationNumber(const TAnimationTable& table, size_t column, size_t row, 
   const std::string& text =
       row < table.size() && column < table[row].size() ? table[row][column] : kEmpty;
   if (const auto value = ParseReal(text, sep)) return *value;
-  throw Error("'" + text + "' is not a valid floating point value");
+  throw Error(NotANumberMessage(text));
 }
 
 void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, size_t k, double t1,

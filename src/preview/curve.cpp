@@ -51,7 +51,7 @@ TCurve ReadCurve(const TTableRows& table, size_t column, char sep) {
     const std::optional<double> x = ParseReal(xText, sep);
     const std::optional<double> y = x ? ParseReal(yText, sep) : std::nullopt;
     if (!x || !y) {
-      curve.error = "'" + (x ? yText : xText) + "' is not a valid floating point value";
+      curve.error = NotANumberMessage(x ? yText : xText);
       break;
     }
     curve.x.push_back(*x);

@@ -34,7 +34,7 @@ std::optional<float> FileReal(std::string_view word, char separator) {
 // The real of a word that must be a number: the conversion error names the word otherwise.
 float RequiredReal(std::string_view word, char separator) {
   if (const auto value = FileReal(word, separator)) return *value;
-  throw Error("'" + std::string(word) + "' is not a valid floating point value");
+  throw Error(NotANumberMessage(word));
 }
 
 // A comment line whose first word is a number carries numbers: the time window or an

@@ -32,7 +32,7 @@ class WordReader {
   double Real(bool last, char sep) {
     const std::string word = Next(last);
     if (auto value = ParseReal(word, sep)) return *value;
-    throw Error("'" + word + "' is not a valid floating point value");
+    throw Error(NotANumberMessage(word));
   }
   int32_t Integer(bool last) { return IntOrZero(Next(last)); }
 

@@ -30,6 +30,11 @@ void AppendRealGeneral(std::string& text, double value, char decimalSeparator);
 // infinities and values beyond a double's range are no numbers either.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
 
+// The standard conversion message for a text that is not a number.
+inline std::string NotANumberMessage(std::string_view text) {
+  return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
 // The same for a value stored in single precision: beyond its range it is no number.
 std::optional<float> ParseReal32(std::string_view text, char decimalSeparator);
 
