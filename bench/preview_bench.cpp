@@ -44,17 +44,16 @@ std::unique_ptr<Preview> PreviewOf(size_t points) {
   preview->page = page;
   page->Chart1->resize(1000, 600);
 
-  telk::TTableRows table = {{"time", "p"}, {"0", "1"}};
-  const char sep = telk::LocaleDecimalSeparator();
+  telk::TDataTable table({{"time", "p"}, {"0", "1"}}, telk::LocaleDecimalSeparator());
   for (size_t i = 0; i < points; ++i) {
     const double t = static_cast<double>(i) * 1e-3;
-    table.push_back(
-        {telk::FormatReal(static_cast<float>(t), sep),
-         telk::FormatReal(static_cast<float>(1e5 + 1e4 * std::sin(t * 7) + (i % 13)), sep)});
+    const float value[] = {static_cast<float>(1e5 + 1e4 * std::sin(t * 7) + (i % 13))};
+    table.AppendRow(static_cast<float>(t), value);
   }
-  form1->Request.RequestItems = {telk::MakeQueryItem("p", "1", 1, 0)};
+  form1->Document.Request.RequestItems = {telk::MakeQueryItem("p", "1", 1, 0)};
   form1->TabSheet4->ShowRequest();
-  form1->TabSheet4->StringGrid2->SetRows(std::move(table), 2);
+  form1->Document.DataTable = std::move(table);
+  form1->TabSheet4->ShowDataTable();
   page->Button10Click();
   page->ListBox14->setCurrentRow(0);
   QApplication::processEvents();

@@ -111,24 +111,24 @@ void PlaybackTick(benchmark::State& state) {
     telk::UpdateSeries(*series);
     model.AddSeries(std::move(series));
   }
-  telk::TAnimationTable table;
+  telk::TAnimationTable table({}, '.');
+  std::vector<float> row(10000);
   for (int r = 0; r < 200; ++r) {
-    std::vector<std::string> row = {std::to_string(r * 0.1)};
-    for (int c = 0; c < 10000; ++c) row.push_back(std::to_string((r * 7 + c) % 100 / 100.0));
-    table.push_back(std::move(row));
+    for (int c = 0; c < 10000; ++c) row[c] = static_cast<float>((r * 7 + c) % 100 / 100.0);
+    table.AppendRow(static_cast<float>(r * 0.1), row);
   }
   telk::TPlaybackState playback;
-  telk::Play(playback, model, table, '.');
+  telk::Play(playback, model, table);
   telk::TSchematicTransform transform;
   telk::RecomputeTransform(transform, model, 1000, 600);
   QImage frame(1000, 600, QImage::Format_RGB32);
   frame.fill(Qt::white);
   for (auto _ : state) {
     if (playback.T < playback.T1 || playback.T > playback.T2)
-      telk::SearchInterval(playback, model, table, '.');
+      telk::SearchInterval(playback, model, table);
     telk::PaintSchematic(frame, model, transform, playback.T);
     playback.T += 0.01;
-    if (!playback.TimerEnabled) telk::Play(playback, model, table, '.');
+    if (!playback.TimerEnabled) telk::Play(playback, model, table);
   }
 }
 BENCHMARK(PlaybackTick)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animation/animation.h"
+#include "document/datatablefile.h"
 #include "shell/codepage.h"
 #include "shell/error.h"
 #include "shell/textfile.h"
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const telk::TextLines lines = telk::SplitLines(
       telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
-  const telk::TAnimationTable table = telk::AnimationTableFromDataFile(lines);
+  const telk::TAnimationTable table = telk::DataTableFromDataFile(lines, '.');
   telk::TSchematicModel model;
   auto series = std::make_unique<telk::TSeries>();
   series->Volumes.resize(3);
@@ -21,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.AddSeries(std::move(series));
   telk::TPlaybackState state;
   try {
-    if (!telk::Play(state, model, table, '.')) return 0;
+    if (!telk::Play(state, model, table)) return 0;
     for (int tick = 0; tick < 200 && state.TimerEnabled; ++tick) {
-      telk::SearchInterval(state, model, table, '.');
+      telk::SearchInterval(state, model, table);
       telk::TrackBarPosition(state);
       telk::TimeText(state.T, '.');
       state.T += (state.T2 - state.T1) / 3 + 0.01;
     }
     state.T = -1e300;
-    telk::SearchInterval(state, model, table, '.');
+    telk::SearchInterval(state, model, table);
   } catch (const telk::Error&) {
     // A cell that is not a number stops the playback with its message.
   }

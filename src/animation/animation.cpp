@@ -10,19 +10,8 @@
 
 namespace telk {
 
-TAnimationTable TransferToAnimation(const TTableRows& data) {
-  const size_t columns = data.empty() ? 1 : std::max<size_t>(1, data[0].size());
-  const size_t rows = data.size() > 3 ? data.size() - 2 : 1;
-  TAnimationTable table(rows, std::vector<std::string>(columns));
-  for (size_t r = 0; r < rows && r + 2 < data.size(); ++r) {
-    const auto& source = data[r + 2];
-    for (size_t c = 0; c < columns && c < source.size(); ++c) table[r][c] = source[c];
-  }
-  return table;
-}
-
-TAnimationTable AnimationTableFromDataFile(const std::vector<std::string>& lines) {
-  TAnimationTable table;
+TTableRows DataFileRows(const std::vector<std::string>& lines) {
+  TTableRows table;
   for (const std::string& line : lines) {
     std::vector<std::string> cells;
     std::string_view rest = Trim(line);
@@ -39,21 +28,18 @@ TAnimationTable AnimationTableFromDataFile(const std::vector<std::string>& lines
   return table;
 }
 
-double AnimationNumber(const TAnimationTable& table, size_t column, size_t row, char sep) {
-  static const std::string kEmpty;
-  const std::string& text =
-      row < table.size() && column < table[row].size() ? table[row][column] : kEmpty;
-  if (const auto value = ParseReal(text, sep)) return *value;
-  throw Error(NotANumberMessage(text));
+double AnimationNumber(const TAnimationTable& table, size_t column, size_t row) {
+  if (const auto value = table.Number(column, row)) return *value;
+  throw Error(NotANumberMessage(table.Cell(column, row + table.HeaderRows())));
 }
 
 void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, size_t k, double t1,
-                       double t2, char sep) {
+                       double t2) {
   size_t column = 1;
   for (const auto& series : model.Series) {
     for (TVol& volume : series->Volumes) {
-      const double v1 = AnimationNumber(table, column, k, sep);
-      const double v2 = AnimationNumber(table, column, k + 1, sep);
+      const double v1 = AnimationNumber(table, column, k);
+      const double v2 = AnimationNumber(table, column, k + 1);
       if (t2 != t1) {
         volume.ValueSlope = (v2 - v1) / (t2 - t1);
         const long double rise = static_cast<long double>(v2) - v1;
@@ -68,15 +54,15 @@ void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, siz
   }
 }
 
-bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table, char sep) {
+bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table) {
   state.T = 0.0;
   state.S = 0.01;
-  if (table.size() < 2) return false;
-  const double first = AnimationNumber(table, 0, 0, sep);
-  const double last = AnimationNumber(table, 0, table.size() - 1, sep);
+  if (table.DataRows() < 2) return false;
+  const double first = AnimationNumber(table, 0, 0);
+  const double last = AnimationNumber(table, 0, table.DataRows() - 1);
   const double t1 = first;
-  const double t2 = AnimationNumber(table, 0, 1, sep);
-  ComputeValueLines(model, table, 0, t1, t2, sep);
+  const double t2 = AnimationNumber(table, 0, 1);
+  ComputeValueLines(model, table, 0, t1, t2);
   state.K = 0;
   state.T1 = t1;
   state.T2 = t2;
@@ -88,9 +74,8 @@ bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& 
   return true;
 }
 
-void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table,
-                    char sep) {
-  const int m = static_cast<int>(table.size());
+void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table) {
+  const int m = static_cast<int>(table.DataRows());
   state.K = std::clamp(state.K, 0, std::max(m - 1, 0));
   while (state.T > state.T2) {
     state.T1 = state.T2;
@@ -99,7 +84,7 @@ void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimat
       state.TimerEnabled = false;
       return;
     }
-    state.T2 = AnimationNumber(table, 0, static_cast<size_t>(state.K + 1), sep);
+    state.T2 = AnimationNumber(table, 0, static_cast<size_t>(state.K + 1));
   }
   while (state.T < state.T1) {
     if (state.K == 0) {
@@ -108,9 +93,9 @@ void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimat
     }
     state.T2 = state.T1;
     --state.K;
-    state.T1 = AnimationNumber(table, 0, static_cast<size_t>(state.K), sep);
+    state.T1 = AnimationNumber(table, 0, static_cast<size_t>(state.K));
   }
-  ComputeValueLines(model, table, static_cast<size_t>(state.K), state.T1, state.T2, sep);
+  ComputeValueLines(model, table, static_cast<size_t>(state.K), state.T1, state.T2);
 }
 
 int TrackBarPosition(const TPlaybackState& state) {

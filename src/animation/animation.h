@@ -4,29 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "document/datatable.h"
 #include "schematic/model.h"
 #include "shell/stringtable.h"
 
 namespace telk {
 
-// The animation's own copy of the data rows: time in column 0, then one value column per
-// drawn volume, series after series. No header rows.
-using TAnimationTable = TTableRows;
+// The rows the animation plays: time in column 0, then one value column per drawn volume,
+// series after series. No header rows (the data table's data rows, sharing its values).
+using TAnimationTable = TDataTable;
 
-// The data table's rows from row 2 on, as text; at least one row.
-TAnimationTable TransferToAnimation(const TTableRows& dataTable);
-
-// The rows of a data file (cells after two blanks each), as an animation table.
-TAnimationTable AnimationTableFromDataFile(const std::vector<std::string>& lines);
+// The cell texts of a data file's lines (cells after blanks; blank lines skipped); at least
+// one row.
+TTableRows DataFileRows(const std::vector<std::string>& lines);
 
 // The number in a cell; Error with the standard conversion message when it is not one
 // (a cell the table does not have reads as empty text).
-double AnimationNumber(const TAnimationTable& table, size_t column, size_t row, char sep);
+double AnimationNumber(const TAnimationTable& table, size_t column, size_t row);
 
 // Gives every drawn volume the straight line through its values at rows k and k + 1, at
 // the times t1 and t2. Over an interval of no length the value of row k + 1 holds.
 void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, size_t k, double t1,
-                       double t2, char sep);
+                       double t2);
 
 // Where the playback is.
 struct TPlaybackState {
@@ -43,12 +42,11 @@ struct TPlaybackState {
 
 // Play: from the first time point, step 0.01; false (nothing prepared) for a table of fewer
 // than two rows. Equal first and last times leave the track bar at 0.
-bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table, char sep);
+bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table);
 
 // Moves the interval to the one holding T, reading only the rows next to it; switches the
 // timer off past either end.
-void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table,
-                    char sep);
+void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table);
 
 // The track bar's position for the current time (0..1000).
 int TrackBarPosition(const TPlaybackState& state);

@@ -53,22 +53,24 @@ struct RenderData {
 RenderData ReadRenderData(const std::string& path) {
   const TextLines lines = ReadTextFile(path);
   RenderData data;
+  TTableRows rows;
   if (!lines.empty() && lines.front().starts_with("time,")) {
     data.columns = SplitCsvLine(lines.front());
     for (size_t i = 1; i < lines.size(); ++i) {
-      if (!lines[i].empty()) data.table.push_back(SplitCsvLine(lines[i]));
+      if (!lines[i].empty()) rows.push_back(SplitCsvLine(lines[i]));
     }
-    if (data.table.empty()) data.table.push_back({""});
+    if (rows.empty()) rows.push_back({""});
   } else {
-    data.table = AnimationTableFromDataFile(lines);
+    rows = DataFileRows(lines);
   }
-  for (auto& row : data.table) {
+  for (auto& row : rows) {
     for (std::string& cell : row) {
       if (!ParseReal(cell, '.') && ParseReal(cell, ',')) {
         std::replace(cell.begin(), cell.end(), ',', '.');
       }
     }
   }
+  data.table = TDataTable::FromTexts(rows, 0, '.');
   return data;
 }
 

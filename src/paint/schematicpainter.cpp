@@ -100,9 +100,9 @@ void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char
 QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
                    QSize schematicSize, bool withLegend, char sep) {
   TPlaybackState state;
-  if (Play(state, model, table, sep)) {
+  if (Play(state, model, table)) {
     state.T = t;
-    SearchInterval(state, model, table, sep);
+    SearchInterval(state, model, table);
   }
   TSchematicTransform transform;
   RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height());

@@ -33,35 +33,36 @@ void SortByTime(TCurve& curve) {
 
 }  // namespace
 
-bool HasColumn(const TTableRows& table, size_t column) {
-  return !table.empty() && column < table[0].size();
-}
+bool HasColumn(const TDataTable& table, size_t column) { return column < table.ColumnCount(); }
 
-TCurve ReadCurve(const TTableRows& table, size_t column, char sep) {
+TCurve ReadCurve(const TDataTable& table, size_t column) {
   TCurve curve;
   if (!HasColumn(table, column)) return curve;
-  const size_t rows = table.size() > 2 ? table.size() - 2 : 0;
+  const size_t rows = table.DataRows();
   curve.x.reserve(rows);
   curve.y.reserve(rows);
-  for (size_t r = 2; r < table.size(); ++r) {
-    const auto& row = table[r];
-    const std::string& xText = row.empty() ? std::string() : row[0];
-    static const std::string kEmpty;
-    const std::string& yText = column < row.size() ? row[column] : kEmpty;
-    const std::optional<double> x = ParseReal(xText, sep);
-    const std::optional<double> y = x ? ParseReal(yText, sep) : std::nullopt;
+  // Straight from the values while no cell of the table is edited.
+  const std::span<const float> times = table.Values(0), values = table.Values(column);
+  const bool plain = !table.HasEdits() && times.size() >= rows && values.size() >= rows;
+  for (size_t r = 0; r < rows; ++r) {
+    std::optional<double> x, y;
+    if (plain && std::isfinite(times[r]) && std::isfinite(values[r])) {
+      x = times[r];
+      y = values[r];
+    } else {
+      x = table.Number(0, r);
+      y = x ? table.Number(column, r) : std::nullopt;
+    }
     if (!x || !y) {
-      curve.error = NotANumberMessage(x ? yText : xText);
+      curve.error = NotANumberMessage(table.Cell(x ? column : 0, r + table.HeaderRows()));
       break;
     }
     curve.x.push_back(*x);
     curve.y.push_back(*y);
-    if (std::isfinite(*x) && std::isfinite(*y)) {
-      curve.xMin = std::min(curve.xMin, *x);
-      curve.xMax = std::max(curve.xMax, *x);
-      curve.yMin = std::min(curve.yMin, *y);
-      curve.yMax = std::max(curve.yMax, *y);
-    }
+    curve.xMin = std::min(curve.xMin, *x);
+    curve.xMax = std::max(curve.xMax, *x);
+    curve.yMin = std::min(curve.yMin, *y);
+    curve.yMax = std::max(curve.yMax, *y);
   }
   SortByTime(curve);
   return curve;

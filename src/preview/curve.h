@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/stringtable.h"
+#include "document/datatable.h"
 #include "shell/textfile.h"
 
 namespace telk {
 
-// One time history of the data table: column 0 against another column, rows 2 on.
+// One time history of the data table: column 0 against another column, over the data rows.
 struct TCurve {
   std::vector<double> x;
   std::vector<double> y;
@@ -23,10 +23,10 @@ struct TCurve {
 // first cell that is not a number with the standard conversion message. The points are
 // ordered by ascending time (rows of equal times keep their order; NaN times go last), so
 // a table whose time goes back draws no zig-zag.
-TCurve ReadCurve(const TTableRows& table, size_t column, char decimalSeparator);
+TCurve ReadCurve(const TDataTable& table, size_t column);
 
-// Whether the table has the column (in its first header row).
-bool HasColumn(const TTableRows& table, size_t column);
+// Whether the table has the column.
+bool HasColumn(const TDataTable& table, size_t column);
 
 // The indices of the points to hand to a chart that is `columns` pixels wide over x from
 // xFrom to xTo: of each run of points that fall in one pixel column, the lowest and the

@@ -59,7 +59,8 @@ QToolButton* ToolStripButton(const char* name, const QString& hint, QStyle::Stan
 
 }  // namespace
 
-TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), Document(LocaleDecimalSeparator()), dialogs_(dialogs) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("TELK. Version 02.000 30.01.200   Betta"));
   setWindowIcon(ProgramIcon());
@@ -80,7 +81,10 @@ TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), di
   ReadConfigurationAtStart();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The pages show the document: they go while it is still there.
+  delete takeCentralWidget();
+}
 
 void TForm1::SetToolWindows(TForm3* form3, TForm4* form4) {
   form3_ = form3;
@@ -97,10 +101,11 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 
 QString TForm1::ProposedFile(const QString& last, const QString& name) const {
   if (!last.isEmpty()) return last;
-  const QFileInfo data(ToQString(Files.DataFileName));
-  const QDir folder = data.isDir()                 ? QDir(data.filePath())
-                      : Files.DataFileName.empty() ? QDir(ToQString(StartDirectory.string()))
-                                                   : data.dir();
+  const QFileInfo data(ToQString(Document.Files.DataFileName));
+  const QDir folder = data.isDir() ? QDir(data.filePath())
+                      : Document.Files.DataFileName.empty()
+                          ? QDir(ToQString(Document.StartDirectory.string()))
+                          : data.dir();
   return folder.filePath(name);
 }
 
@@ -183,7 +188,7 @@ QWidget* TForm1::CreateGeneralPage() {
 
   StringGrid1 = new TStringGrid(left);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-  StringGrid1->SetRows({{""}}, 0);  // the animation table starts as one empty cell
+  StringGrid1->ShowTable(&Document.AnimationTable, 0);
   leftLayout->addWidget(StringGrid1, 1);
   layout->addWidget(left);
 
@@ -226,23 +231,23 @@ void TForm1::ReadConfigurationAtStart() {
   RunCommand([this] {
     const std::filesystem::path here = std::filesystem::current_path();
     if (auto files = ReadConfiguration(here)) {
-      Files = std::move(*files);
+      Document.Files = std::move(*files);
     } else {
       dialogs_.Message(QStringLiteral("Файл конфигурации vkt.cfg не найден. Ура!"),
                        QStringLiteral("Поздравления"));
       const std::string folder = here.string();
-      Files = {folder, folder, folder, folder, folder};
+      Document.Files = {folder, folder, folder, folder, folder};
     }
   });
   std::error_code ignored;
-  StartDirectory = std::filesystem::current_path(ignored);
+  Document.StartDirectory = std::filesystem::current_path(ignored);
 }
 
 void TForm1::WriteConfigurationAtClose() {
   RunCommand([this] {
     // A file dialog may have moved the working folder; the file stays where we started.
-    std::filesystem::current_path(StartDirectory);
-    WriteConfiguration(StartDirectory, Files);
+    std::filesystem::current_path(Document.StartDirectory);
+    WriteConfiguration(Document.StartDirectory, Document.Files);
   });
 }
 
@@ -266,12 +271,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::indta1Click() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
-                                             ToQString(Files.DeckFileName));
+                                             ToQString(Document.Files.DeckFileName));
   const QFileInfo chosen(path);
   if (path.isEmpty() || !chosen.exists() || chosen.isDir()) return;
-  Files.DeckFileName = ToStdString(chosen.absoluteFilePath());
+  Document.Files.DeckFileName = ToStdString(chosen.absoluteFilePath());
 
-  std::string bytes = ReadFileBytes(std::filesystem::path(Files.DeckFileName));
+  std::string bytes = ReadFileBytes(std::filesystem::path(Document.Files.DeckFileName));
   if (LooksBinary(bytes)) {
     dialogs_.Message(QStringLiteral("Файл ") + path +
                          QStringLiteral(" - не входной файл RELAP5: в нём двоичные данные. "
@@ -280,16 +285,17 @@ void TForm1::indta1Click() {
     return;
   }
 
-  ComponentModel.Clear();
-  DeckCards.reset();
+  Document.ComponentModel.Clear();
+  Document.DeckCards.reset();
   form3_->ResetTables();
   TextLines lines = SplitLines(DecodeFileText(std::move(bytes)));
   Memo1->setPlainText(ToQStringList(lines).join('\n'));
   TDeck deck = ParseDeck(std::move(lines));
   SortComponentTable(deck.ComponentTable);
-  ComponentModel = std::move(deck.Model);
-  DeckCards.emplace(ComponentModel.DeckText);
-  const bool empty = ComponentModel.Components.empty() && ComponentModel.Junctions.empty();
+  Document.ComponentModel = std::move(deck.Model);
+  Document.DeckCards.emplace(Document.ComponentModel.DeckText);
+  const bool empty =
+      Document.ComponentModel.Components.empty() && Document.ComponentModel.Junctions.empty();
   form3_->ShowDeckTables(std::move(deck.ComponentTable), std::move(deck.JunctionTable));
   if (empty) {
     dialogs_.Message(QStringLiteral("В файле ") + path +
@@ -298,18 +304,23 @@ void TForm1::indta1Click() {
   }
 }
 
+void TForm1::ShowAnimationTable() {
+  StringGrid1->ShowTable(&Document.AnimationTable, 0);
+  StringGrid1->FitColumnsToContents();
+}
+
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }
 
 void TForm1::LoadModelFile() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
-                                             ToQString(Files.ModelFileName));
+                                             ToQString(Document.Files.ModelFileName));
   if (path.isEmpty()) return;
-  Files.ModelFileName = ToStdString(path);
+  Document.Files.ModelFileName = ToStdString(path);
   if (!QFileInfo(path).isFile()) return;
   std::vector<std::string> notes;
   try {
-    notes =
-        telk::LoadModelFile(ReadTextFile(Files.ModelFileName), LocaleDecimalSeparator(), Schematic);
+    notes = telk::LoadModelFile(ReadTextFile(Document.Files.ModelFileName),
+                                LocaleDecimalSeparator(), Document.Schematic);
   } catch (...) {
     form4_->RefreshSeriesList(-1);  // the list shows what the model holds, read so far
     throw;
@@ -325,11 +336,11 @@ void TForm1::LoadModelFile() {
 
 void TForm1::SaveModelFile() {
   const QString path = dialogs_.SaveFileName(QStringLiteral("Сохраняем в файл типа MODEL"),
-                                             ToQString(Files.ModelFileName));
+                                             ToQString(Document.Files.ModelFileName));
   if (path.isEmpty()) return;
   if (!ConfirmOverwrite(path)) return;
-  WriteTextFile(ToStdString(path), ModelFileLines(Schematic, LocaleDecimalSeparator()));
-  Files.ModelFileName = ToStdString(path);
+  WriteTextFile(ToStdString(path), ModelFileLines(Document.Schematic, LocaleDecimalSeparator()));
+  Document.Files.ModelFileName = ToStdString(path);
 }
 
 void TForm1::N6Click() {

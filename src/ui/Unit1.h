@@ -6,15 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "animation/animation.h"
-#include "animation/view.h"
-#include "deck/componentmodel.h"
-#include "deck/deckcards.h"
-#include "plotfile/catalogue.h"
-#include "preview/curvesets.h"
-#include "request/request.h"
-#include "schematic/model.h"
-#include "shell/config.h"
+#include "document/document.h"
 
 class QAction;
 class QLineEdit;
@@ -34,7 +26,7 @@ class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
 
-// The main window: four pages, the menu, and all state of the program.
+// The main window: four pages and the menu, over the document of the user's work.
 class TForm1 final : public QMainWindow {
   Q_OBJECT
  public:
@@ -73,18 +65,10 @@ class TForm1 final : public QMainWindow {
   // Shows the schematic as it is now.
   void RepaintSchematic();
 
-  // The five remembered files and the folder the program started in.
-  TRememberedFiles Files;
-  std::filesystem::path StartDirectory;
+  // Shows the animation table anew after it was replaced.
+  void ShowAnimationTable();
 
-  TComponentModel ComponentModel;
-  std::optional<TDeckCards> DeckCards;  // the cards of the deck, for the builders
-  TSchematicModel Schematic;
-  TPlaybackState Playback;
-  TSchematicTransform Transform;
-  TRequest Request;
-  TCatalogue Catalogue;
-  std::vector<TCurveSet> CurveSets;
+  TDocument Document;
 
   // Controls named as users' scripts and tests know them.
   QTabWidget* PageControl1 = nullptr;

@@ -20,7 +20,9 @@
 namespace telk {
 
 TForm3::TForm3(TForm1* main)
-    : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)), main_(main) {
+    : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)),
+      main_(main),
+      doc_(main->Document) {
   setObjectName(QStringLiteral("Form3"));
   move(0, 100);
 
@@ -82,7 +84,7 @@ void TForm3::StringGrid4Click() {
   auto item = [](const TComponentEnd& end) {
     return QString::number(end.Component) + QStringLiteral("   ") + QString::number(end.Volume);
   };
-  for (const TRelapCompJun& j : main_->ComponentModel.Junctions) {
+  for (const TRelapCompJun& j : doc_.ComponentModel.Junctions) {
     if (j.First.Component == n)
       (IsOutletEnd(j.First) ? ListBox3 : ListBox2)->addItem(item(j.Second));
     if (j.Second.Component == n)
@@ -115,7 +117,7 @@ void TForm3::FollowConnection(QListWidget* list, bool outlet) {
   PickComponent(number);
   const int32_t other = IntOrZero(number);
   if (current <= 0 || other <= 0) return;
-  const auto& junctions = main_->ComponentModel.Junctions;
+  const auto& junctions = doc_.ComponentModel.Junctions;
   int found = -1;
   for (size_t j = 0; j < junctions.size(); ++j) {
     const TRelapCompJun& c = junctions[j];
@@ -144,37 +146,36 @@ void TForm3::StringGrid5DblClick() {
 
 void TForm3::Button3Click() {
   const int row = StringGrid4->Row();
-  const TComponentModel& model = main_->ComponentModel;
-  if (row <= 0 || model.Components.empty() || model.Junctions.empty() || !main_->DeckCards) return;
+  const TComponentModel& model = doc_.ComponentModel;
+  if (row <= 0 || model.Components.empty() || model.Junctions.empty() || !doc_.DeckCards) return;
   if (StringGrid4->Cell(2, row) == "HeatStruct") return;
   const std::string number = StringGrid4->Cell(0, row);
   const std::string name = StringGrid4->Cell(1, row);
   TForm4* builder = main_->Form4();
   try {
-    BuildSeriesFromComponent(main_->Schematic, *main_->DeckCards, number, name,
-                             CheckBox1->isChecked(), CheckBox3->isChecked(),
-                             builder->ShapeSetting(), builder->SizeSetting(),
-                             LocaleDecimalSeparator());
+    BuildSeriesFromComponent(doc_.Schematic, *doc_.DeckCards, number, name, CheckBox1->isChecked(),
+                             CheckBox3->isChecked(), builder->ShapeSetting(),
+                             builder->SizeSetting(), LocaleDecimalSeparator());
   } catch (...) {
-    builder->RefreshSeriesList(main_->Schematic.Count() - 1);  // the series stays, as built so far
+    builder->RefreshSeriesList(doc_.Schematic.Count() - 1);  // the series stays, as built so far
     throw;
   }
-  builder->RefreshSeriesList(main_->Schematic.Count() - 1);
+  builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
   main_->RepaintSchematic();
 }
 
 void TForm3::Button11Click() {
   const int row = StringGrid5->Row();
-  const auto& junctions = main_->ComponentModel.Junctions;
+  const auto& junctions = doc_.ComponentModel.Junctions;
   if (StringGrid5->RowCount() <= 1 || row < 1 || static_cast<size_t>(row) > junctions.size() ||
-      !main_->DeckCards) {
+      !doc_.DeckCards) {
     return;
   }
   const int32_t h = ParseInt(StringGrid5->Cell(0, row)).value_or(-1);
   const TRelapCompJun& entry = junctions[static_cast<size_t>(row - 1)];
   if (entry.Number != h || entry.Type != "HeatStruct") return;
-  if (BuildHeatStructureSeries(main_->Schematic, *main_->DeckCards, h, entry) != nullptr) {
-    main_->Form4()->RefreshSeriesList(main_->Schematic.Count() - 1);
+  if (BuildHeatStructureSeries(doc_.Schematic, *doc_.DeckCards, h, entry) != nullptr) {
+    main_->Form4()->RefreshSeriesList(doc_.Schematic.Count() - 1);
   }
   main_->RepaintSchematic();
 }

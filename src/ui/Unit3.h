@@ -11,6 +11,7 @@ class QPushButton;
 namespace telk {
 
 class TForm1;
+struct TDocument;
 class TStringGrid;
 
 // The components and connections window: the components and junctions of the deck.
@@ -49,6 +50,7 @@ class TForm3 final : public TToolWindow {
   void PickComponent(const std::string& number);
 
   TForm1* main_;
+  TDocument& doc_;
   bool picking_ = false;  // the program picks a row of StringGrid4 itself
 };
 

@@ -58,7 +58,9 @@ const QStringList kParameters = {"boron", "floreg", "p",    "quala", "quale",   
 }  // namespace
 
 TForm4::TForm4(TForm1* main)
-    : TToolWindow(main, QStringLiteral("Построение TELK"), QSize(258, 575)), main_(main) {
+    : TToolWindow(main, QStringLiteral("Построение TELK"), QSize(258, 575)),
+      main_(main),
+      doc_(main->Document) {
   setObjectName(QStringLiteral("Form4"));
   move(1000, 100);
 
@@ -215,16 +217,16 @@ void TForm4::SetAttachmentControls(bool attached) {
 void TForm4::RefreshSeriesList(int pick) {
   refreshing_ = true;
   ListBox5->clear();
-  for (const auto& series : main_->Schematic.Series) ListBox5->addItem(ToQString(series->Name));
+  for (const auto& series : doc_.Schematic.Series) ListBox5->addItem(ToQString(series->Name));
   if (pick >= 0 && pick < ListBox5->count()) ListBox5->setCurrentRow(pick);
   refreshing_ = false;
 }
 
 TSeries* TForm4::PickedSeries() const {
   const int row = ListBox5->currentRow();
-  if (row < 0 || row >= main_->Schematic.Count() || !ListBox5->item(row)->isSelected())
+  if (row < 0 || row >= doc_.Schematic.Count() || !ListBox5->item(row)->isSelected())
     return nullptr;
-  return main_->Schematic.Series[static_cast<size_t>(row)].get();
+  return doc_.Schematic.Series[static_cast<size_t>(row)].get();
 }
 
 void TForm4::ListBox5Click() {
@@ -234,8 +236,8 @@ void TForm4::ListBox5Click() {
   ComboBox1->clear();
   for (QLineEdit* edit : {Edit11, Edit12, Edit13, Edit23, Edit26, Edit19, Edit20})
     edit->setText(QStringLiteral(" "));
-  for (const auto& series : main_->Schematic.Series) ComboBox1->addItem(ToQString(series->Name));
-  ResolveAttachments(main_->Schematic);
+  for (const auto& series : doc_.Schematic.Series) ComboBox1->addItem(ToQString(series->Name));
+  ResolveAttachments(doc_.Schematic);
 
   TSeries* s = PickedSeries();
   if (s == nullptr) {
@@ -297,7 +299,7 @@ void TForm4::Button1Click() {
   s->Parameter = ToStdString(ComboBox6->currentText());
   s->AttachedTo = nullptr;
   if (CheckBox2->isChecked()) {
-    if (AttachSeries(main_->Schematic, *s, ToStdString(ComboBox1->currentText()),
+    if (AttachSeries(doc_.Schematic, *s, ToStdString(ComboBox1->currentText()),
                      ComboBox2->currentIndex(), integer(Edit6, 0))) {
       main_->RepaintSchematic();
     }
@@ -355,7 +357,7 @@ void TForm4::Button12Click() {
 void TForm4::BitBtn10Click() {
   const int row = ListBox5->currentRow();
   if (ListBox5->count() == 0 || row < 0) return;
-  if (DeleteSeries(main_->Schematic, row, ToStdString(ListBox5->item(row)->text()))) {
+  if (DeleteSeries(doc_.Schematic, row, ToStdString(ListBox5->item(row)->text()))) {
     RefreshSeriesList(row - 1);
     ListBox5Click();  // the panel shows the series picked now, or none
     main_->RepaintSchematic();
@@ -363,7 +365,7 @@ void TForm4::BitBtn10Click() {
 }
 
 void TForm4::BitBtn15Click() {
-  DeleteAllSeries(main_->Schematic);
+  DeleteAllSeries(doc_.Schematic);
   RefreshSeriesList(-1);
   ListBox5Click();  // no series is picked: the panel shows none
   main_->RepaintSchematic();

@@ -17,6 +17,7 @@ class QToolButton;
 namespace telk {
 
 class TForm1;
+struct TDocument;
 struct TSeries;
 
 // The model builder window: the series of the schematic, their place, attachment and look.
@@ -87,6 +88,7 @@ class TForm4 final : public TToolWindow {
   void ShowPreviews();
 
   TForm1* main_;
+  TDocument& doc_;
   bool refreshing_ = false;  // the program refills ListBox5 itself
 };
 

@@ -45,14 +45,14 @@ void TSchematicView::ClearFrame() {
   if (!Frame.isNull()) Frame.fill(SchematicBackground());
 }
 
-TLegendView::TLegendView(TForm1& main, QWidget* parent) : QWidget(parent), main_(main) {}
+TLegendView::TLegendView(TForm1& main, QWidget* parent) : QWidget(parent), doc_(main.Document) {}
 
 void TLegendView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintLegend(painter, LegendEntries(main_.Schematic), LocaleDecimalSeparator());
+  PaintLegend(painter, LegendEntries(doc_.Schematic), LocaleDecimalSeparator());
 }
 
-TEventsPage::TEventsPage(TForm1& main) : main_(main) {
+TEventsPage::TEventsPage(TForm1& main) : main_(main), doc_(main.Document) {
   setObjectName(QStringLiteral("TabSheet2"));
   Panel6 = Named<QWidget>("Panel6", this);
   Panel6->setAutoFillBackground(true);
@@ -108,7 +108,7 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(main_.Playback.TimerInterval);
+  Timer1->setInterval(doc_.Playback.TimerInterval);
 
   connect(Button4, &QPushButton::clicked, this, main_.Command([this] { Button4Click(); }));
   connect(Button5, &QPushButton::clicked, this, main_.Command([this] { Button5Click(); }));
@@ -151,36 +151,36 @@ void TEventsPage::UpdateTrackBarWidth() {
 }
 
 void TEventsPage::SyncTimer() {
-  Timer1->setInterval(main_.Playback.TimerInterval);
-  if (main_.Playback.TimerEnabled && !Timer1->isActive()) Timer1->start();
-  if (!main_.Playback.TimerEnabled && Timer1->isActive()) Timer1->stop();
+  Timer1->setInterval(doc_.Playback.TimerInterval);
+  if (doc_.Playback.TimerEnabled && !Timer1->isActive()) Timer1->start();
+  if (!doc_.Playback.TimerEnabled && Timer1->isActive()) Timer1->stop();
 }
 
 void TEventsPage::Button4Click() {
-  TPlaybackState& state = main_.Playback;
+  TPlaybackState& state = doc_.Playback;
   state.T = 0.0;
   state.S = 0.01;
-  RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
-  const TAnimationTable& table = main_.StringGrid1->Rows();
-  if (table.size() < 2) return;
-  Play(state, main_.Schematic, table, LocaleDecimalSeparator());
+  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height());
+  const TAnimationTable& table = doc_.AnimationTable;
+  if (table.DataRows() < 2) return;
+  Play(state, doc_.Schematic, table);
   SyncTimer();
 }
 
 void TEventsPage::Button5Click() {
   // Before Play there is nothing to resume: the times and value lines are not prepared.
-  if (!main_.Playback.Prepared) return;
-  main_.Playback.TimerEnabled = !main_.Playback.TimerEnabled;
+  if (!doc_.Playback.Prepared) return;
+  doc_.Playback.TimerEnabled = !doc_.Playback.TimerEnabled;
   SyncTimer();
 }
 
 void TEventsPage::SpeedClick(int speed) {
-  SetSpeed(main_.Playback, speed);
-  Timer1->setInterval(main_.Playback.TimerInterval);
+  SetSpeed(doc_.Playback, speed);
+  Timer1->setInterval(doc_.Playback.TimerInterval);
 }
 
 void TEventsPage::Timer1Timer() {
-  TPlaybackState& state = main_.Playback;
+  TPlaybackState& state = doc_.Playback;
   try {
     ShowFrame(state.T);
   } catch (...) {
@@ -193,15 +193,15 @@ void TEventsPage::Timer1Timer() {
 }
 
 void TEventsPage::ShowFrame(double t) {
-  TPlaybackState& state = main_.Playback;
+  TPlaybackState& state = doc_.Playback;
   state.T = t;
   const char sep = LocaleDecimalSeparator();
   if (state.Prepared && (t < state.T1 || t > state.T2)) {
-    SearchInterval(state, main_.Schematic, main_.StringGrid1->Rows(), sep);
+    SearchInterval(state, doc_.Schematic, doc_.AnimationTable);
     SyncTimer();
   }
   if (!PaintBox3->Frame.isNull()) {
-    PaintSchematic(PaintBox3->Frame, main_.Schematic, main_.Transform, t);
+    PaintSchematic(PaintBox3->Frame, doc_.Schematic, doc_.Transform, t);
     PaintBox3->update();
   }
   state.Guard = true;
@@ -213,7 +213,7 @@ void TEventsPage::ShowFrame(double t) {
 }
 
 void TEventsPage::TrackBar1Change(int position) {
-  TPlaybackState& state = main_.Playback;
+  TPlaybackState& state = doc_.Playback;
   if (state.TrackScale == 0 || state.Guard) return;
   ShowFrame((position - state.TrackOffset) / state.TrackScale);
 }
@@ -221,13 +221,13 @@ void TEventsPage::TrackBar1Change(int position) {
 void TEventsPage::PaintBox3Paint() {
   // A changed model or fit is drawn anew; only playback frames paint over the last one.
   PaintBox3->ClearFrame();
-  RecomputeTransform(main_.Transform, main_.Schematic, PaintBox3->width(), PaintBox3->height());
+  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height());
   if (Panel6Dock == Dock::Floating) {  // a floating legend is as wide as its entries
-    Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20,
+    Panel6->resize(static_cast<int>(LegendEntries(doc_.Schematic).size()) * 150 + 20,
                    Panel6->height());
   }
   PaintBox7->update();
-  ShowFrame(main_.Playback.T);
+  ShowFrame(doc_.Playback.T);
 }
 
 bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
@@ -263,7 +263,7 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
       } else if (Panel6->y() < box.top()) {
         Panel6Dock = Dock::Top;
       } else {
-        Panel6->resize(static_cast<int>(LegendEntries(main_.Schematic).size()) * 150 + 20,
+        Panel6->resize(static_cast<int>(LegendEntries(doc_.Schematic).size()) * 150 + 20,
                        Panel6->height());
       }
       dragging_ = false;
@@ -287,8 +287,8 @@ void TEventsPage::SaveFrame() {
 }
 
 void TEventsPage::SaveFrames() {
-  const TAnimationTable& table = main_.StringGrid1->Rows();
-  if (table.size() < 2) {
+  const TAnimationTable& table = doc_.AnimationTable;
+  if (table.DataRows() < 2) {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
@@ -298,9 +298,9 @@ void TEventsPage::SaveFrames() {
   if (path.isEmpty()) return;
   framesFile_ = path;
   const char sep = LocaleDecimalSeparator();
-  const double first = AnimationNumber(table, 0, 0, sep);
-  const double last = AnimationNumber(table, 0, table.size() - 1, sep);
-  const double step = main_.Playback.S > 0 ? main_.Playback.S : 0.01;
+  const double first = AnimationNumber(table, 0, 0);
+  const double last = AnimationNumber(table, 0, table.DataRows() - 1);
+  const double step = doc_.Playback.S > 0 ? doc_.Playback.S : 0.01;
   const QFileInfo info(path);
   const QString stem = info.dir().filePath(info.completeBaseName());
   std::vector<std::pair<double, QString>> frames;
@@ -317,14 +317,12 @@ void TEventsPage::SaveFrames() {
     }
   }
   for (const auto& [t, file] : frames) {
-    SavePng(RenderFrame(main_.Schematic, table, t, PaintBox3->size(), true, sep),
-            ToStdString(file));
+    SavePng(RenderFrame(doc_.Schematic, table, t, PaintBox3->size(), true, sep), ToStdString(file));
   }
   // The frames drew with lines of their own times: give the volumes the current ones back.
-  const TPlaybackState& state = main_.Playback;
-  if (state.Prepared && state.K + 1 < static_cast<int>(table.size())) {
-    ComputeValueLines(main_.Schematic, table, static_cast<size_t>(state.K), state.T1, state.T2,
-                      sep);
+  const TPlaybackState& state = doc_.Playback;
+  if (state.Prepared && state.K + 1 < static_cast<int>(table.DataRows())) {
+    ComputeValueLines(doc_.Schematic, table, static_cast<size_t>(state.K), state.T1, state.T2);
   }
 }
 

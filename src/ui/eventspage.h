@@ -12,6 +12,7 @@ class QTimer;
 namespace telk {
 
 class TForm1;
+struct TDocument;
 
 // The schematic's paint box: it shows the frame drawn last, kept in an image so that a
 // new frame paints over the old one without flicker.
@@ -41,7 +42,7 @@ class TLegendView final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  TForm1& main_;
+  TDocument& doc_;
 };
 
 // The page "События": the schematic coloured for the current time, its legend and playback.
@@ -92,6 +93,7 @@ class TEventsPage final : public QWidget {
   void SyncTimer();
 
   TForm1& main_;
+  TDocument& doc_;
   QString frameFile_;   // the frame saved last in this run
   QString framesFile_;  // the first frame of the sequence saved last in this run
   bool dragging_ = false;

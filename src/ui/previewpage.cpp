@@ -24,7 +24,6 @@
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
-#include "ui/requestpage.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
@@ -54,7 +53,7 @@ void TPreviewChartView::mouseMoveEvent(QMouseEvent* event) {
   QChartView::mouseMoveEvent(event);
 }
 
-TPreviewPage::TPreviewPage(TForm1& main) : main_(main) {
+TPreviewPage::TPreviewPage(TForm1& main) : main_(main), doc_(main.Document) {
   setObjectName(QStringLiteral("TabSheet5"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -177,8 +176,9 @@ QWidget* TPreviewPage::CreateChartPanel() {
 
 void TPreviewPage::Button10Click() {
   ListBox14->clear();
-  const QListWidget* request = main_.TabSheet4->ListBox10;
-  for (int i = 0; i < request->count(); ++i) ListBox14->addItem(request->item(i)->text());
+  for (const TQuerydata& item : doc_.Request.RequestItems) {
+    ListBox14->addItem(ToQString(item.DisplayText));
+  }
 }
 
 void TPreviewPage::ClearSeries() {
@@ -192,12 +192,12 @@ void TPreviewPage::ClearSeries() {
 }
 
 bool TPreviewPage::DrawCurve(int column, const QString& title) {
-  const TTableRows& table = main_.TabSheet4->StringGrid2->Rows();
+  const TDataTable& table = doc_.DataTable;
   if (column < 0 || !HasColumn(table, static_cast<size_t>(column)) ||
       curves_.size() >= Series.size()) {
     return false;
   }
-  TCurve curve = ReadCurve(table, static_cast<size_t>(column), LocaleDecimalSeparator());
+  TCurve curve = ReadCurve(table, static_cast<size_t>(column));
   Series[curves_.size()]->setName(title);
   const std::string error = curve.error;
   curves_.push_back(std::move(curve));
@@ -254,8 +254,8 @@ void TPreviewPage::ListBox14Click() {
 void TPreviewPage::ListBox1Click() {
   ListBox15->clear();
   const int row = ListBox1->currentRow();
-  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
-  const TCurveSet& set = main_.CurveSets[static_cast<size_t>(row)];
+  if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
+  const TCurveSet& set = doc_.CurveSets[static_cast<size_t>(row)];
   for (const TLineItem& member : set.Members) ListBox15->addItem(ToQString(member.Title));
   ClearSeries();
   for (const TLineItem& member : set.Members) {
@@ -273,8 +273,8 @@ void TPreviewPage::ListBox1Click() {
 void TPreviewPage::BitBtn34Click() {
   const int set = ListBox1->currentRow();
   const int member = ListBox15->currentRow();
-  if (set < 0 || member < 0 || static_cast<size_t>(set) >= main_.CurveSets.size()) return;
-  auto& members = main_.CurveSets[static_cast<size_t>(set)].Members;
+  if (set < 0 || member < 0 || static_cast<size_t>(set) >= doc_.CurveSets.size()) return;
+  auto& members = doc_.CurveSets[static_cast<size_t>(set)].Members;
   if (static_cast<size_t>(member) >= members.size()) return;
   members.erase(members.begin() + member);
   delete ListBox15->takeItem(member);
@@ -292,28 +292,28 @@ std::vector<TLineItem> TPreviewPage::SelectedVariables() const {
 
 void TPreviewPage::ShowSets() {
   ListBox1->clear();
-  for (const TCurveSet& set : main_.CurveSets) ListBox1->addItem(ToQString(set.Name));
+  for (const TCurveSet& set : doc_.CurveSets) ListBox1->addItem(ToQString(set.Name));
 }
 
 void TPreviewPage::BitBtn35Click() {
   const std::vector<TLineItem> curves = SelectedVariables();
   if (curves.empty()) return;
-  main_.CurveSets.push_back(MakeCurveSet(main_.CurveSets.size() + 1, curves));
+  doc_.CurveSets.push_back(MakeCurveSet(doc_.CurveSets.size() + 1, curves));
   ShowSets();
   ListBox1->setCurrentRow(ListBox1->count() - 1);  // picking the new set shows it
 }
 
 void TPreviewPage::BitBtn36Click() {
   const int row = ListBox1->currentRow();
-  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
-  AddToCurveSet(main_.CurveSets[static_cast<size_t>(row)], SelectedVariables());
+  if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
+  AddToCurveSet(doc_.CurveSets[static_cast<size_t>(row)], SelectedVariables());
   ListBox1Click();
 }
 
 void TPreviewPage::BitBtn37Click() {
   const int row = ListBox1->currentRow();
-  if (row < 0 || static_cast<size_t>(row) >= main_.CurveSets.size()) return;
-  main_.CurveSets.erase(main_.CurveSets.begin() + row);
+  if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
+  doc_.CurveSets.erase(doc_.CurveSets.begin() + row);
   ShowSets();
   ListBox15->clear();
   ClearSeries();

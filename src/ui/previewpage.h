@@ -18,6 +18,7 @@ class QValueAxis;
 namespace telk {
 
 class TForm1;
+struct TDocument;
 
 // The chart of the preview page: it reports the mouse so that the page can read it out.
 class TPreviewChartView final : public QChartView {
@@ -83,6 +84,7 @@ class TPreviewPage final : public QWidget {
   QString SaveFileName(const QString& title, QString& last, const QString& name);
 
   TForm1& main_;
+  TDocument& doc_;
   std::vector<TCurve> curves_;
   std::vector<int> columns_;
   QValueAxis* axisX_ = nullptr;

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "animation/animation.h"
-#include "plotfile/datafile.h"
+#include "document/datafill.h"
+#include "document/datatablefile.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
 #include "schematic/modelrequest.h"
@@ -55,7 +55,7 @@ std::vector<std::string> ItemTexts(const QListWidget* list) {
 
 }  // namespace
 
-TRequestPage::TRequestPage(TForm1& main) : main_(main) {
+TRequestPage::TRequestPage(TForm1& main) : main_(main), doc_(main.Document) {
   setObjectName(QStringLiteral("TabSheet4"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -220,7 +220,7 @@ QWidget* TRequestPage::CreateDataColumn() {
   layout->addLayout(tools);
   StringGrid2 = Named<TStringGrid>("StringGrid2", column);
   StringGrid2->SetEditable(true);
-  StringGrid2->SetRows({{"", ""}, {"", ""}, {"", ""}}, 2);
+  StringGrid2->ShowTable(&doc_.DataTable, 2);
   layout->addWidget(StringGrid2, 1);
   connect(BitBtn22, &QToolButton::clicked, this, main_.Command([this] { BitBtn22Click(); }));
   connect(BitBtn24, &QToolButton::clicked, this, main_.Command([this] { BitBtn24Click(); }));
@@ -232,9 +232,9 @@ QWidget* TRequestPage::CreateDataColumn() {
 
 QString TRequestPage::OpenPlotFile(TPlotFile& file) {
   const QString path = main_.Dialogs().OpenFileName(
-      QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(main_.Files.PlotFileName));
+      QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(doc_.Files.PlotFileName));
   if (path.isEmpty()) return {};
-  main_.Files.PlotFileName = ToStdString(path);
+  doc_.Files.PlotFileName = ToStdString(path);
   if (!QFileInfo::exists(path)) return {};
   if (!file.Open(ToStdString(path))) {
     main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
@@ -284,10 +284,10 @@ void TRequestPage::BitBtn20Click() {
     ReportNoVariableList(path, QStringLiteral("Перечень переменных оставлен без изменений."));
     return;
   }
-  main_.Catalogue = std::move(*catalogue);
+  doc_.Catalogue = std::move(*catalogue);
   selecting_ = true;
   ListBox11->clear();
-  ListBox11->addItems(ToItems(SortedNames(main_.Catalogue)));
+  ListBox11->addItems(ToItems(SortedNames(doc_.Catalogue)));
   selecting_ = false;
 }
 
@@ -300,7 +300,7 @@ void TRequestPage::SelectSilently(QListWidget* list, int row) {
 void TRequestPage::FillCodes(const std::string& name) {
   selecting_ = true;
   ListBox16->clear();
-  for (const TRstpltData& entry : main_.Catalogue) {
+  for (const TRstpltData& entry : doc_.Catalogue) {
     if (entry.Name == name) {
       ListBox16->addItems(ToItems(SortedCodeTexts(entry.Codes)));
       break;
@@ -364,7 +364,7 @@ bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
 
 std::optional<size_t> TRequestPage::SelectedItem() const {
   const int row = ListBox10->currentRow();
-  const auto& items = main_.Request.RequestItems;
+  const auto& items = doc_.Request.RequestItems;
   if (row < 0 || static_cast<size_t>(row) >= items.size()) return std::nullopt;
   if (ToStdString(ListBox10->item(row)->text()) != items[static_cast<size_t>(row)].DisplayText) {
     return std::nullopt;
@@ -373,7 +373,7 @@ std::optional<size_t> TRequestPage::SelectedItem() const {
 }
 
 void TRequestPage::ShowCoefficients(size_t item) {
-  const TQuerydata& query = main_.Request.RequestItems[item];
+  const TQuerydata& query = doc_.Request.RequestItems[item];
   Edit14->setText(ToQString(FormatReal(query.Multiplier, LocaleDecimalSeparator())));
   Edit15->setText(ToQString(FormatReal(query.Addend, LocaleDecimalSeparator())));
 }
@@ -386,13 +386,13 @@ void TRequestPage::BitBtn2Click() {
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
   TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend);
   ListBox10->addItem(ToQString(item.DisplayText));
-  main_.Request.RequestItems.push_back(std::move(item));
+  doc_.Request.RequestItems.push_back(std::move(item));
   SelectSilently(ListBox10, ListBox10->count() - 1);
-  ShowCoefficients(main_.Request.RequestItems.size() - 1);
+  ShowCoefficients(doc_.Request.RequestItems.size() - 1);
 }
 
 void TRequestPage::BitBtn1Click() {
-  AppendModelRequest(main_.Schematic, main_.Request);
+  AppendModelRequest(doc_.Schematic, doc_.Request);
   ShowRequest();
   ShowTimeWindow();
   Edit14->clear();
@@ -410,13 +410,13 @@ void TRequestPage::BitBtn21Click() {
   if (!addend) return;
   const auto multiplier = main_.ParseSingleOrComplain(Edit14);
   if (!multiplier) return;
-  TQuerydata& query = main_.Request.RequestItems[*item];
+  TQuerydata& query = doc_.Request.RequestItems[*item];
   query.Multiplier = *multiplier;
   query.Addend = *addend;
 }
 
 void TRequestPage::RemoveItem(size_t item) {
-  auto& items = main_.Request.RequestItems;
+  auto& items = doc_.Request.RequestItems;
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
   selecting_ = true;
   delete ListBox10->takeItem(static_cast<int>(item));
@@ -442,7 +442,7 @@ void TRequestPage::BitBtn26Click() {
 
 void TRequestPage::BitBtn4Click() {
   const int row = ListBox10->currentRow();
-  if (row < 0 || !MoveItemUp(main_.Request.RequestItems, static_cast<size_t>(row))) return;
+  if (row < 0 || !MoveItemUp(doc_.Request.RequestItems, static_cast<size_t>(row))) return;
   ShowRequest();
   SelectSilently(ListBox10, row - 1);
   ShowCoefficients(static_cast<size_t>(row - 1));
@@ -450,7 +450,7 @@ void TRequestPage::BitBtn4Click() {
 
 void TRequestPage::BitBtn19Click() {
   const int row = ListBox10->currentRow();
-  if (row < 0 || !MoveItemDown(main_.Request.RequestItems, static_cast<size_t>(row))) return;
+  if (row < 0 || !MoveItemDown(doc_.Request.RequestItems, static_cast<size_t>(row))) return;
   ShowRequest();
   SelectSilently(ListBox10, row + 1);
   ShowCoefficients(static_cast<size_t>(row + 1));
@@ -458,15 +458,15 @@ void TRequestPage::BitBtn19Click() {
 
 void TRequestPage::ShowTimeWindow() {
   const char sep = LocaleDecimalSeparator();
-  Edit2->setText(ToQString(FormatReal(main_.Request.StartTime, sep)));
-  Edit3->setText(ToQString(FormatReal(main_.Request.ShiftTime, sep)));
-  Edit4->setText(ToQString(FormatReal(main_.Request.EndTime, sep)));
+  Edit2->setText(ToQString(FormatReal(doc_.Request.StartTime, sep)));
+  Edit3->setText(ToQString(FormatReal(doc_.Request.ShiftTime, sep)));
+  Edit4->setText(ToQString(FormatReal(doc_.Request.EndTime, sep)));
 }
 
 void TRequestPage::ShowRequest() {
   selecting_ = true;
   ListBox10->clear();
-  for (const TQuerydata& item : main_.Request.RequestItems)
+  for (const TQuerydata& item : doc_.Request.RequestItems)
     ListBox10->addItem(ToQString(item.DisplayText));
   ListBox10->setCurrentRow(-1);
   selecting_ = false;
@@ -483,18 +483,18 @@ bool TRequestPage::ConfirmWrite(const QString& path) {
 }
 
 void TRequestPage::BitBtn23Click() {
-  const TRequest& request = main_.Request;
+  const TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
     main_.Dialogs().Message(kNoData, kError);
     return;
   }
   const QString path =
       main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
-                                   ToQString(main_.Files.RequestFileName));
+                                   ToQString(doc_.Files.RequestFileName));
   if (!path.isEmpty()) {
     if (!ConfirmWrite(path)) return;
     WriteTextFile(ToStdString(path), RequestFileLines(request, LocaleDecimalSeparator()));
-    main_.Files.RequestFileName = ToStdString(path);
+    doc_.Files.RequestFileName = ToStdString(path);
   }
   ShowTimeWindow();
 }
@@ -502,14 +502,14 @@ void TRequestPage::BitBtn23Click() {
 void TRequestPage::BitBtn11Click() {
   const QString path =
       main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
-                                   ToQString(main_.Files.RequestFileName));
+                                   ToQString(doc_.Files.RequestFileName));
   if (path.isEmpty()) return;
-  main_.Files.RequestFileName = ToStdString(path);
+  doc_.Files.RequestFileName = ToStdString(path);
   if (!QFileInfo(path).isFile()) return;
   const TextLines lines = ReadTextFile(ToStdString(path));
   bool read = false;
   try {
-    read = ReadRequestFile(lines, LocaleDecimalSeparator(), main_.Request);
+    read = ReadRequestFile(lines, LocaleDecimalSeparator(), doc_.Request);
   } catch (...) {
     // The items read before a number that does not read stay: the list shows them.
     ShowRequest();
@@ -526,7 +526,7 @@ void TRequestPage::BitBtn11Click() {
 // ---- Data table ------------------------------------------------------------------------
 
 void TRequestPage::BitBtn22Click() {
-  TRequest& request = main_.Request;
+  TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
     main_.Dialogs().Message(kNoData, kError);
     return;
@@ -551,23 +551,17 @@ void TRequestPage::BitBtn22Click() {
   if (path.isEmpty()) return;
   file.SetChunkSize(1 << 20);
   TRequest working = request;
-  TTableRows table = DataTableHeader(working);
-  const char sep = LocaleDecimalSeparator();
+  TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
-        result = ExtractData(
-            file, working,
-            [&](float time, const std::vector<float>& values) {
-              table.push_back(DataTableRow(time, values, sep));
-              return !progress.cancelled.load();
-            },
-            [&](int64_t position, int64_t size) {
+        result = FillDataTable(
+            file, working, LocaleDecimalSeparator(), table, [&](int64_t position, int64_t size) {
               progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
               return !progress.cancelled.load();
             });
       });
-  if (!completed) return;  // cancelled: the table stays as it was
+  if (!completed || !result.completed) return;  // cancelled: the table stays as it was
   if (result.variableLists == 0) {
     ShowProblems(file);
     ReportNoVariableList(path, QStringLiteral("Таблица данных оставлена без изменений."));
@@ -576,17 +570,22 @@ void TRequestPage::BitBtn22Click() {
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     request.RequestItems[k].ValuePosition = working.RequestItems[k].ValuePosition;
   }
-  const bool noRows = table.size() <= 2;
-  StringGrid2->SetRows(std::move(table), 2);
-  StringGrid2->FitColumnsToContents();
+  const bool noRows = table.DataRows() == 0;
+  doc_.DataTable = std::move(table);
+  ShowDataTable();
   ShowProblems(file);
   if (noRows) ReportEmptyWindow(path, result);
+}
+
+void TRequestPage::ShowDataTable() {
+  StringGrid2->ShowTable(&doc_.DataTable, 2);
+  StringGrid2->FitColumnsToContents();
 }
 
 void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
   const char sep = LocaleDecimalSeparator();
   auto real = [sep](double value) { return ToQString(FormatReal(value, sep)); };
-  const TRequest& request = main_.Request;
+  const TRequest& request = doc_.Request;
   QString text;
   if (result.records == 0) {
     text = QStringLiteral("В файле ") + path + QStringLiteral(" нет ни одной записи данных.");
@@ -603,20 +602,20 @@ void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResul
 }
 
 void TRequestPage::BitBtn5Click() {
-  main_.StringGrid1->SetRows(TransferToAnimation(StringGrid2->Rows()), 0);
-  main_.StringGrid1->FitColumnsToContents();
+  doc_.AnimationTable = doc_.DataTable.DataRowsOnly();
+  main_.ShowAnimationTable();
 }
 
 void TRequestPage::BitBtn24Click() {
-  if (StringGrid2->RowCount() <= 3) {
+  if (doc_.DataTable.DataRows() <= 1) {
     main_.Dialogs().Message(kNoData, kError);
     return;
   }
   const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Strip"),
-                                                    ToQString(main_.Files.DataFileName));
+                                                    ToQString(doc_.Files.DataFileName));
   if (path.isEmpty() || !ConfirmWrite(path)) return;
   // Long tables are written with progress and "Отмена"; a cancelled save keeps the old file.
-  const TTableRows& table = StringGrid2->Rows();
+  const TDataTable& table = doc_.DataTable;
   bool written = false;
   const bool completed =
       RunInBackground(this, QStringLiteral("Запись файла данных..."), [&](TTaskProgress& progress) {
@@ -626,7 +625,7 @@ void TRequestPage::BitBtn24Click() {
         });
       });
   if (!completed || !written) return;
-  main_.Files.DataFileName = ToStdString(path);
+  doc_.Files.DataFileName = ToStdString(path);
 }
 
 }  // namespace telk

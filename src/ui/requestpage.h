@@ -18,6 +18,7 @@ namespace telk {
 struct TExtractionResult;
 
 class TForm1;
+struct TDocument;
 class TStringGrid;
 class TPlotFile;
 
@@ -90,6 +91,9 @@ class TRequestPage final : public QWidget {
   QToolButton* BitBtn5 = nullptr;
   TStringGrid* StringGrid2 = nullptr;
 
+  // Shows the document's data table anew after it was replaced.
+  void ShowDataTable();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,6 +121,7 @@ class TRequestPage final : public QWidget {
   bool ConfirmWrite(const QString& path);
 
   TForm1& main_;
+  TDocument& doc_;
   bool selecting_ = false;  // set while the program itself moves a list's selection
 };
 

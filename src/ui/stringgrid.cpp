@@ -8,19 +8,26 @@ namespace telk {
 
 void TStringTableModel::SetRows(TTableRows rows, int fixedRows) {
   beginResetModel();
-  rows_ = std::move(rows);
-  fixedRows_ = std::min<int>(fixedRows, static_cast<int>(rows_.size()));
-  columns_ = 0;
-  for (const auto& row : rows_) columns_ = std::max(columns_, static_cast<int>(row.size()));
+  ownTable_ = TTextTable(std::move(rows));
+  table_ = &ownTable_;
+  fixedRows_ = std::min<int>(fixedRows, static_cast<int>(table_->RowCount()));
+  endResetModel();
+}
+
+void TStringTableModel::ShowTable(TCellTable* table, int fixedRows) {
+  beginResetModel();
+  ownTable_ = TTextTable();
+  table_ = table;
+  fixedRows_ = std::min<int>(fixedRows, static_cast<int>(table_->RowCount()));
   endResetModel();
 }
 
 int TStringTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size()) - fixedRows_;
+  return parent.isValid() ? 0 : static_cast<int>(table_->RowCount()) - fixedRows_;
 }
 
 int TStringTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columns_;
+  return parent.isValid() ? 0 : static_cast<int>(table_->ColumnCount());
 }
 
 QVariant TStringTableModel::data(const QModelIndex& index, int role) const {
@@ -29,9 +36,8 @@ QVariant TStringTableModel::data(const QModelIndex& index, int role) const {
       !index.isValid()) {
     return {};
   }
-  const auto& row = rows_[static_cast<size_t>(index.row() + fixedRows_)];
-  const auto column = static_cast<size_t>(index.column());
-  return column < row.size() ? ToQString(row[column]) : QString();
+  return ToQString(table_->Cell(static_cast<size_t>(index.column()),
+                                static_cast<size_t>(index.row() + fixedRows_)));
 }
 
 QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -39,8 +45,7 @@ QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation,
   if (orientation == Qt::Vertical) return section + fixedRows_;
   QStringList lines;
   for (int r = 0; r < fixedRows_; ++r) {
-    const auto& row = rows_[static_cast<size_t>(r)];
-    lines.append(static_cast<size_t>(section) < row.size() ? ToQString(row[section]) : QString());
+    lines.append(ToQString(table_->Cell(static_cast<size_t>(section), static_cast<size_t>(r))));
   }
   return lines.join('\n');
 }
@@ -58,13 +63,11 @@ bool TStringTableModel::setData(const QModelIndex& index, const QVariant& value,
 }
 
 void TStringTableModel::SetCell(int column, int row, std::string text) {
-  if (row < fixedRows_ || row >= static_cast<int>(rows_.size()) || column < 0 ||
-      column >= columns_) {
+  if (row < fixedRows_ || row >= static_cast<int>(table_->RowCount()) || column < 0 ||
+      column >= static_cast<int>(table_->ColumnCount())) {
     return;
   }
-  auto& cells = rows_[static_cast<size_t>(row)];
-  if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
-  cells[static_cast<size_t>(column)] = std::move(text);
+  table_->SetCell(static_cast<size_t>(column), static_cast<size_t>(row), std::move(text));
   const QModelIndex changed = index(row - fixedRows_, column);
   emit dataChanged(changed, changed);
 }
@@ -91,11 +94,8 @@ void TStringGrid::SetRows(TTableRows rows, int fixedRows) {
 }
 
 std::string TStringGrid::Cell(int column, int row) const {
-  const TTableRows& rows = model_.Rows();
-  if (row < 0 || column < 0 || static_cast<size_t>(row) >= rows.size()) return {};
-  const auto& cells = rows[static_cast<size_t>(row)];
-  return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)]
-                                                    : std::string();
+  if (row < 0 || column < 0) return {};
+  return model_.Table().Cell(static_cast<size_t>(column), static_cast<size_t>(row));
 }
 
 int TStringGrid::Row() const {

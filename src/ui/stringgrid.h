@@ -2,20 +2,26 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <memory>
 #include <vector>
 
-#include "shell/stringtable.h"
+#include "shell/celltable.h"
 
 namespace telk {
 
-// Cell texts shown by a TStringGrid; the fixed rows at the top become the column headers.
+// The cells of a table as a TStringGrid shows them; the fixed rows at the top become the
+// column headers. Texts are made for the cells in view only.
 class TStringTableModel final : public QAbstractTableModel {
   Q_OBJECT
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
+  // Shows a table of its own.
   void SetRows(TTableRows rows, int fixedRows);
-  const TTableRows& Rows() const { return rows_; }
+  // Shows a table kept elsewhere, which must outlive the model or be replaced first;
+  // called again after the table changed.
+  void ShowTable(TCellTable* table, int fixedRows);
+  const TCellTable& Table() const { return *table_; }
   int FixedRows() const { return fixedRows_; }
   void SetEditable(bool editable) { editable_ = editable; }
   void SetCell(int column, int row, std::string text);
@@ -29,9 +35,9 @@ class TStringTableModel final : public QAbstractTableModel {
 
  private:
   bool editable_ = false;
-  TTableRows rows_;
+  TTextTable ownTable_;
+  TCellTable* table_ = &ownTable_;
   int fixedRows_ = 0;
-  int columns_ = 0;
 };
 
 // A grid of texts addressed as rows of cells, header rows included: row r of the grid is
@@ -42,8 +48,10 @@ class TStringGrid final : public QTableView {
   explicit TStringGrid(QWidget* parent = nullptr);
 
   void SetRows(TTableRows rows, int fixedRows);
-  const TTableRows& Rows() const { return model_.Rows(); }
-  int RowCount() const { return static_cast<int>(model_.Rows().size()); }
+  // Shows a table kept elsewhere (see TStringTableModel::ShowTable).
+  void ShowTable(TCellTable* table, int fixedRows) { model_.ShowTable(table, fixedRows); }
+  const TCellTable& Table() const { return model_.Table(); }
+  int RowCount() const { return static_cast<int>(model_.Table().RowCount()); }
   int FixedRows() const { return model_.FixedRows(); }
   // The cell's text; empty outside the table.
   std::string Cell(int column, int row) const;

@@ -27,43 +27,48 @@ TSchematicModel LineModel(int n) {
 
 // Times and, for one volume, the value 10 times the time.
 TAnimationTable Table(const std::vector<double>& times) {
-  TAnimationTable table;
-  for (double t : times) table.push_back({FormatReal(t, '.'), FormatReal(10 * t, '.')});
-  return table;
+  TTableRows rows;
+  for (double t : times) rows.push_back({FormatReal(t, '.'), FormatReal(10 * t, '.')});
+  return TAnimationTable::FromTexts(rows, 0, '.');
 }
 
+// The animation table of cell texts.
+TAnimationTable Rows(const TTableRows& rows) { return TAnimationTable::FromTexts(rows, 0, '.'); }
+
 TEST(Transfer, DropsTheHeaderRows) {
-  EXPECT_EQ(TransferToAnimation({{"time", "p"}, {"0", "1"}, {"0.5", "2"}, {"1", "x"}}),
-            (TAnimationTable{{"0.5", "2"}, {"1", "x"}}));
-  EXPECT_EQ(TransferToAnimation({{"time", "p"}, {"0", "1"}}), (TAnimationTable{{"", ""}}));
-  EXPECT_EQ(TransferToAnimation({{"time", "p"}, {"0", "1"}, {"3", "4"}}),
-            (TAnimationTable{{"3", "4"}}));
-  EXPECT_EQ(AnimationTableFromDataFile({"  0.5  2  3", "  1  4  5", ""}),
-            (TAnimationTable{{"0.5", "2", "3"}, {"1", "4", "5"}}));
+  auto transfer = [](const TTableRows& rows) {
+    return CellTexts(TDataTable::FromTexts(rows, 2, '.').DataRowsOnly());
+  };
+  EXPECT_EQ(transfer({{"time", "p"}, {"0", "1"}, {"0.5", "2"}, {"1", "x"}}),
+            (TTableRows{{"0.5", "2"}, {"1", "x"}}));
+  EXPECT_EQ(transfer({{"time", "p"}, {"0", "1"}}), (TTableRows{{"", ""}}));
+  EXPECT_EQ(transfer({{"time", "p"}, {"0", "1"}, {"3", "4"}}), (TTableRows{{"3", "4"}}));
+  EXPECT_EQ(DataFileRows({"  0.5  2  3", "  1  4  5", ""}),
+            (TTableRows{{"0.5", "2", "3"}, {"1", "4", "5"}}));
 }
 
 TEST(ValueLines, InterpolateBetweenTimePoints) {
   TSchematicModel model = LineModel(1);
-  ComputeValueLines(model, {{"1", "10"}, {"3", "30"}}, 0, 1, 3, '.');
+  ComputeValueLines(model, Rows({{"1", "10"}, {"3", "30"}}), 0, 1, 3);
   const TVol& v = model.Series[0]->Volumes[0];
   EXPECT_DOUBLE_EQ(v.ValueIntercept + v.ValueSlope * 2, 20);  // halfway: the mean
-  ComputeValueLines(model, {{"1", "10"}, {"1", "30"}}, 0, 1, 1, '.');
+  ComputeValueLines(model, Rows({{"1", "10"}, {"1", "30"}}), 0, 1, 1);
   EXPECT_EQ(v.ValueSlope, 0);  // no length: the later value holds
   EXPECT_EQ(v.ValueIntercept, 30);
-  EXPECT_THROW(ComputeValueLines(model, {{"1", "10"}, {"3"}}, 0, 1, 3, '.'), Error);  // no cell
+  EXPECT_THROW(ComputeValueLines(model, Rows({{"1", "10"}, {"3"}}), 0, 1, 3), Error);  // no cell
 }
 
 TEST(Playback, TicksThroughTheTable) {
   TSchematicModel model = LineModel(1);
   const TAnimationTable table = Table({0, 1, 2});
   TPlaybackState state;
-  ASSERT_TRUE(Play(state, model, table, '.'));
+  ASSERT_TRUE(Play(state, model, table));
   EXPECT_TRUE(state.TimerEnabled);
   EXPECT_EQ(TimeText(state.T, '.'), "0.000");
   EXPECT_EQ(RateText(state, '.'), "0.1");
   int ticks = 0;
   while (state.TimerEnabled && ticks < 1000) {
-    SearchInterval(state, model, table, '.');
+    SearchInterval(state, model, table);
     if (state.T > 1 && state.K == 0) ADD_FAILURE() << "the interval did not move at " << state.T;
     state.T += state.S;
     ++ticks;
@@ -75,9 +80,9 @@ TEST(Playback, TicksThroughTheTable) {
   EXPECT_NEAR(v.ValueIntercept + v.ValueSlope * 2.005, 20.05, 1e-9);
 
   state.T = 0.5;  // a jump back finds its interval again
-  SearchInterval(state, model, table, '.');
+  SearchInterval(state, model, table);
   EXPECT_EQ(state.K, 0);
-  EXPECT_FALSE(Play(state, model, Table({0}), '.'));
+  EXPECT_FALSE(Play(state, model, Table({0})));
 }
 
 TEST(Playback, TrackBarSpeedsAndLabels) {
@@ -85,17 +90,17 @@ TEST(Playback, TrackBarSpeedsAndLabels) {
   const TAnimationTable table = Table({0, 2, 4, 6, 8, 10});
   TPlaybackState state;
   EXPECT_EQ(state.TrackScale, 0);  // before Play the track bar does nothing
-  ASSERT_TRUE(Play(state, model, table, '.'));
+  ASSERT_TRUE(Play(state, model, table));
   state.T = (500 - state.TrackOffset) / state.TrackScale;
   EXPECT_EQ(state.T, 5);
-  SearchInterval(state, model, table, '.');
+  SearchInterval(state, model, table);
   EXPECT_EQ(state.K, 2);
   EXPECT_EQ(TrackBarPosition(state), 500);
 
   SetSpeed(state, 3);
   EXPECT_EQ(FormatReal(state.S, '.'), "0.2");
   EXPECT_EQ(RateText(state, '.'), "20");
-  ASSERT_TRUE(Play(state, model, table, '.'));  // Play keeps the interval, resets the step
+  ASSERT_TRUE(Play(state, model, table));  // Play keeps the interval, resets the step
   EXPECT_EQ(RateText(state, '.'), "1");
   SetSpeed(state, 0);
   EXPECT_EQ(RateText(state, ','), "0,2");

@@ -10,41 +10,46 @@
 namespace telk {
 namespace {
 
+TDataTable Data(const TTableRows& rows, char sep = '.') {
+  return TDataTable::FromTexts(rows, 2, sep);
+}
+
 TEST(ReadCurve, ColumnAgainstTimeFromRowTwo) {
-  const TTableRows table = {{"time", "p", "t"},
-                            {"0", "1", "2"},
-                            {"0,5", "10", "20"},
-                            {"1", "11", "x"},
-                            {"2", "12", "22"}};
-  TCurve p = ReadCurve(table, 1, ',');
+  const TDataTable table = Data({{"time", "p", "t"},
+                                 {"0", "1", "2"},
+                                 {"0,5", "10", "20"},
+                                 {"1", "11", "x"},
+                                 {"2", "12", "22"}},
+                                ',');
+  TCurve p = ReadCurve(table, 1);
   EXPECT_EQ(p.x, (std::vector<double>{0.5, 1, 2}));
   EXPECT_EQ(p.y, (std::vector<double>{10, 11, 12}));
   EXPECT_TRUE(p.error.empty());
 
-  TCurve t = ReadCurve(table, 2, ',');  // stops at the cell that is not a number
+  TCurve t = ReadCurve(table, 2);  // stops at the cell that is not a number
   EXPECT_EQ(t.y, (std::vector<double>{20}));
   EXPECT_EQ(t.error, "'x' is not a valid floating point value");
 
-  EXPECT_TRUE(ReadCurve(table, 3, ',').x.empty());
+  EXPECT_TRUE(ReadCurve(table, 3).x.empty());
   EXPECT_FALSE(HasColumn(table, 3));
-  EXPECT_TRUE(ReadCurve({{"time", "p"}, {"0", "1"}}, 1, ',').x.empty());  // header rows only
+  EXPECT_TRUE(ReadCurve(Data({{"time", "p"}, {"0", "1"}}), 1).x.empty());  // header rows only
 }
 
 TEST(ReadCurve, PointsInAscendingTime) {
   // A restart that goes back in time: no zig-zag, equal times keep their row order.
-  const TTableRows table = {{"time", "p"}, {"0", "1"},  {"2", "20"}, {"3", "30"},
-                            {"1", "10"},   {"2", "21"}, {"0", "0"}};
-  const TCurve curve = ReadCurve(table, 1, '.');
+  const TDataTable table = Data(
+      {{"time", "p"}, {"0", "1"}, {"2", "20"}, {"3", "30"}, {"1", "10"}, {"2", "21"}, {"0", "0"}});
+  const TCurve curve = ReadCurve(table, 1);
   EXPECT_EQ(curve.x, (std::vector<double>{0, 1, 2, 2, 3}));
   EXPECT_EQ(curve.y, (std::vector<double>{0, 10, 20, 21, 30}));
 }
 
 TEST(CurvesCsvLines, QuotedTitlesAndShortestValues) {
-  const TTableRows table = {{"time", "a", "b"},
-                            {"0", "1", "2"},
-                            {"0.100000001490116", "0.333333343267441", "3E38"},
-                            {"1", "1E300", ""}};
-  const std::vector<TCurve> curves = {ReadCurve(table, 1, '.'), ReadCurve(table, 2, '.')};
+  const TDataTable table = Data({{"time", "a", "b"},
+                                 {"0", "1", "2"},
+                                 {"0.100000001490116", "0.333333343267441", "3E38"},
+                                 {"1", "1E300", ""}});
+  const std::vector<TCurve> curves = {ReadCurve(table, 1), ReadCurve(table, 2)};
   EXPECT_EQ(
       CurvesCsvLines(curves, {"p, inlet", "say \"hi\""}),
       (TextLines{"time,\"p, inlet\",\"say \"\"hi\"\"\"", "0.1,0.33333334,3e+38", "1,1e+300,"}));

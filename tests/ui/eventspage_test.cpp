@@ -37,13 +37,13 @@ class EventsPageTest : public QObject {
         series->Volumes.push_back(volume);
       }
       UpdateSeries(*series);
-      form1_->Schematic.AddSeries(std::move(series));
+      form1_->Document.Schematic.AddSeries(std::move(series));
     }
     TTableRows data = {{"time", "a", "b", "c"}, {"0", "1", "2", "3"}};
     for (int t : times) {
       data.push_back({std::to_string(t), std::to_string(t % 2), "0.5", std::to_string(t) + ".25"});
     }
-    form1_->TabSheet4->StringGrid2->SetRows(data, 2);
+    test::ShowDataTable(*form1_, data);
     test::Click(form1_->TabSheet4->BitBtn5);
   }
 
@@ -59,7 +59,7 @@ class EventsPageTest : public QObject {
 
   void transferPlayAndTicks() {
     Prepare({0, 1, 2});
-    QCOMPARE(form1_->StringGrid1->Rows().size(), size_t(3));
+    QCOMPARE(form1_->StringGrid1->RowCount(), size_t(3));
     QCOMPARE(form1_->StringGrid1->Cell(0, 0), std::string("0"));
     test::Click(page_->Button5);  // "||" before Play does nothing
     QVERIFY(!page_->Timer1->isActive());
@@ -75,7 +75,7 @@ class EventsPageTest : public QObject {
       ++ticks;
     }
     QCOMPARE(ticks, 201);
-    QCOMPARE(form1_->Playback.K, 2);
+    QCOMPARE(form1_->Document.Playback.K, 2);
 
     test::Click(page_->Button6);
     QCOMPARE(page_->Label4->text(), QStringLiteral("0.01"));  // only at the next frame
@@ -97,7 +97,7 @@ class EventsPageTest : public QObject {
     test::Slide(page_->TrackBar1, 500);
     QCOMPARE(page_->Label1->text(), QStringLiteral("5.000"));
     QCOMPARE(page_->TrackBar1->value(), 500);
-    QCOMPARE(form1_->Playback.K, 2);
+    QCOMPARE(form1_->Document.Playback.K, 2);
 
     // A cell that does not read: one message, and the playback stops.
     form1_->StringGrid1->SetCell(1, 4, "x");
@@ -114,12 +114,12 @@ class EventsPageTest : public QObject {
     Prepare({0, 1, 2});
     test::Click(page_->Button4);
     page_->ShowFrame(1.5);
-    const QImage rendered = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 1.5,
-                                        page_->PaintBox3->size(), false, '.');
+    const QImage rendered = RenderFrame(form1_->Document.Schematic, form1_->Document.AnimationTable,
+                                        1.5, page_->PaintBox3->size(), false, '.');
     QCOMPARE(rendered.size(), page_->PaintBox3->Frame.size());
     QVERIFY(rendered == page_->PaintBox3->Frame);
-    const QImage other = RenderFrame(form1_->Schematic, form1_->StringGrid1->Rows(), 0.2,
-                                     page_->PaintBox3->size(), false, '.');
+    const QImage other = RenderFrame(form1_->Document.Schematic, form1_->Document.AnimationTable,
+                                     0.2, page_->PaintBox3->size(), false, '.');
     QVERIFY(other != page_->PaintBox3->Frame);
   }
 

@@ -602,7 +602,7 @@ const std::vector<TControlCase>& Cases() {
          p.Build("100");
        },
        [](TProgram& p) {
-         const auto& series = p.Form()->Schematic.Series;
+         const auto& series = p.Form()->Document.Schematic.Series;
          QCOMPARE(series[1]->AttachedTo, series[0].get());
        }},
       {"Button11",

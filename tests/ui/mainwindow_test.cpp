@@ -56,7 +56,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialogs.Messages()[0].title, QStringLiteral("Поздравления"));
 
     const std::string here = dir_->path().string();
-    QCOMPARE(form1->Files.DeckFileName, here);
+    QCOMPARE(form1->Document.Files.DeckFileName, here);
 
     // A dialog that moved the working folder does not move the configuration file.
     std::filesystem::create_directory(dir_->path() / "elsewhere");
@@ -93,7 +93,7 @@ class MainWindowTest : public QObject {
     dialogs.fileAnswers = {deck};
     form1->findChild<QToolButton*>("BitBtn16")->click();
     QVERIFY(dialogs.Messages().empty());
-    QCOMPARE(form1->Files.DeckFileName, deck.toStdString());
+    QCOMPARE(form1->Document.Files.DeckFileName, deck.toStdString());
     QVERIFY(form1->findChild<QPlainTextEdit*>("Memo1")->toPlainText().startsWith(
         "= test deck\n2000000"));
     QVERIFY(grid4->isVisibleTo(form3) && grid5->isVisibleTo(form3));
@@ -101,11 +101,11 @@ class MainWindowTest : public QObject {
                                    {"100", "one pipe", "pipe"},
                                    {"200", "two", "branch"},
                                    {"11001", "11001", "HeatStruct"}};
-    QCOMPARE(grid4->Rows(), components);
+    QCOMPARE(CellTexts(grid4->Table()), components);
     QCOMPARE(grid4->Row(), 1);
     QCOMPARE(grid5->RowCount(), 2);
     QCOMPARE(grid5->Cell(3, 1), std::string("200   0"));
-    QCOMPARE(form1->ComponentModel.Components.size(), size_t(3));
+    QCOMPARE(form1->Document.ComponentModel.Components.size(), size_t(3));
     QCOMPARE(grid4->columnWidth(0), 60);
 
     // The next dialog proposes the deck just opened, and the next start remembers it.
@@ -115,8 +115,8 @@ class MainWindowTest : public QObject {
     form1->close();
     test::TScriptedDialogs again;
     auto second = Start(again);
-    QCOMPARE(second->Files.DeckFileName, deck.toStdString());
-    QCOMPARE(second->Files.RequestFileName, std::string("/r"));
+    QCOMPARE(second->Document.Files.DeckFileName, deck.toStdString());
+    QCOMPARE(second->Document.Files.RequestFileName, std::string("/r"));
   }
 
   void anUnreadableDeckIsReportedAndTheProgramCarriesOn() {
@@ -187,7 +187,7 @@ class MainWindowTest : public QObject {
              QStringLiteral("В файле ") + path("notes") +
                  QStringLiteral(" не найдено ни одной компоненты RELAP5."));
     QVERIFY(memo->toPlainText().startsWith("just some words"));
-    QCOMPARE(form1->ComponentModel.Components.size(), size_t(0));
+    QCOMPARE(form1->Document.ComponentModel.Components.size(), size_t(0));
   }
 
   void aboutOpensANewWindowEachTime() {

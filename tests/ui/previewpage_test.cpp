@@ -27,10 +27,11 @@ class PreviewPageTest : public QObject {
 
   // A request of three items and its data table.
   void FillRequest(TTableRows table) {
-    form1_->Request.RequestItems = {MakeQueryItem("p", "1", 1, 0), MakeQueryItem("t", "2", 1, 0),
-                                    MakeQueryItem("v", "3", 1, 0)};
+    form1_->Document.Request.RequestItems = {MakeQueryItem("p", "1", 1, 0),
+                                             MakeQueryItem("t", "2", 1, 0),
+                                             MakeQueryItem("v", "3", 1, 0)};
     form1_->TabSheet4->ShowRequest();
-    form1_->TabSheet4->StringGrid2->SetRows(std::move(table), 2);
+    test::ShowDataTable(*form1_, table);
   }
 
   QList<QPointF> Points(int series) { return page_->Series[static_cast<size_t>(series)]->points(); }
@@ -170,14 +171,13 @@ class PreviewPageTest : public QObject {
     QVERIFY(Points(2).isEmpty());
 
     // A member whose column the table no longer has stops the drawing there.
-    form1_->TabSheet4->StringGrid2->SetRows({{"time", "p", "t"}, {"0", "1", "2"}, {"1", "1", "2"}},
-                                            2);
+    test::ShowDataTable(*form1_, {{"time", "p", "t"}, {"0", "1", "2"}, {"1", "1", "2"}});
     test::ClickItem(page_->ListBox1, 0);
     QVERIFY(Points(0).isEmpty());
 
     test::Click(page_->BitBtn37);
     QCOMPARE(page_->ListBox1->count(), 0);
-    QVERIFY(form1_->CurveSets.empty());
+    QVERIFY(form1_->Document.CurveSets.empty());
   }
 
   void savesTheShownCurves() {

@@ -55,7 +55,7 @@ class RequestPageTest : public QObject {
     page_->findChild<QToolButton*>("BitBtn20")->click();
     QCOMPARE(Items(page_->ListBox11), (QStringList{"p", "tempf", "time"}));
     QCOMPARE(page_->ProgressBar1->value(), 87);  // 50 + 3 * 50 / 4
-    QCOMPARE(form1_->Files.PlotFileName, Path("rstplt").toStdString());
+    QCOMPARE(form1_->Document.Files.PlotFileName, Path("rstplt").toStdString());
 
     test::ClickItem(page_->ListBox11, 0);  // a click on p
     QCOMPARE(page_->Edit1->text(), QStringLiteral("p"));
@@ -120,7 +120,7 @@ class RequestPageTest : public QObject {
     test::Type(page_->Edit14, "2");
     test::Type(page_->Edit15, "1");
     test::Click(page_->BitBtn21);
-    QCOMPARE(form1_->Request.RequestItems[1].Multiplier, 2.0f);
+    QCOMPARE(form1_->Document.Request.RequestItems[1].Multiplier, 2.0f);
     test::ClickItem(page_->ListBox10, 2);
     test::Click(page_->BitBtn3);  // remove the last line: none is selected
     QCOMPARE(page_->ListBox10->count(), 2);
@@ -130,7 +130,7 @@ class RequestPageTest : public QObject {
     // A bad end time stops the fill at its fallback; the table stays.
     test::Type(page_->Edit4, "abc");
     test::Click(page_->BitBtn22);
-    QCOMPARE(form1_->Request.EndTime, 999999.0f);
+    QCOMPARE(form1_->Document.Request.EndTime, 999999.0f);
     QCOMPARE(page_->StringGrid2->RowCount(), 3);
     test::Type(page_->Edit4, "99999.0");
 
@@ -138,7 +138,7 @@ class RequestPageTest : public QObject {
     test::Click(page_->BitBtn22);
     const TTableRows table = {
         {"time", "p", "p"}, {"0", "10", "20"}, {"0.5", "3.5", "1.75"}, {"1", "4.5", "2.25"}};
-    QCOMPARE(page_->StringGrid2->Rows(), table);
+    QCOMPARE(CellTexts(page_->StringGrid2->Table()), table);
 
     // The data file, with an edited cell; a second save asks before replacing.
     page_->StringGrid2->SetCell(1, 3, "abc");
@@ -156,20 +156,20 @@ class RequestPageTest : public QObject {
              std::string("  0.5  3.5  1.75\r\n  1  abc  2.25\r\n"));
 
     // The request file, and opening it again appends its items.
-    form1_->Request.ShiftTime = 5;
+    form1_->Document.Request.ShiftTime = 5;
     dialogs_.fileAnswers = {Path("request.i")};
     test::Click(page_->BitBtn23);
-    QCOMPARE(form1_->Files.RequestFileName, Path("request.i").toStdString());
+    QCOMPARE(form1_->Document.Files.RequestFileName, Path("request.i").toStdString());
     QCOMPARE(page_->Edit3->text(), QStringLiteral("5"));
     dialogs_.fileAnswers = {Path("request.i")};
     test::Click(page_->BitBtn11);
     QCOMPARE(Items(page_->ListBox10), (QStringList{"p 10", "p 20", "p 10", "p 20"}));
     QCOMPARE(page_->Edit3->text(), QStringLiteral("5"));  // the shift as it was saved
-    QCOMPARE(form1_->Request.RequestItems[3].Addend, 1.0f);
+    QCOMPARE(form1_->Document.Request.RequestItems[3].Addend, 1.0f);
 
     test::Click(page_->BitBtn26);
     QCOMPARE(page_->ListBox10->count(), 0);
-    QVERIFY(form1_->Request.RequestItems.empty());
+    QVERIFY(form1_->Document.Request.RequestItems.empty());
     test::Click(page_->BitBtn22);
     QCOMPARE(LastMessage(), QStringLiteral("Данных нетути!!!"));
   }
@@ -182,7 +182,7 @@ class RequestPageTest : public QObject {
     test::Click(page_->BitBtn2);
     dialogs_.fileAnswers = {Path("rstplt")};
     test::Click(page_->BitBtn22);
-    const TTableRows filled = page_->StringGrid2->Rows();
+    const TTableRows filled = CellTexts(page_->StringGrid2->Table());
     QCOMPARE(filled.size(), size_t(4));
     QVERIFY(dialogs_.Messages().empty());
 
@@ -207,7 +207,7 @@ class RequestPageTest : public QObject {
     test::Click(page_->BitBtn22);
     QCOMPARE(LastMessage(),
              notAPlotFile + QStringLiteral("Таблица данных оставлена без изменений."));
-    QCOMPARE(page_->StringGrid2->Rows(), filled);
+    QCOMPARE(CellTexts(page_->StringGrid2->Table()), filled);
 
     // A window that no record falls in: how many records there are, and when.
     test::Type(page_->Edit2, "5");
@@ -225,7 +225,7 @@ class RequestPageTest : public QObject {
 
   void aFileThatDoesNotOpenIsReported() {
     test::Type(page_->Edit1, "p 10");
-    form1_->Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
+    form1_->Document.Request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
     dialogs_.fileAnswers = {Path("")};  // a folder: exists, but does not open
     test::Click(page_->BitBtn22);
     QCOMPARE(LastMessage(),
@@ -234,7 +234,7 @@ class RequestPageTest : public QObject {
     const size_t before = dialogs_.Messages().size();
     test::Click(page_->BitBtn20);
     QCOMPARE(dialogs_.Messages().size(), before);
-    QCOMPARE(form1_->Files.PlotFileName, Path("missing").toStdString());
+    QCOMPARE(form1_->Document.Files.PlotFileName, Path("missing").toStdString());
   }
 };
 

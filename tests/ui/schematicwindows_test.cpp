@@ -75,16 +75,16 @@ class SchematicWindowsTest : public QObject {
     test::Click(form3->CheckBox3);
     test::Click(form3->Button3);
     QCOMPARE(Items(form4->ListBox5), (QStringList{"p2  (200)", "p1  (100)"}));
-    const TSeries& p1 = *form1_->Schematic.Series[1];
-    QCOMPARE(p1.AttachedTo, form1_->Schematic.Series[0].get());
+    const TSeries& p1 = *form1_->Document.Schematic.Series[1];
+    QCOMPARE(p1.AttachedTo, form1_->Document.Schematic.Series[0].get());
     QCOMPARE(p1.Volumes.front().VolumeNumber, 3);
-    QCOMPARE(p1.StartX, form1_->Schematic.Series[0]->EndX);
+    QCOMPARE(p1.StartX, form1_->Document.Schematic.Series[0]->EndX);
 
     // The heat structure beside component 100; "Компонента" on a heat structure does nothing.
     test::ClickCell(form3->StringGrid5, 2);
     test::Click(form3->Button11);
     QCOMPARE(form4->ListBox5->count(), 3);
-    QCOMPARE(form1_->Schematic.Series[2]->Volumes.size(), size_t(3));
+    QCOMPARE(form1_->Document.Schematic.Series[2]->Volumes.size(), size_t(3));
     test::ClickCell(form3->StringGrid4, RowOf(form3->StringGrid4, "11001"));
     test::Click(form3->Button3);
     QCOMPARE(form4->ListBox5->count(), 3);
@@ -104,7 +104,7 @@ class SchematicWindowsTest : public QObject {
     test::Type(form4->Edit12, "5");
     test::Type(form4->Edit13, "-1");
     test::Click(form4->Button1);
-    const TSeries& p2 = *form1_->Schematic.Series[0];
+    const TSeries& p2 = *form1_->Document.Schematic.Series[0];
     QCOMPARE(p2.ColourScale, 2);
     QCOMPARE(p2.Shape, 0);
     QCOMPARE(p2.Size, 8);
@@ -118,7 +118,7 @@ class SchematicWindowsTest : public QObject {
 
     // The attached series follows when the list is clicked again.
     test::ClickItem(form4->ListBox5, 1);
-    QCOMPARE(form1_->Schematic.Series[1]->StartX, p2.EndX);
+    QCOMPARE(form1_->Document.Schematic.Series[1]->StartX, p2.EndX);
     QVERIFY(form4->CheckBox2->isChecked());
     QVERIFY(!form4->Edit12->isEnabled());
 
@@ -130,12 +130,13 @@ class SchematicWindowsTest : public QObject {
     dialogs_.fileAnswers = {Path("schema.model")};
     test::Click(form4->BitBtn28);
     QCOMPARE(Items(form4->ListBox5), (QStringList{"p2  (200)", "p1  (100)", "11001"}));
-    QCOMPARE(form1_->Schematic.Series[1]->AttachedTo, form1_->Schematic.Series[0].get());
-    QCOMPARE(form1_->Schematic.Series[0]->Size, 8);
+    QCOMPARE(form1_->Document.Schematic.Series[1]->AttachedTo,
+             form1_->Document.Schematic.Series[0].get());
+    QCOMPARE(form1_->Document.Schematic.Series[0]->Size, 8);
 
     // One request item per drawn volume.
     test::Click(form1_->TabSheet4->BitBtn1);
-    QCOMPARE(form1_->Request.RequestItems.size(), size_t(2 + 3 + 3));
+    QCOMPARE(form1_->Document.Request.RequestItems.size(), size_t(2 + 3 + 3));
     QCOMPARE(form1_->TabSheet4->ListBox10->item(0)->text(), QStringLiteral("voidg 200010000"));
     QCOMPARE(form1_->TabSheet4->ListBox10->item(5)->text(), QStringLiteral("httemp 100100101"));
     QCOMPARE(form1_->TabSheet4->Edit4->text(), QStringLiteral("999999"));
@@ -143,7 +144,7 @@ class SchematicWindowsTest : public QObject {
     test::ClickItem(form4->ListBox5, 0);
     test::Click(form4->BitBtn10);
     QCOMPARE(form4->ListBox5->count(), 2);
-    QCOMPARE(form1_->Schematic.Series[0]->AttachedTo, nullptr);
+    QCOMPARE(form1_->Document.Schematic.Series[0]->AttachedTo, nullptr);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "scripteddialogs.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"
+#include "ui/requestpage.h"
 
 namespace telk::test {
 
@@ -35,5 +36,11 @@ struct TWindowFixture {
     return QString::fromStdString((dir->path() / name).string());
   }
 };
+
+// Puts a data table of these texts (two header rows) into the program, as a fill would.
+inline void ShowDataTable(TForm1& form1, const TTableRows& rows) {
+  form1.Document.DataTable = TDataTable::FromTexts(rows, 2, '.');
+  form1.TabSheet4->ShowDataTable();
+}
 
 }  // namespace telk::test

@@ -105,7 +105,7 @@ class WorkflowTest : public QObject {
     QVERIFY2(colours.size() >= 10, qPrintable(QString::number(colours.size())));
 
     // The legend names the variable and its range.
-    const auto legend = LegendEntries(program_.form1->Schematic);
+    const auto legend = LegendEntries(program_.form1->Document.Schematic);
     QCOMPARE(legend.size(), size_t(1));
     QCOMPARE(legend[0].Name, std::string("tempf"));
     QCOMPARE(legend[0].Minimum, 566.0);

@@ -1,4 +1,4 @@
-#include "plotfile/datafile.h"
+#include "document/datatablefile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 namespace telk {
 namespace {
 
-TTableRows LongTable(size_t rows) {
-  TTableRows table = {{"time", "p"}, {"0", "10"}};
+TDataTable LongTable(size_t rows) {
+  TDataTable table({{"time", "p"}, {"0", "10"}}, '.');
   for (size_t r = 0; r < rows; ++r) {
-    table.push_back({std::to_string(r) + ".5", std::to_string(r * 3)});
+    const float values[] = {static_cast<float>(r * 3) + 0.1f};
+    table.AppendRow(static_cast<float>(r) + 0.5f, values);
   }
   return table;
 }
@@ -22,18 +23,21 @@ std::string Joined(const TextLines& lines) {
   return text;
 }
 
-TEST(WriteDataFile, StreamsTheLinesTheProgramWrites) {
+TEST(WriteDataFile, StreamsTheLinesTheTableShows) {
   test::TempDir dir;
   for (const size_t rows : {size_t(0), size_t(3), size_t(200000)}) {
-    const TTableRows table = LongTable(rows);
+    const TDataTable table = LongTable(rows);
     ASSERT_TRUE(WriteDataFile(dir / "data.txt", table));
     EXPECT_EQ(test::ReadBytes(dir / "data.txt"), Joined(DataFileLines(table))) << rows;
   }
+  EXPECT_EQ(DataFileLines(LongTable(2)),
+            (TextLines{"  0.5  0.100000001490116", "  1.5  3.09999990463257"}));
   // A cell a user typed outside ASCII: written as every text file of the program is.
-  TTableRows edited = LongTable(2);
-  edited[3][1] = "нет";
+  TDataTable edited = LongTable(2);
+  edited.SetCell(1, 3, "нет");
   ASSERT_TRUE(WriteDataFile(dir / "edited.txt", edited));
   EXPECT_EQ(test::ReadBytes(dir / "edited.txt"), EncodeFileText(Joined(DataFileLines(edited))));
+  EXPECT_EQ(DataFileLines(edited)[1], "  1.5  нет");
 }
 
 TEST(WriteDataFile, AStoppedSaveLeavesTheOldFileWhole) {
@@ -52,6 +56,19 @@ TEST(WriteDataFile, AStoppedSaveLeavesTheOldFileWhole) {
     ++files;
   }
   EXPECT_EQ(files, 1u);  // no temporary file left
+}
+
+TEST(DataTableFromDataFile, GivesBackTheFileItsTableWrote) {
+  const TDataTable table = LongTable(4);
+  const TextLines lines = DataFileLines(table);
+  const TDataTable read = DataTableFromDataFile(lines, '.');
+  EXPECT_EQ(read.HeaderRows(), 0u);
+  EXPECT_FALSE(read.HasEdits());  // every cell back as its value
+  EXPECT_EQ(DataFileLines(read), lines);
+  // Blank lines are skipped; an empty file gives one empty row.
+  EXPECT_EQ(CellTexts(DataTableFromDataFile({"  0.5  2", "", "  1  x"}, '.')),
+            (TTableRows{{"0.5", "2"}, {"1", "x"}}));
+  EXPECT_EQ(CellTexts(DataTableFromDataFile({}, '.')), (TTableRows{{""}}));
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/celltable.h"
+
+namespace telk {
+
+// The values of a table by column: column 0 the time, then one column per variable, so
+// that a time history is one contiguous array.
+using TValueColumns = std::vector<std::vector<float>>;
+
+// The data table and the animation table: header rows of texts (names and codes), then
+// rows of single-precision values kept as numbers. A cell shows the program's number text
+// of its value; a cell the user edited keeps the user's text instead. Copies and transfers
+// share the values; the first change to shared values copies them.
+class TDataTable final : public TCellTable {
+ public:
+  // An empty table: no rows, no columns.
+  TDataTable() = default;
+  // A table of the header rows and no data rows, as wide as the widest header row.
+  TDataTable(TTableRows header, char decimalSeparator);
+  // A table of the texts: the first `headerRows` rows are the header; of the rest, a cell
+  // whose text is the number text of a single-precision value is kept as that value, any
+  // other text (a missing cell is an empty text) as an edited cell.
+  static TDataTable FromTexts(const TTableRows& rows, size_t headerRows, char decimalSeparator);
+
+  size_t RowCount() const override { return header_.size() + dataRows_; }
+  size_t ColumnCount() const override { return columns_; }
+  void AppendCell(std::string& out, size_t column, size_t row) const override;
+  // Data rows only: a header row keeps its text.
+  void SetCell(size_t column, size_t row, std::string text) override;
+
+  size_t HeaderRows() const { return header_.size(); }
+  size_t DataRows() const { return dataRows_; }
+  const TTableRows& Header() const { return header_; }
+  char DecimalSeparator() const { return separator_; }
+
+  // Appends a data row: the time and one value per column after it.
+  void AppendRow(float time, std::span<const float> values);
+  // Room for so many data rows, so that a long fill does not copy its columns as it grows.
+  void Reserve(size_t dataRows);
+
+  // The number in the cell of data row `dataRow` (0 is the first row after the header):
+  // the value, or the edited text read with the table's separator; none when the cell is
+  // not a finite number (or not in the table).
+  std::optional<double> Number(size_t column, size_t dataRow) const;
+  // The values of a column (shorter than the table when its last rows have no value);
+  // edited cells are not in them.
+  std::span<const float> Values(size_t column) const;
+  bool HasEdits() const { return !edits_.empty(); }
+  // The user's text of a data cell; null when the cell shows its value.
+  const std::string* EditedText(size_t column, size_t dataRow) const;
+  // Every edited cell: (data row, column) → the user's text.
+  using TEdits = std::map<std::pair<size_t, size_t>, std::string>;
+  const TEdits& Edits() const { return edits_; }
+
+  // The animation table made of the data rows: no header rows, as wide as the table (at
+  // least one column), at least one row, the values shared, not copied.
+  TDataTable DataRowsOnly() const;
+
+ private:
+  TValueColumns& OwnValues();
+  const float* ValueAt(size_t column, size_t dataRow) const;
+
+  TTableRows header_;
+  std::shared_ptr<TValueColumns> values_;
+  TEdits edits_;
+  size_t dataRows_ = 0;
+  size_t columns_ = 0;
+  char separator_ = '.';
+};
+
+}  // namespace telk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "animation/animation.h"
+#include "animation/view.h"
+#include "deck/componentmodel.h"
+#include "deck/deckcards.h"
+#include "document/datatable.h"
+#include "plotfile/catalogue.h"
+#include "preview/curvesets.h"
+#include "request/request.h"
+#include "schematic/model.h"
+#include "shell/config.h"
+
+namespace telk {
+
+// Everything the program knows of the user's work; the windows show it and change it.
+struct TDocument {
+  // The table that a new data table starts as: two header rows and one empty data row.
+  static TDataTable EmptyDataTable(char decimalSeparator);
+  // The animation table before any transfer: one empty cell.
+  static TDataTable EmptyAnimationTable(char decimalSeparator);
+
+  explicit TDocument(char decimalSeparator);
+
+  // The five remembered files and the folder the program started in.
+  TRememberedFiles Files;
+  std::filesystem::path StartDirectory;
+
+  TComponentModel ComponentModel;
+  std::optional<TDeckCards> DeckCards;  // the cards of the deck, for the builders
+  TRequest Request;
+  TCatalogue Catalogue;
+  TDataTable DataTable;       // names and codes, then a row per record
+  TDataTable AnimationTable;  // the data rows the playback shows
+  TSchematicModel Schematic;
+  TSchematicTransform Transform;
+  TPlaybackState Playback;
+  std::vector<TCurveSet> CurveSets;
+};
+
+}  // namespace telk

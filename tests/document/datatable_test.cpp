@@ -1,0 +1,153 @@
+#include "document/datatable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/datafill.h"
+#include "plotfile/catalogue.h"
+#include "plotfile/extraction.h"
+#include "plotfilebuilder.h"
+#include "tempdir.h"
+
+namespace telk {
+namespace {
+
+TEST(DataTable, ShowsEveryTextAsItWasGiven) {
+  // Texts that are the number text of a value are kept as values, any other as typed.
+  const TTableRows rows = {
+      {"time", "p", "t"},
+      {"0", "100", "200"},
+      {"0,5", "0,100000001490116", "6,103515625E-5"},
+      {"1", "0,1", "abc"},
+      {"1,5", "", "-0"},
+      {"NAN", "INF", "-2,5"},
+      {"2"},  // a short row reads as empty cells
+  };
+  const TDataTable table = TDataTable::FromTexts(rows, 2, ',');
+  TTableRows expected = rows;
+  expected.back().resize(3);
+  EXPECT_EQ(CellTexts(table), expected);
+  EXPECT_EQ(table.HeaderRows(), 2u);
+  EXPECT_EQ(table.DataRows(), 5u);
+  EXPECT_EQ(table.ColumnCount(), 3u);
+
+  struct Case {
+    size_t column, row;
+    std::optional<double> number;
+    bool edited;
+  };
+  const Case cases[] = {
+      {0, 0, 0.5, false},
+      {1, 0, static_cast<double>(0.1f), false},  // the value itself, not its 15 digits
+      {2, 0, 6.103515625e-5, false},
+      {1, 1, 0.1, true},  // typed: read as typed
+      {2, 1, std::nullopt, true},
+      {1, 2, std::nullopt, true},
+      {2, 2, -0.0, true},
+      {0, 3, std::nullopt, true},  // not finite: no number, as when typed
+      {2, 3, -2.5, false},
+      {1, 4, std::nullopt, true},
+      {0, 5, std::nullopt, false},  // below the table
+      {3, 0, std::nullopt, false},  // beside it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(table.Number(c.column, c.row), c.number) << c.column << "," << c.row;
+    EXPECT_EQ(table.EditedText(c.column, c.row) != nullptr, c.edited) << c.column << "," << c.row;
+  }
+}
+
+TEST(DataTable, EditsKeepTheUsersTextAndLeaveHeadersAlone) {
+  TDataTable table({{"time", "p"}, {"0", "100"}}, '.');
+  const float values[] = {2.5f};
+  table.AppendRow(1.0f, values);
+  table.SetCell(1, 2, " 7.25 ");
+  table.SetCell(1, 0, "q");  // header rows are not edited
+  table.SetCell(5, 2, "x");  // nor cells outside the table
+  table.SetCell(1, 3, "x");
+  EXPECT_EQ(CellTexts(table), (TTableRows{{"time", "p"}, {"0", "100"}, {"1", " 7.25 "}}));
+  EXPECT_EQ(table.Number(1, 0), 7.25);
+  EXPECT_EQ(table.Values(1).size(), 1u);
+  EXPECT_EQ(table.Values(1)[0], 2.5f);  // the value under the edit stays
+}
+
+TEST(DataTable, DataRowsOnlyShareTheValuesAndKeepTheirOwnEdits) {
+  TDataTable data({{"time", "p", "t"}, {"0", "1", "2"}}, '.');
+  for (int r = 0; r < 3; ++r) {
+    const float values[] = {static_cast<float>(r * 10), static_cast<float>(r * 100)};
+    data.AppendRow(static_cast<float>(r), values);
+  }
+  data.SetCell(2, 3, "edited before");
+  const TDataTable rows = data.DataRowsOnly();
+  EXPECT_EQ(rows.Values(1).data(), data.Values(1).data());  // not copied
+  data.SetCell(1, 2, "edited after");
+  const float more[] = {1, 2};
+  data.AppendRow(9, more);  // the data table copies the values it shares before it grows
+  EXPECT_NE(rows.Values(1).data(), data.Values(1).data());
+  EXPECT_EQ(CellTexts(rows),
+            (TTableRows{{"0", "0", "0"}, {"1", "10", "edited before"}, {"2", "20", "200"}}));
+
+  // At least one row and one column, as the animation table always has.
+  const TDataTable headerOnly({{"time", "p"}, {"0", "1"}}, '.');
+  EXPECT_EQ(CellTexts(headerOnly.DataRowsOnly()), (TTableRows{{"", ""}}));
+  EXPECT_EQ(CellTexts(TDataTable().DataRowsOnly()), (TTableRows{{""}}));
+}
+
+TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
+  for (int r = 0; r < 50; ++r) {
+    b.PlotRecord({r * 0.1f, 1e5f + r / 3.0f, 300.0f - r * 1e-7f});
+  }
+  test::TempDir dir;
+  test::WriteBytes(dir / "rstplt", b.Bytes());
+  TRequest request;
+  request.StartTime = -1;
+  request.EndTime = 99999;
+  request.RequestItems = {MakeQueryItem("tempf", "100", 2, 1), MakeQueryItem("p", "100", 1, 0),
+                          MakeQueryItem("voidg", "7", 1, 0)};
+
+  TTableRows expected = DataTableHeader(request);
+  TPlotFile file;
+  ASSERT_TRUE(file.Open(dir / "rstplt"));
+  TRequest copy = request;
+  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
+    expected.push_back(DataTableRow(time, values, ','));
+    return true;
+  });
+  TDataTable table;
+  const TExtractionResult result = FillDataTable(file, request, ',', table);
+  EXPECT_EQ(result.records, 50);
+  EXPECT_EQ(CellTexts(table), expected);
+  EXPECT_EQ(table.Values(2).size(), 50u);  // one contiguous column per variable
+}
+
+TEST(FillDataTable, RealFileEveryVariable) {
+  const auto path = test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared file " << path;
+  TPlotFile file;
+  ASSERT_TRUE(file.Open(path));
+  const auto catalogue = ReadCatalogue(file);
+  ASSERT_TRUE(catalogue.has_value());
+  TRequest request;
+  request.StartTime = -1;
+  request.EndTime = 1e30f;
+  for (const TRstpltData& entry : *catalogue) {
+    for (const int32_t code : entry.Codes) {
+      request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+    }
+  }
+  TTableRows expected = DataTableHeader(request);
+  TRequest copy = request;
+  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
+    expected.push_back(DataTableRow(time, values, '.'));
+    return true;
+  });
+  TDataTable table;
+  FillDataTable(file, request, '.', table);
+  ASSERT_EQ(table.DataRows(), 2u);
+  EXPECT_EQ(CellTexts(table), expected);
+}
+
+}  // namespace
+}  // namespace telk
