@@ -28,6 +28,19 @@ void AppendSinglePrecision(benchmark::State& state) {
 }
 BENCHMARK(AppendSinglePrecision);
 
+// The same texts written straight into a buffer, as the data file's writer does.
+void WriteSinglePrecision(benchmark::State& state) {
+  const std::vector<float> values = Values();
+  std::vector<char> text(4096 * telk::kRealRoom);
+  for (auto _ : state) {
+    char* out = text.data();
+    for (const float v : values) out = telk::WriteReal(out, v, '.');
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(WriteSinglePrecision);
+
 void AppendDouble(benchmark::State& state) {
   std::string text;
   double v = 0.1;

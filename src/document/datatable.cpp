@@ -11,7 +11,7 @@ TDataTable::TDataTable(TTableRows header, char decimalSeparator)
     : header_(std::move(header)), separator_(decimalSeparator) {
   for (const auto& row : header_) columns_ = std::max(columns_, row.size());
   for (auto& row : header_) row.resize(columns_);
-  values_ = std::make_shared<TValueColumns>(columns_);
+  values_ = std::make_shared<TValueColumns>(columns_, 0);
 }
 
 TDataTable TDataTable::FromTexts(const TTableRows& rows, size_t headerRows, char sep) {
@@ -23,7 +23,7 @@ TDataTable TDataTable::FromTexts(const TTableRows& rows, size_t headerRows, char
   }
   for (auto& row : table.header_) row.resize(table.columns_);
   TValueColumns& values = table.OwnValues();
-  values.assign(table.columns_, std::vector<float>(rows.size() - headerRows));
+  values = TValueColumns(table.columns_, rows.size() - headerRows);
   std::string shown;
   for (size_t r = headerRows; r < rows.size(); ++r) {
     const size_t d = r - headerRows;
@@ -34,9 +34,9 @@ TDataTable TDataTable::FromTexts(const TTableRows& rows, size_t headerRows, char
       shown.clear();
       if (value) AppendReal(shown, *value, sep);
       if (value && shown == text) {
-        values[c][d] = *value;
+        values.MutableColumn(c)[d] = *value;
       } else {
-        values[c][d] = NAN;
+        values.MutableColumn(c)[d] = NAN;
         table.edits_[{d, c}] = text;
       }
     }
@@ -67,7 +67,7 @@ void TDataTable::SetCell(size_t column, size_t row, std::string text) {
 
 TValueColumns& TDataTable::OwnValues() {
   if (!values_) {
-    values_ = std::make_shared<TValueColumns>(columns_);
+    values_ = std::make_shared<TValueColumns>(columns_, 0);
   } else if (values_.use_count() > 1) {
     values_ = std::make_shared<TValueColumns>(*values_);
   }
@@ -76,19 +76,24 @@ TValueColumns& TDataTable::OwnValues() {
 
 void TDataTable::AppendRow(float time, std::span<const float> values) {
   TValueColumns& columns = OwnValues();
-  if (columns.size() < values.size() + 1) {
-    columns.resize(values.size() + 1);
-    columns_ = std::max(columns_, columns.size());
+  if (columns_ == 0 && dataRows_ == 0) {
+    columns_ = values.size() + 1;
     for (auto& row : header_) row.resize(columns_);
   }
-  columns[0].push_back(time);
-  for (size_t c = 0; c < values.size(); ++c) columns[c + 1].push_back(values[c]);
+  if (values.size() + 1 != columns_ || columns.Rows() != dataRows_) return;
+  columns.AppendRow(time, values);
   ++dataRows_;
 }
 
-void TDataTable::Reserve(size_t dataRows) {
-  for (auto& column : OwnValues()) column.reserve(dataRows);
+void TDataTable::AppendRows(std::span<const float> rows) {
+  if (columns_ == 0 || rows.empty()) return;
+  TValueColumns& columns = OwnValues();
+  if (columns.Rows() != dataRows_) return;
+  columns.AppendRows(rows);
+  dataRows_ = columns.Rows();
 }
+
+void TDataTable::Reserve(size_t dataRows) { OwnValues().Reserve(dataRows); }
 
 const std::string* TDataTable::EditedText(size_t column, size_t dataRow) const {
   if (edits_.empty()) return nullptr;
@@ -106,14 +111,13 @@ std::optional<double> TDataTable::Number(size_t column, size_t dataRow) const {
 }
 
 const float* TDataTable::ValueAt(size_t column, size_t dataRow) const {
-  if (!values_ || column >= values_->size()) return nullptr;
-  const std::vector<float>& values = (*values_)[column];
-  return dataRow < values.size() ? &values[dataRow] : nullptr;
+  if (!values_ || column >= values_->Columns() || dataRow >= values_->Rows()) return nullptr;
+  return &values_->Column(column)[dataRow];
 }
 
 std::span<const float> TDataTable::Values(size_t column) const {
-  if (!values_ || column >= values_->size()) return {};
-  return (*values_)[column];
+  if (!values_ || column >= values_->Columns()) return {};
+  return values_->Column(column);
 }
 
 TDataTable TDataTable::DataRowsOnly() const {

@@ -9,13 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "document/valuecolumns.h"
 #include "shell/celltable.h"
 
 namespace telk {
-
-// The values of a table by column: column 0 the time, then one column per variable, so
-// that a time history is one contiguous array.
-using TValueColumns = std::vector<std::vector<float>>;
 
 // The data table and the animation table: header rows of texts (names and codes), then
 // rows of single-precision values kept as numbers. A cell shows the program's number text
@@ -45,6 +42,9 @@ class TDataTable final : public TCellTable {
 
   // Appends a data row: the time and one value per column after it.
   void AppendRow(float time, std::span<const float> values);
+  // Appends rows given one after another, each as wide as the table (the time first):
+  // much quicker than row by row for a wide table, whose columns lie far apart.
+  void AppendRows(std::span<const float> rows);
   // Room for so many data rows, so that a long fill does not copy its columns as it grows.
   void Reserve(size_t dataRows);
 
@@ -52,8 +52,8 @@ class TDataTable final : public TCellTable {
   // the value, or the edited text read with the table's separator; none when the cell is
   // not a finite number (or not in the table).
   std::optional<double> Number(size_t column, size_t dataRow) const;
-  // The values of a column (shorter than the table when its last rows have no value);
-  // edited cells are not in them.
+  // The values of a column: column 0 the time, then one per variable (shorter than the
+  // table when its last rows have no value); edited cells are not in them.
   std::span<const float> Values(size_t column) const;
   bool HasEdits() const { return !edits_.empty(); }
   // The user's text of a data cell; null when the cell shows its value.

@@ -1,9 +1,13 @@
 #include "document/datatablefile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 
 #include "animation/animation.h"
 #include "plotfile/datafile.h"
+#include "shell/numbertext.h"
+#include "shell/textbuffer.h"
 
 namespace telk {
 namespace {
@@ -12,6 +16,53 @@ void AppendLine(std::string& out, const TDataTable& table, size_t row) {
   for (size_t c = 0; c < table.ColumnCount(); ++c) {
     out += kDataFileCellLead;
     table.AppendCell(out, c, row);
+  }
+}
+
+// Whether every cell of the data rows shows its value: no edits, no column cut short.
+bool ShowsValuesOnly(const TDataTable& table) {
+  if (table.HasEdits()) return false;
+  for (size_t c = 0; c < table.ColumnCount(); ++c) {
+    if (table.Values(c).size() < table.DataRows()) return false;
+  }
+  return true;
+}
+
+// Appends the lines of rows [from, to), each ended by CR LF.
+void AppendLines(TTextBuffer& text, const TDataTable& table, size_t from, size_t to) {
+  if (!ShowsValuesOnly(table)) {
+    std::string line;
+    for (size_t r = from; r < to; ++r) {
+      line.clear();
+      AppendLine(line, table, r);
+      line += "\r\n";
+      text.Append(line);
+    }
+    return;
+  }
+  // The columns lie far apart: a few rows at a time are gathered into a small block first,
+  // so that each row's values are read from one place.
+  const size_t columns = table.ColumnCount();
+  const size_t blockRows = std::max<size_t>(1, (size_t(1) << 14) / std::max<size_t>(1, columns));
+  std::vector<float> block(blockRows * columns);
+  const char sep = table.DecimalSeparator();
+  const size_t lineRoom = columns * (kDataFileCellLead.size() + kRealRoom) + 2;
+  for (size_t r = from; r < to; r += blockRows) {
+    const size_t n = std::min(blockRows, to - r);
+    const size_t first = r - table.HeaderRows();
+    for (size_t c = 0; c < columns; ++c) {
+      const float* values = table.Values(c).data() + first;
+      for (size_t i = 0; i < n; ++i) block[i * columns + c] = values[i];
+    }
+    for (size_t i = 0; i < n; ++i) {
+      char* out = text.Room(lineRoom);
+      for (size_t c = 0; c < columns; ++c) {
+        std::memcpy(out, kDataFileCellLead.data(), kDataFileCellLead.size());
+        out = WriteReal(out + kDataFileCellLead.size(), block[i * columns + c], sep);
+      }
+      std::memcpy(out, "\r\n", 2);
+      text.SetEnd(out + 2);
+    }
   }
 }
 
@@ -43,18 +94,31 @@ bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
     return true;
   }
   TAtomicFileWriter writer(path);
-  std::string chunk;
+  // Two pieces of about 2 MB of text at a time, made on two threads (the numbers' texts are
+  // most of the work), then written in order. The two texts keep their memory from piece to
+  // piece: fresh memory costs a page fault per 4 KB.
   const size_t rows = table.RowCount();
-  for (size_t r = table.HeaderRows(); r < rows; ++r) {
-    AppendLine(chunk, table, r);
-    chunk += "\r\n";
-    if (chunk.size() >= (1 << 20)) {
-      writer.Write(chunk);
-      chunk.clear();
-      if (progress && !progress(static_cast<int>(r * 100 / rows))) return false;
+  TTextBuffer firstText, secondText;
+  const size_t rowsPerPiece =
+      std::max<size_t>(1, (size_t(1) << 17) / std::max<size_t>(1, table.ColumnCount()));
+  for (size_t r = table.HeaderRows(); r < rows;) {
+    const size_t middle = std::min(rows, r + rowsPerPiece);
+    const size_t end = std::min(rows, middle + rowsPerPiece);
+    firstText.Clear();
+    secondText.Clear();
+    std::future<void> second;
+    if (middle < end) {
+      second = std::async(std::launch::async, [&] { AppendLines(secondText, table, middle, end); });
     }
+    AppendLines(firstText, table, r, middle);
+    writer.Write(firstText.View());
+    if (second.valid()) {
+      second.get();
+      writer.Write(secondText.View());
+    }
+    r = end;
+    if (progress && r < rows && !progress(static_cast<int>(r * 100 / rows))) return false;
   }
-  writer.Write(chunk);
   writer.Commit();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "plotfile/extraction.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -33,6 +35,9 @@ TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHand
     itemsByVariable[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
   }
 
+  // The bytes of a record that hold every value asked for: read at once when the record
+  // has them all.
+  int32_t valueBytes = 0;
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
     ++result.variableLists;
@@ -55,6 +60,10 @@ TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHand
         ++matches;
       }
     }
+    valueBytes = 0;
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (found[k]) valueBytes = std::max(valueBytes, items[k].ValuePosition + 4);
+    }
     return true;
   };
   handlers.OnPlotRecord = [&](const TPlotRecord& record) {
@@ -63,12 +72,20 @@ TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHand
     if (result.records++ == 0) result.firstTime = time;
     result.lastTime = time;
     if (!(time > request.StartTime && time < request.EndTime)) return true;
+    const unsigned char* bytes = record.ValueBytes(valueBytes);
     for (size_t k = 0; k < items.size(); ++k) {
+      if (!found[k]) {
+        values[k] = 0.0f;
+        continue;
+      }
+      float raw;
+      if (bytes != nullptr) {
+        std::memcpy(&raw, bytes + items[k].ValuePosition, sizeof raw);
+      } else {
+        raw = record.Value(items[k].ValuePosition);
+      }
       values[k] =
-          found[k] ? static_cast<float>(static_cast<double>(record.Value(items[k].ValuePosition)) /
-                                            items[k].Multiplier +
-                                        items[k].Addend)
-                   : 0.0f;
+          static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
     }
     return onRow(time, values);
   };

@@ -66,6 +66,12 @@ const unsigned char* TFileWindow::Bytes(int64_t pos, size_t n) {
   return buffer_.data() + (pos - bufferStart_);
 }
 
+const unsigned char* TFileWindow::WholeBytes(int64_t pos, size_t n) {
+  if (pos < 0 || n > std::max(chunk_, size_t(1) << 16)) return nullptr;
+  const unsigned char* bytes = Bytes(pos, n);
+  return pos + static_cast<int64_t>(n) <= fileEnd_ ? bytes : nullptr;
+}
+
 int32_t TFileWindow::Int32(int64_t pos) {
   int32_t value;
   std::memcpy(&value, Bytes(pos, 4), 4);

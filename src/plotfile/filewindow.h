@@ -31,6 +31,8 @@ class TFileWindow {
 
   // The n bytes at pos (n at most the chunk size), valid until the next call.
   const unsigned char* Bytes(int64_t pos, size_t n);
+  // The n bytes at pos when the file holds them all and they fit the buffer; null otherwise.
+  const unsigned char* WholeBytes(int64_t pos, size_t n);
 
   int32_t Int32(int64_t pos);
   // The 4-byte real at pos; NaN when the file does not hold all four bytes.

@@ -42,6 +42,11 @@ float TPlotRecord::Value(int32_t offset) const {
   return file_->window_.Real32(position_ + 8 + offset);
 }
 
+const unsigned char* TPlotRecord::ValueBytes(int32_t bytes) const {
+  if (bytes <= 0 || bytes > length_ - 8) return nullptr;
+  return file_->window_.WholeBytes(position_ + 8, static_cast<size_t>(bytes));
+}
+
 void TPlotFile::Problem(std::string text) {
   if (problems_.size() < 100) problems_.push_back(std::move(text));
 }

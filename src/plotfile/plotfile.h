@@ -41,6 +41,9 @@ class TPlotRecord {
   float Time() const { return Value(0); }
   // The value at the given byte offset (4 x the variable's index); NaN past the file's end.
   float Value(int32_t offset) const;
+  // The first `bytes` bytes of the values, when the record holds them and they can be had
+  // at once; null otherwise (Value then reads them one by one). Valid until the next read.
+  const unsigned char* ValueBytes(int32_t bytes) const;
 
  private:
   TPlotFile* file_;

@@ -340,21 +340,26 @@ std::string FormatReal(double value, char decimalSeparator) {
   return text;
 }
 
-void AppendReal(std::string& text, float value, char decimalSeparator) {
+char* WriteReal(char* out, float value, char decimalSeparator) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const uint32_t magnitude = bits & 0x7FFFFFFF;
-  if (magnitude == 0 || magnitude >= 0x7F800000) {  // zero, infinities, NaN
-    AppendSpecial(text, value);
-    return;
+  if (magnitude == 0) {
+    *out = '0';
+    return out + 1;
   }
   const bool negative = bits != magnitude;
   uint64_t whole;
   int e;
-  if (!RoundedFloatDigitsFast(std::fabs(value), whole, e) || e < -4 || e >= kSignificantDigits) {
-    const Rounded d = RoundedDigits(std::fabs(static_cast<double>(value)));
-    AppendRounded(text, negative, d.digits, d.exponent, decimalSeparator);
-    return;
+  if (magnitude >= 0x7F800000 || !RoundedFloatDigitsFast(std::fabs(value), whole, e) || e < -4 ||
+      e >= kSignificantDigits) {
+    std::string text;  // the rare texts: infinities, NaN, exponent form
+    if (!AppendSpecial(text, value)) {
+      const Rounded d = RoundedDigits(std::fabs(static_cast<double>(value)));
+      AppendRounded(text, negative, d.digits, d.exponent, decimalSeparator);
+    }
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
   }
   // The fifteen digits as the bytes of one 128-bit word, first digit lowest, and the text
   // put together in registers: no byte is written and read back.
@@ -366,28 +371,29 @@ void AppendReal(std::string& text, float value, char decimalSeparator) {
   // shifted first word is empty, and counts as one).
   const int count = zeroBytes != 0 ? kSignificantDigits - std::countl_zero(zeroBytes) / 8
                                    : 8 - std::countl_zero((high >> 8) ^ 0x0030303030303030) / 8;
-  char buffer[40];
-  char* out = buffer;
   if (negative) *out++ = '-';
-  size_t length;
   if (e < 0) {  // 0.000ddd
     std::memcpy(out, "0.000000", 8);
     out[1] = decimalSeparator;
     const int lead = 1 - e;  // "0." and the zeros after it
     std::memcpy(out + lead, &digits, sizeof digits);
-    length = static_cast<size_t>(lead + count);
-  } else if (count <= e + 1) {  // a whole number: its trailing zeros are digits
-    std::memcpy(out, &digits, sizeof digits);
-    length = static_cast<size_t>(e + 1);
-  } else {
-    const int point = 8 * (e + 1);
-    const Wide withPoint = (digits & ((Wide{1} << point) - 1)) |
-                           (Wide{static_cast<unsigned char>(decimalSeparator)} << point) |
-                           ((digits >> point) << (point + 8));
-    std::memcpy(out, &withPoint, sizeof withPoint);
-    length = static_cast<size_t>(count + 1);
+    return out + lead + count;
   }
-  text.append(buffer, static_cast<size_t>(out - buffer) + length);
+  if (count <= e + 1) {  // a whole number: its trailing zeros are digits
+    std::memcpy(out, &digits, sizeof digits);
+    return out + e + 1;
+  }
+  const int point = 8 * (e + 1);
+  const Wide withPoint = (digits & ((Wide{1} << point) - 1)) |
+                         (Wide{static_cast<unsigned char>(decimalSeparator)} << point) |
+                         ((digits >> point) << (point + 8));
+  std::memcpy(out, &withPoint, sizeof withPoint);
+  return out + count + 1;
+}
+
+void AppendReal(std::string& text, float value, char decimalSeparator) {
+  char buffer[kRealRoom];
+  text.append(buffer, static_cast<size_t>(WriteReal(buffer, value, decimalSeparator) - buffer));
 }
 
 void AppendReal(std::string& text, double value, char decimalSeparator) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ std::string FormatRealExact(double value, char decimalSeparator);
 // bulk of them, have a quicker path to the same text).
 void AppendReal(std::string& text, double value, char decimalSeparator);
 void AppendReal(std::string& text, float value, char decimalSeparator);
+// The same text written at `out`, which must have kRealRoom bytes of room (bytes after the
+// text may be overwritten); returns the end of the text. For writers of many numbers.
+inline constexpr size_t kRealRoom = 48;
+char* WriteReal(char* out, float value, char decimalSeparator);
 // The same text by the general path only, without the single-precision shortcut (slower;
 // the reference that checks the shortcut).
 void AppendRealGeneral(std::string& text, double value, char decimalSeparator);

@@ -1,6 +1,7 @@
 #include "ui/stringgrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include "ui/qtbridge.h"
 
@@ -114,7 +115,33 @@ void TStringGrid::SetColumnWidths(const std::vector<int>& widths) {
   for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
 }
 
-void TStringGrid::FitColumnsToContents() { resizeColumnsToContents(); }
+void TStringGrid::FitColumnsToContents() {
+  // Measured here: resizeColumnsToContents asks the item delegate about every cell in view of
+  // every column, seconds for a table of a thousand columns.
+  const int rows = model_.rowCount();
+  int first = std::max(rowAt(0), 0);
+  int last = rowAt(viewport()->height() - 1);
+  if (last < 0) last = std::min(rows - 1, first + std::max(viewport()->height() / 10, 50));
+  const QFontMetrics cellFont(font()), headerFont(horizontalHeader()->font());
+  const int cellMargin =
+      2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  const int headerMargin =
+      2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+  const int fixedRows = model_.FixedRows();
+  const TCellTable& table = model_.Table();
+  std::string text;
+  for (int c = 0; c < model_.columnCount(); ++c) {
+    int width = horizontalHeader()->minimumSectionSize();
+    auto measure = [&](int row, const QFontMetrics& metrics, int margin) {
+      text.clear();
+      table.AppendCell(text, static_cast<size_t>(c), static_cast<size_t>(row));
+      width = std::max(width, metrics.horizontalAdvance(ToQString(text)) + margin);
+    };
+    for (int r = 0; r < fixedRows; ++r) measure(r, headerFont, headerMargin);
+    for (int r = first; r <= last && r < rows; ++r) measure(r + fixedRows, cellFont, cellMargin);
+    setColumnWidth(c, width);
+  }
+}
 
 int TStringGrid::ClientWidth() const { return viewport()->width(); }
 
