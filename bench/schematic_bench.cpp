@@ -24,7 +24,7 @@ namespace {
 struct Volume {
   int x1, y1, x2, y2;
   telk::TVol vol;
-  int scale;
+  telk::TColourScale scale;
 };
 
 std::vector<Volume> Volumes() {
@@ -37,12 +37,12 @@ std::vector<Volume> Volumes() {
     v.y1 = y(random);
     v.x2 = v.x1 + length(random);
     v.y2 = v.y1 + (random() % 2 ? length(random) : 0);
-    v.vol.Shape = shape(random);
+    v.vol.Shape = static_cast<telk::TShape>(shape(random));
     v.vol.Size = 5;
     v.vol.RangeMin = 0;
     v.vol.RangeMax = 1;
     v.vol.ValueIntercept = value(random);
-    v.scale = scale(random);
+    v.scale = static_cast<telk::TColourScale>(scale(random));
   }
   return volumes;
 }
@@ -100,8 +100,8 @@ void PlaybackTick(benchmark::State& state) {
   for (int s = 0; s < 100; ++s) {
     auto series = std::make_unique<telk::TSeries>();
     series->StartY = s;
-    series->Shape = s % 3;
-    series->ColourScale = s % 3;
+    series->Shape = static_cast<telk::TShape>(s % 3);
+    series->ColourScale = static_cast<telk::TColourScale>(s % 3);
     for (int v = 0; v < 100; ++v) {
       telk::TVol volume;
       volume.DX = 1;
@@ -163,8 +163,8 @@ void BuildEveryComponent(benchmark::State& state) {
     telk::TSchematicModel model;
     for (const telk::TRelapCompVol& c : deck.Model.Components) {
       if (c.Type != "HeatStruct") {
-        telk::BuildSeriesFromComponent(model, cards, std::to_string(c.Number), c.Name, false, true,
-                                       2, 5, '.');
+        telk::BuildSeriesFromComponent(model, cards, std::to_string(c.Number), c.Name,
+                                       {false, true, 2, 5}, '.');
       }
     }
     benchmark::DoNotOptimize(model.Series.data());

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (component.Type == "HeatStruct") continue;
     try {
       telk::BuildSeriesFromComponent(model, cards, std::to_string(component.Number), component.Name,
-                                     attach, attach, 2, 5, ',');
+                                     {attach, attach, 2, 5}, ',');
     } catch (const telk::Error&) {
       // The series stays with the volumes read before the card that does not read.
     }

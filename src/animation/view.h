@@ -31,7 +31,7 @@ void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& tran
 
 // One legend entry: a displayed parameter on a range, with its colour scale.
 struct TShowScale {
-  int Scale = 0;
+  TColourScale Scale = TColourScale::BlueToWhite;
   double Maximum = 0;
   double Minimum = 0;
   std::string Name;

@@ -48,8 +48,8 @@ void AddComponent(TSchematicModel& model, const Deck& deck, const std::string& s
   const TTableRows& rows = deck.tables.ComponentTable;
   for (size_t r = 1; r < rows.size(); ++r) {
     if (rows[r][0] == number && rows[r][2] != "HeatStruct") {
-      BuildSeriesFromComponent(model, *deck.cards, rows[r][0], rows[r][1], flipped, attach, shape,
-                               size, '.');
+      BuildSeriesFromComponent(model, *deck.cards, rows[r][0], rows[r][1],
+                               {flipped, attach, shape, size}, '.');
       return;
     }
   }

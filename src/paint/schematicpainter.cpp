@@ -38,7 +38,7 @@ void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const 
   }
 }
 
-QImage ScaleStripImage(int scale, int width, int height) {
+QImage ScaleStripImage(TColourScale scale, int width, int height) {
   QImage strip(width, height, QImage::Format_RGB32);
   QPainter painter(&strip);
   const std::vector<TPackedColour> colours = ScaleStripColours(scale, width);
@@ -49,7 +49,7 @@ QImage ScaleStripImage(int scale, int width, int height) {
   return strip;
 }
 
-QImage ShapeIconImage(int shape, int size, const QColor& background) {
+QImage ShapeIconImage(TShape shape, int size, const QColor& background) {
   QImage icon(size, size, QImage::Format_RGB32);
   icon.fill(background);
   QPainter painter(&icon);
@@ -91,7 +91,9 @@ void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char
     painter.setPen(Qt::black);
     const int ascent = painter.fontMetrics().ascent();
     painter.drawText(x0 + 20, 1 + ascent, QString::fromStdString(e.Name));
-    painter.drawImage(x0 + 10, 20, ScaleStripImage(std::clamp(e.Scale, 0, 2), 119, 15));
+    painter.drawImage(
+        x0 + 10, 20,
+        ScaleStripImage(static_cast<TColourScale>(std::clamp(Stored(e.Scale), 0, 2)), 119, 15));
     painter.drawText(x0 + 10, 38 + ascent, QString::fromStdString(FormatReal(e.Minimum, sep)));
     painter.drawText(x0 + 120, 38 + ascent, QString::fromStdString(FormatReal(e.Maximum, sep)));
   }

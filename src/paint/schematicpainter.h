@@ -19,8 +19,8 @@ QColor ToQColor(TPackedColour colour);
 void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const QColor& colour);
 
 // The preview images of the builder window: the strip of a colour scale, the icon of a shape.
-QImage ScaleStripImage(int scale, int width, int height);
-QImage ShapeIconImage(int shape, int size, const QColor& background);
+QImage ScaleStripImage(TColourScale scale, int width, int height);
+QImage ShapeIconImage(TShape shape, int size, const QColor& background);
 
 // Paints every volume of the schematic at time t over what the image holds.
 void PaintSchematic(QImage& image, const TSchematicModel& model,

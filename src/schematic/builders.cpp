@@ -64,7 +64,7 @@ void AddVolumes(TSeries& series, int32_t n, int count, int shapeSetting, int siz
     TVol volume;
     volume.ComponentNumber = n;
     volume.VolumeNumber = v;
-    volume.Shape = shapeSetting - 1;
+    volume.Shape = static_cast<TShape>(shapeSetting - 1);
     volume.Size = sizeSetting - 1;
     series.Volumes.push_back(volume);
   }
@@ -154,19 +154,18 @@ std::pair<TSeries*, const TVol*> FindVolume(const TSchematicModel& model, int32_
 
 TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck,
                                   const std::string& numberText, const std::string& nameText,
-                                  bool flipped, bool attachToLast, int shapeSetting,
-                                  int sizeSetting, char sep) {
+                                  const TBuildSettings& settings, char sep) {
   auto created = std::make_unique<TSeries>();
   created->Name = nameText + "  (" + numberText + ")";
-  if (attachToLast && model.Count() > 0) {
+  if (settings.AttachToLast && model.Count() > 0) {
     TSeries& last = *model.Series.back();
     created->AttachedTo = &last;
-    created->AttachMode = 0;
+    created->AttachMode = TAttachMode::FromEnd;
     created->StartX = last.EndX;
     created->StartY = last.EndY;
   }
   TSeries& series = model.AddSeries(std::move(created));
-  series.SourceKind = 0;
+  series.SourceKind = TSourceKind::HydrodynamicVolumes;
   const int32_t n = IntOrZero(numberText);
   series.ComponentNumber = n;
 
@@ -179,11 +178,11 @@ TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck
                                                   : card.Words[0];
 
   if (type == "pipe" || type == "annulus") {
-    ReadPipe(series, deck, *componentCard, n, shapeSetting, sizeSetting, sep);
+    ReadPipe(series, deck, *componentCard, n, settings.ShapeSetting, settings.SizeSetting, sep);
     if (series.Volumes.empty()) return series;
   } else {
-    ReadSingleVolume(series, deck, *componentCard, n, type == "pump" ? 107 : 109, shapeSetting,
-                     sizeSetting, sep);
+    ReadSingleVolume(series, deck, *componentCard, n, type == "pump" ? 107 : 109,
+                     settings.ShapeSetting, settings.SizeSetting, sep);
   }
 
   for (TVol& volume : series.Volumes) {
@@ -196,7 +195,7 @@ TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck
   for (TVol& volume : series.Volumes) {
     volume.DX = std::sqrt(volume.Length * volume.Length - volume.DY * volume.DY);
   }
-  if (flipped) std::reverse(series.Volumes.begin(), series.Volumes.end());
+  if (settings.Flipped) std::reverse(series.Volumes.begin(), series.Volumes.end());
   UpdateSeries(series);
   return series;
 }
@@ -246,12 +245,12 @@ TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck
         created->RangeMin = 0.0;
         created->RangeMax = 700.0;
         created->RequestAddend = -273.15;
-        created->SourceKind = 1;
-        created->ColourScale = 1;
-        created->Shape = 0;
+        created->SourceKind = TSourceKind::HeatStructureSurface;
+        created->ColourScale = TColourScale::Bands;
+        created->Shape = TShape::Rectangle;
         created->Size = 5;
         created->AttachedTo = owner;
-        created->AttachMode = 3;
+        created->AttachMode = TAttachMode::FromStartShifted;
         created->Shift = right ? 10 : -10;
         created->MeshPoint = right ? meshPoints : 1;
         series = &model.AddSeries(std::move(created));  // other series' volumes do not move
@@ -259,7 +258,7 @@ TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck
       TVol volume;
       volume.ComponentNumber = h;
       volume.VolumeNumber = static_cast<int32_t>(series->Volumes.size()) + 1;
-      volume.Shape = 0;
+      volume.Shape = TShape::Rectangle;
       volume.Size = 5;
       volume.DX = found->DX * share;
       volume.DY = found->DY * share;

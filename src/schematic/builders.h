@@ -8,16 +8,22 @@
 
 namespace telk {
 
+// How the builder makes a component's series.
+struct TBuildSettings {
+  bool Flipped = false;       // the volumes in reverse order
+  bool AttachToLast = false;  // starting from the end of the model's last series
+  int32_t ShapeSetting = 2;   // the builder's "Вид" position (the volumes get one less)
+  int32_t SizeSetting = 5;    // the builder's "Размер" position (the volumes get one less)
+};
+
 // Builds the series of one hydrodynamic component from the deck: one volume per volume of
 // the component, its length and elevation change read from the deck's cards, running to
 // the right and rising by its elevation change. The series is added to the model before
 // its volumes are read, so it stays there when a card does not read: then Error says which
-// card of which component. shapeSetting and sizeSetting are the builder's "Вид" and
-// "Размер" positions (the volumes get one less). Returns the series.
+// card of which component. Returns the series.
 TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck,
                                   const std::string& numberText, const std::string& nameText,
-                                  bool flipped, bool attachToLast, int shapeSetting,
-                                  int sizeSetting, char decimalSeparator);
+                                  const TBuildSettings& settings, char decimalSeparator);
 
 // Builds the series of a heat structure's surface beside the volumes of the component
 // series it touches, from its boundary cards: the right boundary when the structure is

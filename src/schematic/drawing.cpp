@@ -5,7 +5,7 @@
 
 namespace telk {
 
-TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2, int y2) {
+TVolumeOutline VolumeOutline(TShape shape, int32_t size, int x1, int y1, int x2, int y2) {
   TVolumeOutline outline;
   const long long dx = x2 - x1, dy = y2 - y1;
   const long long squared = dx * dx + dy * dy;
@@ -17,12 +17,12 @@ TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2
   const int p = PixelCoordinate(static_cast<long double>(size) * static_cast<long double>(ux));
   const int q = PixelCoordinate(static_cast<long double>(size) * static_cast<long double>(uy));
   switch (shape) {
-    case 0:
+    case TShape::Rectangle:
       outline.kind = TVolumeOutline::Kind::Polygon;
       outline.points = {{{x1 + q, y1 - p}, {x1 - q, y1 + p}, {x2 - q, y2 + p}, {x2 + q, y2 - p}}};
       outline.count = 4;
       break;
-    case 1:
+    case TShape::Arrow:
       outline.kind = TVolumeOutline::Kind::Polygon;
       outline.points = {{{x1 + q, y1 - p},
                          {x1 - q, y1 + p},
@@ -31,7 +31,7 @@ TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2
                          {x2 + q - p, y2 - p - q}}};
       outline.count = 5;
       break;
-    case 2: {
+    case TShape::Circle: {
       const double cx = x1 + 0.5 * static_cast<double>(dx);
       const double cy = y1 + 0.5 * static_cast<double>(dy);
       const double h = 0.5 / inv;
@@ -61,17 +61,18 @@ long long Step(double k) {
 
 }  // namespace
 
-TPackedColour VolumeColour(const TVol& volume, double t, int scale) {
+TPackedColour VolumeColour(const TVol& volume, double t, TColourScale scale) {
   const double v = volume.ValueIntercept + volume.ValueSlope * t;
   const double min = volume.RangeMin, max = volume.RangeMax;
   const bool flat = !(max != min);
   switch (scale) {
-    case 0:
-    case 2: {
+    case TColourScale::BlueToWhite:
+    case TColourScale::Grey: {
       const long long k = flat ? 0 : Step(255.0 * ((v - min) / (max - min)));
-      return static_cast<TPackedColour>(scale == 0 ? k * 257 + 255 * 65536 : k * 65793);
+      return static_cast<TPackedColour>(scale == TColourScale::BlueToWhite ? k * 257 + 255 * 65536
+                                                                           : k * 65793);
     }
-    case 1: {
+    case TColourScale::Bands: {
       if (flat) return 65792;  // the lowest colour of the lower band
       const float w = static_cast<float>((max - min) * (1.0 / 3.0));
       const float c1 = static_cast<float>(min + w);
@@ -85,7 +86,7 @@ TPackedColour VolumeColour(const TVol& volume, double t, int scale) {
   }
 }
 
-std::vector<TPackedColour> ScaleStripColours(int scale, int width) {
+std::vector<TPackedColour> ScaleStripColours(TColourScale scale, int width) {
   TVol scratch;
   scratch.RangeMin = 0.0;
   scratch.RangeMax = 1.0;

@@ -34,7 +34,7 @@ struct TVolumeOutline {
   int count = 0;
 };
 
-TVolumeOutline VolumeOutline(int32_t shape, int32_t size, int x1, int y1, int x2, int y2);
+TVolumeOutline VolumeOutline(TShape shape, int32_t size, int x1, int y1, int x2, int y2);
 
 // A colour packed as red + 256 * green + 65536 * blue; -1 for no colour.
 using TPackedColour = int32_t;
@@ -45,14 +45,13 @@ struct TRgb {
 };
 TRgb UnpackColour(TPackedColour colour);
 
-// The fill colour of the volume at time t on colour scale 0 (blue to white), 1 (black, red,
-// yellow, white in three bands) or 2 (grey). Values outside the volume's range take the
-// colour of the nearer end; a range of zero width and a value that is not a number take
+// The fill colour of the volume at time t on its colour scale. Values outside the volume's range
+// take the colour of the nearer end; a range of zero width and a value that is not a number take
 // the colour of the minimum.
-TPackedColour VolumeColour(const TVol& volume, double t, int scale);
+TPackedColour VolumeColour(const TVol& volume, double t, TColourScale scale);
 
 // The colours of a scale strip `width` pixels wide: column c shows the value c / width of
 // the range 0..1.
-std::vector<TPackedColour> ScaleStripColours(int scale, int width);
+std::vector<TPackedColour> ScaleStripColours(TColourScale scale, int width);
 
 }  // namespace telk

@@ -36,8 +36,8 @@ void DeleteAllSeries(TSchematicModel& model) {
   while (model.Count() > 0) DeleteSeries(model, 0, model.Series.front()->Name);
 }
 
-bool AttachSeries(TSchematicModel& model, TSeries& series, const std::string& targetName, int mode,
-                  int shift) {
+bool AttachSeries(TSchematicModel& model, TSeries& series, const std::string& targetName,
+                  TAttachMode mode, int shift) {
   series.AttachedTo = nullptr;
   TSeries* target = model.Find(targetName);
   if (target != nullptr) {

@@ -24,10 +24,10 @@ bool DeleteSeries(TSchematicModel& model, int index, const std::string& listedNa
 void DeleteAllSeries(TSchematicModel& model);
 
 // Attaches the series to the first series named targetName (which may be itself): its start
-// point follows the target's end (modes 0, 2) or start. Without such a series it is only
-// updated. Returns whether it was attached.
-bool AttachSeries(TSchematicModel& model, TSeries& series, const std::string& targetName, int mode,
-                  int shift);
+// point follows the target's end (the modes "from the end") or start. Without such a series it is
+// only updated. Returns whether it was attached.
+bool AttachSeries(TSchematicModel& model, TSeries& series, const std::string& targetName,
+                  TAttachMode mode, int shift);
 
 // Moves every attached series' start to its target's point, in model order.
 void ResolveAttachments(TSchematicModel& model);

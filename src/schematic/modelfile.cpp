@@ -82,7 +82,7 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
       current->RangeMax = words.Real(false, sep);
       current->StartX = words.Real(false, sep);
       current->StartY = words.Real(false, sep);
-      current->ColourScale = words.Integer(true);
+      current->ColourScale = static_cast<TColourScale>(words.Integer(true));
     } else if (keyword == "vol") {
       if (current == nullptr) {
         odd.push_back("Строка " + std::to_string(i + 1) + ": объем vol до первой серии пропущен.");
@@ -94,22 +94,22 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
       volume.ComponentNumber = words.Integer(false);
       volume.VolumeNumber = words.Integer(false);
       volume.Size = words.Integer(false);
-      volume.Shape = words.Integer(true);
+      volume.Shape = static_cast<TShape>(words.Integer(true));
       volume.Length = std::sqrt(volume.DX * volume.DX + volume.DY * volume.DY);
       current->Volumes.push_back(volume);
     } else if (keyword == kSeriesName && current != nullptr) {
       current->Name =
           line.size() > kSeriesName.size() ? std::string(line.substr(kSeriesName.size() + 1)) : "";
     } else if (keyword == kSeriesExtra && current != nullptr) {
-      current->Shape = words.Integer(false);
+      current->Shape = static_cast<TShape>(words.Integer(false));
       current->Size = words.Integer(false);
       current->RequestMultiplier = words.Real(false, sep);
       current->RequestAddend = words.Real(false, sep);
-      current->SourceKind = words.Integer(false);
+      current->SourceKind = static_cast<TSourceKind>(words.Integer(false));
       current->ComponentNumber = words.Integer(false);
       current->MeshPoint = words.Integer(false);
       const int target = words.Integer(false);
-      current->AttachMode = words.Integer(false);
+      current->AttachMode = static_cast<TAttachMode>(words.Integer(false));
       current->Shift = words.Integer(true);
       if (target >= 0) attachments.push_back({current, target});
     }
@@ -130,18 +130,18 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
   for (const auto& s : model.Series) {
     lines.push_back("series " + OneWord(s->Name) + " " + OneWord(s->Parameter) + " " +
                     real(s->RangeMin) + " " + real(s->RangeMax) + " " + real(s->StartX) + " " +
-                    real(s->StartY) + " " + std::to_string(s->ColourScale));
-    lines.push_back(std::string(kSeriesExtra) + " " + std::to_string(s->Shape) + " " +
+                    real(s->StartY) + " " + std::to_string(Stored(s->ColourScale)));
+    lines.push_back(std::string(kSeriesExtra) + " " + std::to_string(Stored(s->Shape)) + " " +
                     std::to_string(s->Size) + " " + real(s->RequestMultiplier) + " " +
-                    real(s->RequestAddend) + " " + std::to_string(s->SourceKind) + " " +
+                    real(s->RequestAddend) + " " + std::to_string(Stored(s->SourceKind)) + " " +
                     std::to_string(s->ComponentNumber) + " " + std::to_string(s->MeshPoint) + " " +
                     std::to_string(model.IndexOf(s->AttachedTo)) + " " +
-                    std::to_string(s->AttachMode) + " " + std::to_string(s->Shift));
+                    std::to_string(Stored(s->AttachMode)) + " " + std::to_string(s->Shift));
     lines.push_back(std::string(kSeriesName) + " " + s->Name);
     for (const TVol& v : s->Volumes) {
       lines.push_back("vol " + real(v.DX) + " " + real(v.DY) + " " +
                       std::to_string(v.ComponentNumber) + " " + std::to_string(v.VolumeNumber) +
-                      " " + std::to_string(v.Size) + " " + std::to_string(v.Shape));
+                      " " + std::to_string(v.Size) + " " + std::to_string(Stored(v.Shape)));
     }
   }
   lines.push_back("end");

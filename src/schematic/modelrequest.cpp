@@ -19,7 +19,7 @@ void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
   request.EndTime = 999999.0f;
   for (const auto& series : model.Series) {
     for (const TVol& volume : series->Volumes) {
-      const std::string code = series->SourceKind == 0
+      const std::string code = series->SourceKind == TSourceKind::HydrodynamicVolumes
                                    ? std::to_string(int64_t{volume.ComponentNumber} * 1000000 +
                                                     int64_t{volume.VolumeNumber} * 10000)
                                    : std::to_string(volume.ComponentNumber - 10000) + "0" +

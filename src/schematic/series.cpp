@@ -23,8 +23,8 @@ void UpdateSeries(TSeries& series) {
   series.EndY = series.StartY + sy;
 }
 
-void AttachmentPoint(const TSeries& target, int32_t mode, double& x, double& y) {
-  const bool fromEnd = mode == 0 || mode == 2;
+void AttachmentPoint(const TSeries& target, TAttachMode mode, double& x, double& y) {
+  const bool fromEnd = mode == TAttachMode::FromEnd || mode == TAttachMode::FromEndShifted;
   x = fromEnd ? target.EndX : target.StartX;
   y = fromEnd ? target.EndY : target.StartY;
 }

@@ -6,15 +6,37 @@
 
 namespace telk {
 
+// What a series shows (stored in model files as 0 and 1).
+enum class TSourceKind : int32_t { HydrodynamicVolumes = 0, HeatStructureSurface = 1 };
+// The colour scales (stored 0..2): blue to white; black, red, yellow, white in three bands;
+// grey.
+enum class TColourScale : int32_t { BlueToWhite = 0, Bands = 1, Grey = 2 };
+// How a volume is drawn (stored 0..2).
+enum class TShape : int32_t { Rectangle = 0, Arrow = 1, Circle = 2 };
+// Where an attached series starts (stored -1..3), as the builder window offers it.
+enum class TAttachMode : int32_t {
+  Never = -1,
+  FromEnd = 0,
+  FromStart = 1,
+  FromEndShifted = 2,
+  FromStartShifted = 3,
+};
+// The number a model file stores for a mode. (A file may hold others: they read as they
+// are and draw nothing, or the default, where the mode is used.)
+template <typename Mode>
+constexpr int32_t Stored(Mode mode) {
+  return static_cast<int32_t>(mode);
+}
+
 // One drawn volume of a series.
 struct TVol {
   double RangeMax = 0.0;  // copies of the series' range, set by UpdateSeries
   double RangeMin = 0.0;
   double ValueIntercept = 0.0;  // the value at time t is ValueIntercept + ValueSlope * t
   double ValueSlope = 0.0;
-  int32_t Shape = 1;  // 0 rectangle, 1 arrow, 2 circle
-  int32_t Size = 5;   // half-width in pixels
-  double DX = 0.0;    // the volume's vector, model units, y upwards
+  TShape Shape = TShape::Arrow;
+  int32_t Size = 5;  // half-width in pixels
+  double DX = 0.0;   // the volume's vector, model units, y upwards
   double DY = 0.0;
   double Length = 0.0;
   int32_t ComponentNumber = 0;
@@ -27,17 +49,17 @@ struct TSeries {
   std::string Parameter = "voidg";
   double RequestAddend = 0.0;
   double RequestMultiplier = 1.0;
-  int32_t SourceKind = 1;  // 0 hydrodynamic volumes, 1 heat-structure surface points
+  TSourceKind SourceKind = TSourceKind::HeatStructureSurface;
   std::vector<TVol> Volumes;
   int32_t ComponentNumber = 0;
   int32_t MeshPoint = 0;
-  int32_t ColourScale = 0;  // 0..2
-  int32_t Shape = 1;
+  TColourScale ColourScale = TColourScale::BlueToWhite;
+  TShape Shape = TShape::Arrow;
   int32_t Size = 5;
   TSeries* AttachedTo = nullptr;  // not owned
-  int32_t AttachMode = -1;        // -1 never attached; 0..3 as in the builder window
-  int32_t Shift = 0;              // lateral shift when drawn, pixels
-  double ExtentMaxX = 0.0;        // derived by UpdateSeries, relative to the start
+  TAttachMode AttachMode = TAttachMode::Never;
+  int32_t Shift = 0;        // lateral shift when drawn, pixels
+  double ExtentMaxX = 0.0;  // derived by UpdateSeries, relative to the start
   double ExtentMinX = 0.0;
   double ExtentMinY = 0.0;
   double ExtentMaxY = 0.0;
@@ -55,7 +77,7 @@ struct TSeries {
 void UpdateSeries(TSeries& series);
 
 // The point of the target a series attached in the given mode starts from: its end for
-// modes 0 and 2, its start otherwise.
-void AttachmentPoint(const TSeries& target, int32_t mode, double& x, double& y);
+// the modes "from the end", its start otherwise.
+void AttachmentPoint(const TSeries& target, TAttachMode mode, double& x, double& y);
 
 }  // namespace telk

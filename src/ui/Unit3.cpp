@@ -153,9 +153,10 @@ void TForm3::Button3Click() {
   const std::string name = StringGrid4->Cell(1, row);
   TForm4* builder = main_->Form4();
   try {
-    BuildSeriesFromComponent(doc_.Schematic, *doc_.DeckCards, number, name, CheckBox1->isChecked(),
-                             CheckBox3->isChecked(), builder->ShapeSetting(),
-                             builder->SizeSetting(), LocaleDecimalSeparator());
+    const TBuildSettings settings = {CheckBox1->isChecked(), CheckBox3->isChecked(),
+                                     builder->ShapeSetting(), builder->SizeSetting()};
+    BuildSeriesFromComponent(doc_.Schematic, *doc_.DeckCards, number, name, settings,
+                             LocaleDecimalSeparator());
   } catch (...) {
     builder->RefreshSeriesList(doc_.Schematic.Count() - 1);  // the series stays, as built so far
     throw;

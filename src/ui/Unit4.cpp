@@ -117,8 +117,9 @@ TForm4::TForm4(TForm1* main)
 
   // The preview images, once.
   for (int i = 0; i < 3; ++i) {
-    ImageList1[static_cast<size_t>(i)] = ScaleStripImage(i, 119, 15);
-    ImageList2[static_cast<size_t>(i)] = ShapeIconImage(i, 22, palette().button().color());
+    ImageList1[static_cast<size_t>(i)] = ScaleStripImage(static_cast<TColourScale>(i), 119, 15);
+    ImageList2[static_cast<size_t>(i)] =
+        ShapeIconImage(static_cast<TShape>(i), 22, palette().button().color());
   }
 
   auto* layout = new QVBoxLayout(this);
@@ -256,19 +257,20 @@ void TForm4::ListBox5Click() {
   SetAttachmentControls(attached);
   if (attached) {
     ComboBox1->setCurrentText(ToQString(s->AttachedTo->Name));
-    if (s->AttachMode < 0) s->AttachMode = 0;
-    ComboBox2->setCurrentIndex(std::clamp(s->AttachMode, 0, 3));
+    if (Stored(s->AttachMode) < 0) s->AttachMode = TAttachMode::FromEnd;
+    ComboBox2->setCurrentIndex(std::clamp(Stored(s->AttachMode), 0, 3));
     Edit6->setText(QString::number(s->Shift));
   }
   const int parameter =
       ComboBox6->findText(ToQString(s->Parameter), Qt::MatchFixedString | Qt::MatchCaseSensitive);
   ComboBox6->setCurrentIndex(parameter >= 0 ? parameter : 20);
-  UpDown1->setValue(s->ColourScale + 1);
-  Edit21->setText(QString::number(s->ColourScale + 1));
+  // The counters show positions from 1.
+  UpDown1->setValue(Stored(s->ColourScale) + 1);
+  Edit21->setText(QString::number(Stored(s->ColourScale) + 1));
   Edit9->setText(real(s->RangeMin));
   Edit10->setText(real(s->RangeMax));
-  UpDown3->setValue(s->Shape + 1);
-  Edit5->setText(QString::number(s->Shape + 1));
+  UpDown3->setValue(Stored(s->Shape) + 1);
+  Edit5->setText(QString::number(Stored(s->Shape) + 1));
   UpDown5->setValue(s->Size);
   Edit25->setText(QString::number(s->Size));
   ShowPreviews();
@@ -291,8 +293,8 @@ void TForm4::Button1Click() {
   auto real = [sep](const QLineEdit* edit) {
     return ParseReal(ToStdString(edit->text()), sep).value_or(1.0);
   };
-  s->ColourScale = integer(Edit21, 1) - 1;
-  s->Shape = integer(Edit5, 1) - 1;
+  s->ColourScale = static_cast<TColourScale>(integer(Edit21, 1) - 1);
+  s->Shape = static_cast<TShape>(integer(Edit5, 1) - 1);
   s->Size = integer(Edit25, 1);
   s->RangeMin = real(Edit9);
   s->RangeMax = real(Edit10);
@@ -300,7 +302,7 @@ void TForm4::Button1Click() {
   s->AttachedTo = nullptr;
   if (CheckBox2->isChecked()) {
     if (AttachSeries(doc_.Schematic, *s, ToStdString(ComboBox1->currentText()),
-                     ComboBox2->currentIndex(), integer(Edit6, 0))) {
+                     static_cast<TAttachMode>(ComboBox2->currentIndex()), integer(Edit6, 0))) {
       main_->RepaintSchematic();
     }
     return;

@@ -145,14 +145,14 @@ TEST(DrawSchematic, ShiftMovesTheSeriesSideways) {
   for (const int shift : {0, 10, -10}) {
     TSchematicModel model = LineModel(1);
     model.Series[0]->Shift = shift;
-    model.Series[0]->Volumes[0].Shape = 0;
+    model.Series[0]->Volumes[0].Shape = TShape::Rectangle;
     TSchematicTransform t;
     RecomputeTransform(t, model, 200, 100);
     int top = 0;
     DrawSchematic(model, t, 0,
                   [&](const TVolumeOutline& outline, TPackedColour) { top = outline.points[0].y; });
     TSchematicModel plain = LineModel(1);
-    plain.Series[0]->Volumes[0].Shape = 0;
+    plain.Series[0]->Volumes[0].Shape = TShape::Rectangle;
     int plainTop = 0;
     DrawSchematic(plain, t, 0, [&](const TVolumeOutline& outline, TPackedColour) {
       plainTop = outline.points[0].y;
@@ -192,10 +192,12 @@ TEST(Legend, OneEntryPerParameterAndRange) {
     auto series = std::make_unique<TSeries>();
     series->Parameter = parameter;
     series->RangeMax = max;
-    series->ColourScale = scale;
+    series->ColourScale = static_cast<TColourScale>(scale);
     model.AddSeries(std::move(series));
   }
-  EXPECT_EQ(LegendEntries(model), (std::vector<TShowScale>{{0, 1, 0, "voidg"}, {1, 1, 0, "p"}}));
+  EXPECT_EQ(LegendEntries(model),
+            (std::vector<TShowScale>{{TColourScale::BlueToWhite, 1, 0, "voidg"},
+                                     {TColourScale::Bands, 1, 0, "p"}}));
   model.Series[1]->RangeMax = 2;
   EXPECT_EQ(LegendEntries(model).size(), 3u);
 }

@@ -24,21 +24,21 @@ const TextLines kPipe = {
 TEST(BuildSeriesFromComponent, PipeLengthsAndElevations) {
   TSchematicModel model;
   const TDeckCards deck(kPipe);
-  TSeries& pipe = BuildSeriesFromComponent(model, deck, "120", "pipe1", false, false, 2, 5, '.');
+  TSeries& pipe = BuildSeriesFromComponent(model, deck, "120", "pipe1", {false, false, 2, 5}, '.');
   EXPECT_EQ(pipe.Name, "pipe1  (120)");
-  EXPECT_EQ(pipe.SourceKind, 0);
+  EXPECT_EQ(pipe.SourceKind, TSourceKind::HydrodynamicVolumes);
   EXPECT_EQ(pipe.ComponentNumber, 120);
   EXPECT_EQ(Field(pipe, &TVol::Length), (std::vector<double>(5, 1.0)));
   EXPECT_EQ(Field(pipe, &TVol::DY), (std::vector<double>{0.5, 0.5, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(pipe.Volumes[0].DX, std::sqrt(0.75));
   EXPECT_EQ(pipe.Volumes[4].DX, 1.0);
   EXPECT_EQ(pipe.MaxVolumeSize, 4);  // the "Размер" position less one
-  EXPECT_EQ(pipe.Volumes[0].Shape, 1);
+  EXPECT_EQ(pipe.Volumes[0].Shape, TShape::Arrow);
 
-  TSeries& flipped = BuildSeriesFromComponent(model, deck, "120", "pipe1", true, true, 2, 5, '.');
+  TSeries& flipped = BuildSeriesFromComponent(model, deck, "120", "pipe1", {true, true, 2, 5}, '.');
   EXPECT_EQ(flipped.Volumes.front().VolumeNumber, 5);
   EXPECT_EQ(flipped.AttachedTo, &pipe);
-  EXPECT_EQ(flipped.AttachMode, 0);
+  EXPECT_EQ(flipped.AttachMode, TAttachMode::FromEnd);
   EXPECT_EQ(flipped.StartX, pipe.EndX);
 }
 
@@ -87,7 +87,7 @@ TEST(BuildSeriesFromComponent, CardsAsRelapReadsThem) {
     const TDeckCards deck(c.deck);
     const std::string number = std::to_string(deck.Cards().front().Number / 10000);
     const TSeries& series =
-        BuildSeriesFromComponent(model, deck, number, "x", false, false, 2, 5, ',');
+        BuildSeriesFromComponent(model, deck, number, "x", {false, false, 2, 5}, ',');
     EXPECT_EQ(Field(series, &TVol::Length), c.lengths) << c.what;
     EXPECT_EQ(Field(series, &TVol::DY), c.rises) << c.what;
   }
@@ -114,7 +114,7 @@ TEST(BuildSeriesFromComponent, DeckErrorsLeaveTheSeriesInTheModel) {
     const TDeckCards deck(c.deck);
     try {
       BuildSeriesFromComponent(model, deck, c.deck[0].substr(0, 3) == "120" ? "120" : "130", "p",
-                               false, false, 2, 5, '.');
+                               {false, false, 2, 5}, '.');
       EXPECT_EQ(c.message, nullptr) << c.what;
     } catch (const Error& error) {
       ASSERT_NE(c.message, nullptr) << c.what << ": " << error.what();
@@ -149,7 +149,8 @@ TEST(BuildHeatStructureSeries, BesideItsComponent) {
     deck.push_back("11201600 0");
     TSchematicModel model;
     const TDeckCards cards(deck);
-    TSeries& pipe = BuildSeriesFromComponent(model, cards, "120", "pipe1", false, false, 2, 5, '.');
+    TSeries& pipe =
+        BuildSeriesFromComponent(model, cards, "120", "pipe1", {false, false, 2, 5}, '.');
     for (TVol& v : pipe.Volumes) v.DX = v.VolumeNumber;  // tell the volumes apart
     const TSeries* heat = BuildHeatStructureSeries(
         model, cards, 11201, {11201, "11201", "HeatStruct", {120, 1}, {11201, 0}});
@@ -175,7 +176,7 @@ TEST(BuildHeatStructureSeries, RightBoundaryAndNothingToStandBeside) {
   EXPECT_EQ(BuildHeatStructureSeries(model, cards, 11201,
                                      {11201, "11201", "HeatStruct", {11201, 1}, {120, 0}}),
             nullptr);  // no component series yet
-  BuildSeriesFromComponent(model, cards, "120", "pipe1", false, false, 2, 5, '.');
+  BuildSeriesFromComponent(model, cards, "120", "pipe1", {false, false, 2, 5}, '.');
   const TSeries* heat = BuildHeatStructureSeries(
       model, cards, 11201, {11201, "11201", "HeatStruct", {11201, 1}, {120, 0}});
   ASSERT_NE(heat, nullptr);
@@ -204,7 +205,7 @@ TEST(BuildSeriesFromComponent, SharedDecks) {
     for (const TRelapCompVol& c : parsed.Model.Components) {
       if (c.Type == "HeatStruct") continue;
       EXPECT_NO_THROW(BuildSeriesFromComponent(model, cards, std::to_string(c.Number), c.Name,
-                                               false, true, 2, 5, '.'))
+                                               {false, true, 2, 5}, '.'))
           << entry.path().filename() << " " << c.Number;
     }
     for (const auto& series : model.Series) {

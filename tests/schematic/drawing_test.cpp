@@ -13,7 +13,7 @@ Points PointsOf(const TVolumeOutline& outline) {
 
 TEST(VolumeOutline, ShapesAtTheSampleCoordinates) {
   struct Case {
-    int shape, size, x1, y1, x2, y2;
+    int shape, size, x1, y1, x2, y2;  // the shape as a model file stores it
     TVolumeOutline::Kind kind;
     Points points;
   };
@@ -29,7 +29,8 @@ TEST(VolumeOutline, ShapesAtTheSampleCoordinates) {
       {3, 5, 0, 0, 10, 0, K::None, {}},
   };
   for (const Case& c : cases) {
-    const TVolumeOutline outline = VolumeOutline(c.shape, c.size, c.x1, c.y1, c.x2, c.y2);
+    const TVolumeOutline outline =
+        VolumeOutline(static_cast<TShape>(c.shape), c.size, c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(outline.kind, c.kind) << c.shape;
     EXPECT_EQ(PointsOf(outline), c.points) << c.shape << " " << c.x1 << "," << c.y1;
   }
@@ -66,18 +67,22 @@ TEST(VolumeColour, TheThreeScales) {
       {5, 3, 3, 1, {0, 1, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UnpackColour(VolumeColour(VolumeAt(c.value, c.min, c.max), 0, c.scale)), c.colour)
+    EXPECT_EQ(UnpackColour(VolumeColour(VolumeAt(c.value, c.min, c.max), 0,
+                                        static_cast<TColourScale>(c.scale))),
+              c.colour)
         << c.value << " scale " << c.scale;
   }
-  EXPECT_EQ(VolumeColour(VolumeAt(0.5, 0, 1), 0, 3), -1);
-  EXPECT_EQ(VolumeColour(VolumeAt(0.5, 0, 1), 0, 0), 127 * 257 + 255 * 65536);  // packed
+  EXPECT_EQ(VolumeColour(VolumeAt(0.5, 0, 1), 0, static_cast<TColourScale>(3)), -1);
+  EXPECT_EQ(VolumeColour(VolumeAt(0.5, 0, 1), 0, TColourScale::BlueToWhite),
+            127 * 257 + 255 * 65536);  // packed
   TVol line = VolumeAt(0, 0, 10);
   line.ValueSlope = 2;
-  EXPECT_EQ(UnpackColour(VolumeColour(line, 5, 2)), (TRgb{255, 255, 255}));  // 0 + 2 * 5
+  EXPECT_EQ(UnpackColour(VolumeColour(line, 5, TColourScale::Grey)),
+            (TRgb{255, 255, 255}));  // 0 + 2 * 5
 }
 
 TEST(VolumeColour, StripsRunThroughTheScale) {
-  const std::vector<TPackedColour> strip = ScaleStripColours(0, 119);
+  const std::vector<TPackedColour> strip = ScaleStripColours(TColourScale::BlueToWhite, 119);
   ASSERT_EQ(strip.size(), 119u);
   EXPECT_EQ(UnpackColour(strip.front()), (TRgb{0, 0, 255}));
   EXPECT_EQ(UnpackColour(strip.back()), (TRgb{252, 252, 255}));  // 255 * 118 / 119

@@ -51,11 +51,11 @@ TEST(SchematicModel, AttachDeleteAndResolve) {
   TSeries& b = model.AddSeries(SeriesOf("b", {{0, 3}}));
   TSeries& c = model.AddSeries(SeriesOf("c", {{1, 1}}));
   UpdateSeries(a);
-  EXPECT_TRUE(AttachSeries(model, b, "a", 0, 10));  // from the end
+  EXPECT_TRUE(AttachSeries(model, b, "a", TAttachMode::FromEnd, 10));
   EXPECT_EQ(b.StartX, 3);
   EXPECT_EQ(b.StartY, 1);
   EXPECT_EQ(b.Shift, 10);
-  EXPECT_TRUE(AttachSeries(model, c, "a", 3, -10));  // from the start
+  EXPECT_TRUE(AttachSeries(model, c, "a", TAttachMode::FromStartShifted, -10));
   EXPECT_EQ(c.StartX, 1);
 
   a.StartX = 5;  // moved, but not updated: b follows its old end until a is updated
@@ -63,7 +63,7 @@ TEST(SchematicModel, AttachDeleteAndResolve) {
   EXPECT_EQ(c.StartX, 5);
   EXPECT_EQ(b.StartX, 3);
 
-  EXPECT_FALSE(AttachSeries(model, c, "nobody", 0, 0));
+  EXPECT_FALSE(AttachSeries(model, c, "nobody", TAttachMode::FromEnd, 0));
   EXPECT_EQ(c.AttachedTo, nullptr);
   EXPECT_EQ(c.StartX, 5);  // stays where it was
 
@@ -80,7 +80,7 @@ TEST(SchematicModel, AttachDeleteAndResolve) {
 TEST(ModelRequest, OneItemPerVolume) {
   TSchematicModel model;
   TSeries& pipe = model.AddSeries(SeriesOf("p", {{1, 0}, {1, 0}, {1, 0}}));
-  pipe.SourceKind = 0;
+  pipe.SourceKind = TSourceKind::HydrodynamicVolumes;
   for (int v = 0; v < 3; ++v) {
     pipe.Volumes[static_cast<size_t>(v)].ComponentNumber = 100;
     pipe.Volumes[static_cast<size_t>(v)].VolumeNumber = v + 1;

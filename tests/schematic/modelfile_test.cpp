@@ -19,13 +19,13 @@ TEST(ModelFile, ReadsSeriesAndVolumes) {
   ASSERT_EQ(model.Count(), 1);
   const TSeries& left = *model.Series[0];
   EXPECT_EQ(left.Name, "left");
-  EXPECT_EQ(left.ColourScale, 2);
+  EXPECT_EQ(left.ColourScale, TColourScale::Grey);
   EXPECT_EQ(left.RangeMax, 1);
   ASSERT_EQ(left.Volumes.size(), 2u);
   EXPECT_EQ(left.Volumes[1].Length, 1);
   EXPECT_EQ(left.Volumes[1].VolumeNumber, 2);
   EXPECT_EQ(left.EndX, 2);
-  EXPECT_EQ(left.SourceKind, 1);
+  EXPECT_EQ(left.SourceKind, TSourceKind::HeatStructureSurface);
   LoadModelFile(kExample, '.', model);  // loading again appends
   EXPECT_EQ(model.Count(), 2);
 }
@@ -60,12 +60,12 @@ TEST(ModelFile, SavedModelLoadsFieldForField) {
   TSchematicModel model;
   const TDeckCards deck({"1200000 \"pipe one\" pipe", "1200001 3", "1200301 1.1 3", "1200701 0.3 3",
                          "1300000 s snglvol", "1300101 0.1 2.0 0.2 0.0 90.0 1.0"});
-  BuildSeriesFromComponent(model, deck, "120", "pipe one", false, false, 3, 7, '.');
-  TSeries& s = BuildSeriesFromComponent(model, deck, "130", "s", true, true, 1, 4, '.');
+  BuildSeriesFromComponent(model, deck, "120", "pipe one", {false, false, 3, 7}, '.');
+  TSeries& s = BuildSeriesFromComponent(model, deck, "130", "s", {true, true, 1, 4}, '.');
   s.Shift = -10;
   s.RequestAddend = -273.15;
   s.MeshPoint = 4;
-  s.ColourScale = 1;
+  s.ColourScale = TColourScale::Bands;
   s.RangeMax = 0.1 + 0.2;  // a double that needs 17 digits
   UpdateSeries(s);
   for (const char sep : {'.', ','}) {

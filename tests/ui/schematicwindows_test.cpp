@@ -105,8 +105,8 @@ class SchematicWindowsTest : public QObject {
     test::Type(form4->Edit13, "-1");
     test::Click(form4->Button1);
     const TSeries& p2 = *form1_->Document.Schematic.Series[0];
-    QCOMPARE(p2.ColourScale, 2);
-    QCOMPARE(p2.Shape, 0);
+    QCOMPARE(p2.ColourScale, TColourScale::Grey);
+    QCOMPARE(p2.Shape, TShape::Rectangle);
     QCOMPARE(p2.Size, 8);
     QCOMPARE(p2.RangeMin, 0.5);
     QCOMPARE(p2.RangeMax, 2.5);
