@@ -101,6 +101,11 @@ const std::string* TDataTable::EditedText(size_t column, size_t dataRow) const {
   return edited == edits_.end() ? nullptr : &edited->second;
 }
 
+bool TDataTable::HasEditsInRows(size_t first, size_t last) const {
+  const auto edit = edits_.lower_bound({first, 0});
+  return edit != edits_.end() && edit->first.first < last;
+}
+
 std::optional<double> TDataTable::Number(size_t column, size_t dataRow) const {
   if (const std::string* edited = EditedText(column, dataRow)) {
     return ParseReal(*edited, separator_);

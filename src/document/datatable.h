@@ -58,6 +58,8 @@ class TDataTable final : public TCellTable {
   bool HasEdits() const { return !edits_.empty(); }
   // The user's text of a data cell; null when the cell shows its value.
   const std::string* EditedText(size_t column, size_t dataRow) const;
+  // Whether a cell of data rows [first, last) is edited.
+  bool HasEditsInRows(size_t first, size_t last) const;
   // Every edited cell: (data row, column) → the user's text.
   using TEdits = std::map<std::pair<size_t, size_t>, std::string>;
   const TEdits& Edits() const { return edits_; }

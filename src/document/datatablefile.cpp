@@ -19,9 +19,9 @@ void AppendLine(std::string& out, const TDataTable& table, size_t row) {
   }
 }
 
-// Whether every cell of the data rows shows its value: no edits, no column cut short.
-bool ShowsValuesOnly(const TDataTable& table) {
-  if (table.HasEdits()) return false;
+// Whether every column holds a value for every data row (the animation table's one empty
+// row does not).
+bool HasAllValues(const TDataTable& table) {
   for (size_t c = 0; c < table.ColumnCount(); ++c) {
     if (table.Values(c).size() < table.DataRows()) return false;
   }
@@ -30,26 +30,28 @@ bool ShowsValuesOnly(const TDataTable& table) {
 
 // Appends the lines of rows [from, to), each ended by CR LF.
 void AppendLines(TTextBuffer& text, const TDataTable& table, size_t from, size_t to) {
-  if (!ShowsValuesOnly(table)) {
-    std::string line;
-    for (size_t r = from; r < to; ++r) {
-      line.clear();
-      AppendLine(line, table, r);
-      line += "\r\n";
-      text.Append(line);
-    }
-    return;
-  }
+  const bool allValues = HasAllValues(table);
   // The columns lie far apart: a few rows at a time are gathered into a small block first,
-  // so that each row's values are read from one place.
+  // so that each row's values are read from one place. Blocks with an edited cell go cell by
+  // cell.
   const size_t columns = table.ColumnCount();
   const size_t blockRows = std::max<size_t>(1, (size_t(1) << 14) / std::max<size_t>(1, columns));
   std::vector<float> block(blockRows * columns);
   const char sep = table.DecimalSeparator();
   const size_t lineRoom = columns * (kDataFileCellLead.size() + kRealRoom) + 2;
+  std::string line;
   for (size_t r = from; r < to; r += blockRows) {
     const size_t n = std::min(blockRows, to - r);
     const size_t first = r - table.HeaderRows();
+    if (!allValues || table.HasEditsInRows(first, first + n)) {
+      for (size_t i = 0; i < n; ++i) {
+        line.clear();
+        AppendLine(line, table, r + i);
+        line += "\r\n";
+        text.Append(line);
+      }
+      continue;
+    }
     for (size_t c = 0; c < columns; ++c) {
       const float* values = table.Values(c).data() + first;
       for (size_t i = 0; i < n; ++i) block[i * columns + c] = values[i];

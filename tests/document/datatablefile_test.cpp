@@ -38,6 +38,15 @@ TEST(WriteDataFile, StreamsTheLinesTheTableShows) {
   ASSERT_TRUE(WriteDataFile(dir / "edited.txt", edited));
   EXPECT_EQ(test::ReadBytes(dir / "edited.txt"), EncodeFileText(Joined(DataFileLines(edited))));
   EXPECT_EQ(DataFileLines(edited)[1], "  1.5  нет");
+  // Edited cells far into a long table: their lines as typed, the rest from the values.
+  TDataTable long_ = LongTable(200000);
+  long_.SetCell(1, 2 + 123456, "1,5");
+  long_.SetCell(0, 2 + 199999, "");
+  ASSERT_TRUE(WriteDataFile(dir / "long.txt", long_));
+  const TextLines lines = DataFileLines(long_);
+  EXPECT_EQ(lines[123456], "  123456.5  1,5");
+  EXPECT_EQ(lines[199999], "    599997.125");
+  EXPECT_EQ(test::ReadBytes(dir / "long.txt"), Joined(lines));
 }
 
 TEST(WriteDataFile, AStoppedSaveLeavesTheOldFileWhole) {
