@@ -101,15 +101,14 @@ class TColumnWriter {
   std::thread thread_;
 };
 
-}  // namespace
-
-TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TDataTable& table,
-                                const std::function<bool(int64_t, int64_t)>& onProgress) {
-  table = TDataTable(DataTableHeader(request), sep);
+// Reads the rows of the file from `from` on into the table.
+bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64_t from,
+              const std::function<bool(int64_t, int64_t)>& onProgress) {
   // Rows gather in a block of about 256 KB that goes into the columns at once: row by row,
   // each value of a wide table would land in a memory page of its own.
   const size_t width = table.ColumnCount();
   const size_t blockRows = std::max<size_t>(16, (64 << 10) / width);
+  const size_t rowsBefore = table.DataRows();  // the table is the writer's from here on
   TColumnWriter writer(table);
   std::vector<float> block;
   block.reserve(blockRows * width);
@@ -117,8 +116,8 @@ TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TD
   // get room for all of them at once instead of doubling (which can hold twice the data).
   bool reserved = false;
   size_t rows = 0;
-  const TExtractionResult result = ExtractData(
-      file, request,
+  const bool completed = extraction.Scan(
+      file,
       [&](float time, const std::vector<float>& values) {
         ++rows;
         block.push_back(time);
@@ -130,16 +129,61 @@ TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TD
         return true;
       },
       [&](int64_t at, int64_t of) {
-        if (!reserved && at > 0 && rows > 0) {
+        if (!reserved && at > from && rows > 0) {
           reserved = true;
-          const double rowsPerByte = static_cast<double>(rows) / static_cast<double>(at);
-          writer.Reserve(static_cast<size_t>(rowsPerByte * static_cast<double>(of) * 1.05) + 16);
+          const double rowsPerByte = static_cast<double>(rows) / static_cast<double>(at - from);
+          writer.Reserve(rowsBefore +
+                         static_cast<size_t>(rowsPerByte * static_cast<double>(of - from) * 1.05) +
+                         16);
         }
         return !onProgress || onProgress(at, of);
-      });
+      },
+      from);
   if (!block.empty()) writer.Hand(std::move(block));
   writer.Finish();
-  return result;
+  return completed;
+}
+
+}  // namespace
+
+TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TDataTable& table,
+                                const std::function<bool(int64_t, int64_t)>& onProgress) {
+  table = TDataTable(DataTableHeader(request), sep);
+  TExtraction extraction(request);
+  ReadRows(extraction, file, table, -1, onProgress);
+  return extraction.Result();
+}
+
+TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& request, char sep)
+    : request_(request), extraction_(std::make_unique<TExtraction>(request_)), sep_(sep) {
+  file_.Open(path);
+  file_.SetChunkSize(1 << 20);
+}
+
+TFollowedFill::~TFollowedFill() = default;
+
+TExtractionResult TFollowedFill::Fill(TDataTable& table,
+                                      const std::function<bool(int64_t, int64_t)>& onProgress) {
+  table = TDataTable(DataTableHeader(request_), sep_);
+  extraction_ = std::make_unique<TExtraction>(request_);
+  ReadRows(*extraction_, file_, table, -1, onProgress);
+  return extraction_->Result();
+}
+
+TFollowedFill::TRefresh TFollowedFill::Refresh(TDataTable& table) {
+  switch (file_.Refresh()) {
+    case TFileWindow::Change::None:
+      return TRefresh::Nothing;
+    case TFileWindow::Change::Shrank:
+    case TFileWindow::Change::Replaced:
+      Fill(table);
+      return TRefresh::Refilled;
+    case TFileWindow::Change::Grew:
+      break;
+  }
+  const size_t rows = table.DataRows();
+  ReadRows(*extraction_, file_, table, file_.ResumeAt(), {});
+  return table.DataRows() > rows ? TRefresh::Appended : TRefresh::Nothing;
 }
 
 }  // namespace telk

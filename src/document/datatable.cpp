@@ -75,7 +75,7 @@ TValueColumns& TDataTable::OwnValues() {
 }
 
 void TDataTable::AppendRow(float time, std::span<const float> values) {
-  TValueColumns& columns = OwnValues();
+  TValueColumns& columns = AppendableValues();
   if (columns_ == 0 && dataRows_ == 0) {
     columns_ = values.size() + 1;
     for (auto& row : header_) row.resize(columns_);
@@ -85,9 +85,20 @@ void TDataTable::AppendRow(float time, std::span<const float> values) {
   ++dataRows_;
 }
 
+TValueColumns& TDataTable::AppendableValues() {
+  if (values_ && values_->Rows() == dataRows_ && values_->Columns() == columns_) return *values_;
+  return OwnValues();
+}
+
+bool TDataTable::TakeNewRows(const TDataTable& source) {
+  if (!values_ || values_ != source.values_ || source.dataRows_ <= dataRows_) return false;
+  dataRows_ = source.dataRows_;
+  return true;
+}
+
 void TDataTable::AppendRows(std::span<const float> rows) {
   if (columns_ == 0 || rows.empty()) return;
-  TValueColumns& columns = OwnValues();
+  TValueColumns& columns = AppendableValues();
   if (columns.Rows() != dataRows_) return;
   columns.AppendRows(rows);
   dataRows_ = columns.Rows();
@@ -129,7 +140,9 @@ TDataTable TDataTable::DataRowsOnly() const {
   TDataTable table;
   table.separator_ = separator_;
   table.columns_ = std::max<size_t>(1, columns_);
-  table.values_ = values_ ? values_ : std::make_shared<TValueColumns>();
+  // Rows appended later show in the data table only, until the animation table takes them;
+  // the one empty row of a table without rows stays empty.
+  table.values_ = values_ && dataRows_ > 0 ? values_ : std::make_shared<TValueColumns>();
   table.edits_ = edits_;
   table.dataRows_ = std::max<size_t>(1, dataRows_);
   return table;

@@ -47,6 +47,9 @@ class TDataTable final : public TCellTable {
   void AppendRows(std::span<const float> rows);
   // Room for so many data rows, so that a long fill does not copy its columns as it grows.
   void Reserve(size_t dataRows);
+  // Takes the rows that `source`, which shares its values, has gained since (the animation
+  // table following a growing data table); false when there are none or it shares nothing.
+  bool TakeNewRows(const TDataTable& source);
 
   // The number in the cell of data row `dataRow` (0 is the first row after the header):
   // the value, or the edited text read with the table's separator; none when the cell is
@@ -70,6 +73,9 @@ class TDataTable final : public TCellTable {
 
  private:
   TValueColumns& OwnValues();
+  // The values, to append to: shared ones too while no other table has appended to them
+  // (a table that shares them sees only its own rows).
+  TValueColumns& AppendableValues();
   const float* ValueAt(size_t column, size_t dataRow) const;
 
   TTableRows header_;

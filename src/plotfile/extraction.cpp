@@ -20,78 +20,90 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
-                              const std::function<bool(int64_t, int64_t)>& onProgress) {
-  TExtractionResult result;
-  result.itemFound.assign(request.RequestItems.size(), false);
-  std::vector<TQuerydata>& items = request.RequestItems;
+TExtraction::TExtraction(TRequest& request) : request_(request) {
+  std::vector<TQuerydata>& items = request_.RequestItems;
+  result_.itemFound.assign(items.size(), false);
   for (TQuerydata& item : items) item.ValuePosition = 0;
-  // Whether each item is in the current list: position 0 (the time) is a real position.
-  std::vector<bool> found(items.size(), false);
-  std::vector<float> values(items.size());
-  // The items asking for each (name, code), so that a list is matched in one pass.
-  std::unordered_map<std::string, std::vector<size_t>> itemsByVariable;
+  found_.assign(items.size(), false);
+  values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
-    itemsByVariable[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
+    itemsByVariable_[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
   }
+}
 
+void TExtraction::MatchList(const TVariableList& list) {
+  ++result_.variableLists;
+  std::vector<TQuerydata>& items = request_.RequestItems;
+  for (size_t k = 0; k < items.size(); ++k) {
+    items[k].ValuePosition = 0;
+    found_[k] = false;
+  }
+  // Each item takes the first entry that names its variable; the walk ends when every
+  // item has one. A variable listed twice is counted once.
+  size_t matches = 0;
+  for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
+    const auto asked =
+        itemsByVariable_.find(Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
+    if (asked == itemsByVariable_.end()) continue;
+    for (size_t k : asked->second) {
+      if (found_[k]) continue;
+      items[k].ValuePosition = 4 * j;
+      found_[k] = true;
+      result_.itemFound[k] = true;
+      ++matches;
+    }
+  }
   // The bytes of a record that hold every value asked for: read at once when the record
   // has them all.
-  int32_t valueBytes = 0;
+  valueBytes_ = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (found_[k]) valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
+  }
+}
+
+bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow) {
+  // Each step computed from the single-precision inputs and rounded once.
+  const float time = static_cast<float>(static_cast<double>(record.Time()) + request_.ShiftTime);
+  if (result_.records++ == 0) result_.firstTime = time;
+  result_.lastTime = time;
+  if (!(time > request_.StartTime && time < request_.EndTime)) return true;
+  const std::vector<TQuerydata>& items = request_.RequestItems;
+  const unsigned char* bytes = record.ValueBytes(valueBytes_);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (!found_[k]) {
+      values_[k] = 0.0f;
+      continue;
+    }
+    float raw;
+    if (bytes != nullptr) {
+      std::memcpy(&raw, bytes + items[k].ValuePosition, sizeof raw);
+    } else {
+      raw = record.Value(items[k].ValuePosition);
+    }
+    values_[k] =
+        static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
+  }
+  return onRow(time, values_);
+}
+
+bool TExtraction::Scan(TPlotFile& file, const TRowHandler& onRow,
+                       const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
-    ++result.variableLists;
-    for (size_t k = 0; k < items.size(); ++k) {
-      items[k].ValuePosition = 0;
-      found[k] = false;
-    }
-    // Each item takes the first entry that names its variable; the walk ends when every
-    // item has one. A variable listed twice is counted once.
-    size_t matches = 0;
-    for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
-      const auto asked =
-          itemsByVariable.find(Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
-      if (asked == itemsByVariable.end()) continue;
-      for (size_t k : asked->second) {
-        if (found[k]) continue;
-        items[k].ValuePosition = 4 * j;
-        found[k] = true;
-        result.itemFound[k] = true;
-        ++matches;
-      }
-    }
-    valueBytes = 0;
-    for (size_t k = 0; k < items.size(); ++k) {
-      if (found[k]) valueBytes = std::max(valueBytes, items[k].ValuePosition + 4);
-    }
+    MatchList(list);
     return true;
   };
-  handlers.OnPlotRecord = [&](const TPlotRecord& record) {
-    // Each step computed from the single-precision inputs and rounded once.
-    const float time = static_cast<float>(static_cast<double>(record.Time()) + request.ShiftTime);
-    if (result.records++ == 0) result.firstTime = time;
-    result.lastTime = time;
-    if (!(time > request.StartTime && time < request.EndTime)) return true;
-    const unsigned char* bytes = record.ValueBytes(valueBytes);
-    for (size_t k = 0; k < items.size(); ++k) {
-      if (!found[k]) {
-        values[k] = 0.0f;
-        continue;
-      }
-      float raw;
-      if (bytes != nullptr) {
-        std::memcpy(&raw, bytes + items[k].ValuePosition, sizeof raw);
-      } else {
-        raw = record.Value(items[k].ValuePosition);
-      }
-      values[k] =
-          static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
-    }
-    return onRow(time, values);
-  };
+  handlers.OnPlotRecord = [&](const TPlotRecord& record) { return ReadRecord(record, onRow); };
   handlers.OnProgress = onProgress;
-  result.completed = file.Scan(handlers);
-  return result;
+  result_.completed = file.Scan(handlers, from);
+  return result_.completed;
+}
+
+TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
+                              const std::function<bool(int64_t, int64_t)>& onProgress) {
+  TExtraction extraction(request);
+  extraction.Scan(file, onRow, onProgress);
+  return extraction.Result();
 }
 
 TTableRows DataTableHeader(const TRequest& request) {

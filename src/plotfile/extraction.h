@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plotfile/plotfile.h"
@@ -21,6 +23,31 @@ struct TExtractionResult {
   float firstTime = 0.0f;     // shifted times of the first and the last of them
   float lastTime = 0.0f;
   std::vector<bool> itemFound;  // per request item: whether some variable list holds it
+};
+
+// The reading of a request's variables from a plot file, scan after scan as the file grows:
+// the matching of the current variable list and the counts carry over from one scan to
+// the next. The request must outlive it; its items' ValuePosition follow the list.
+class TExtraction {
+ public:
+  explicit TExtraction(TRequest& request);
+  // Reads the file from `from` (a position where an earlier scan ended, or its start when
+  // negative), handing each row in the window to onRow. False when a handler stopped it.
+  bool Scan(TPlotFile& file, const TRowHandler& onRow,
+            const std::function<bool(int64_t position, int64_t size)>& onProgress = {},
+            int64_t from = -1);
+  const TExtractionResult& Result() const { return result_; }
+
+ private:
+  void MatchList(const TVariableList& list);
+  bool ReadRecord(const TPlotRecord& record, const TRowHandler& onRow);
+
+  TRequest& request_;
+  TExtractionResult result_;
+  std::vector<bool> found_;  // whether each item is in the current list
+  std::vector<float> values_;
+  std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
+  int32_t valueBytes_ = 0;
 };
 
 // Reads the time histories of the request's variables from the file: each variable list

@@ -27,8 +27,26 @@ bool TFileWindow::Open(const std::filesystem::path& path) {
     return false;
   }
   size_ = info.st_size;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
   bufferLength_ = 0;
   return true;
+}
+
+TFileWindow::Change TFileWindow::Refresh(const std::filesystem::path& path) {
+  struct stat named {};
+  if (fd_ < 0 || ::stat(path.c_str(), &named) != 0) return Change::None;  // gone: keep it
+  if (named.st_dev != device_ || named.st_ino != inode_) {
+    return Open(path) ? Change::Replaced : Change::None;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return Change::None;
+  const int64_t size = info.st_size;
+  if (size == size_) return Change::None;
+  bufferLength_ = 0;
+  const bool grew = size > size_;
+  size_ = size;
+  return grew ? Change::Grew : Change::Shrank;
 }
 
 void TFileWindow::Close() {

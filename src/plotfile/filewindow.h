@@ -19,6 +19,12 @@ class TFileWindow {
 
   // Opens for reading, denying no access to others; false when the system refuses.
   bool Open(const std::filesystem::path& path);
+
+  // What became of the file since it was opened or last looked at.
+  enum class Change { None, Grew, Shrank, Replaced };
+  // Looks at the file again: its size now, and whether `path` still names it. A file that
+  // was replaced is opened anew. The buffer is dropped unless nothing changed.
+  Change Refresh(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -46,6 +52,7 @@ class TFileWindow {
 
   int fd_ = -1;
   int64_t size_ = 0;
+  uint64_t device_ = 0, inode_ = 0;  // which file is open
   size_t chunk_ = 1 << 16;
   std::vector<unsigned char> buffer_;
   int64_t bufferStart_ = 0;

@@ -51,28 +51,37 @@ void TPlotFile::Problem(std::string text) {
   if (problems_.size() < 100) problems_.push_back(std::move(text));
 }
 
-bool TPlotFile::Scan(const TScanHandlers& handlers) {
+bool TPlotFile::Scan(const TScanHandlers& handlers, int64_t from) {
   problems_.clear();
   endsInsideRecord_ = false;
   TFileWindow& w = window_;
+  resumeAt_ = std::max<int64_t>(from, 0);
   if (w.Size() < 20) return true;
-  const int32_t firstLength = w.Int32(16);
-  if (firstLength < 0) {
-    Problem("Длина первой записи отрицательна (" + std::to_string(firstLength) + ").");
-    return true;
+  int64_t p = from;
+  if (from < 0) {
+    const int32_t firstLength = w.Int32(16);
+    if (firstLength < 0) {
+      Problem("Длина первой записи отрицательна (" + std::to_string(firstLength) + ").");
+      return true;
+    }
+    p = int64_t{firstLength} + 24;
   }
-  int64_t p = int64_t{firstLength} + 24;
-  int64_t nextProgress = kProgressStep;
+  int64_t nextProgress = p + kProgressStep;
   while (p < w.Size()) {
+    resumeAt_ = p;
     if (p >= nextProgress) {
       nextProgress = p + kProgressStep;
       if (handlers.OnProgress && !handlers.OnProgress(p, w.Size())) return false;
     }
     const unsigned char* window = w.Bytes(p, kLabelBytes);
     if (IsLabelIgnoringCase(window, "plotinf")) {
+      const int64_t blockStart = p;
       const BlockResult block = ReadVariableBlock(p, handlers);
       if (block == BlockResult::Stopped) return false;
-      if (block == BlockResult::Incomplete) return true;
+      if (block == BlockResult::Incomplete) {
+        resumeAt_ = blockStart;
+        return true;
+      }
     } else if (IsLabel(window, "plotrec")) {
       const int32_t length = w.Int32(p - 4);
       if (length >= 0 && p + length > w.Size()) {
@@ -91,10 +100,16 @@ bool TPlotFile::Scan(const TScanHandlers& handlers) {
         p += length;
       }
     } else if (IsLabel(window, "restart")) {
+      const int64_t blockStart = p;
       SkipRestartBlock(p);
+      if (p >= w.Size()) {  // the block goes on past the end: read it again when it grows
+        resumeAt_ = blockStart;
+        return true;
+      }
     }
     ++p;
   }
+  resumeAt_ = std::max(resumeAt_, std::min(p, w.Size()));
   return true;
 }
 

@@ -64,17 +64,27 @@ struct TScanHandlers {
 class TPlotFile {
  public:
   // Opens for reading while others may read and write the file; false when refused.
-  bool Open(const std::filesystem::path& path) { return window_.Open(path); }
+  bool Open(const std::filesystem::path& path) {
+    path_ = path;
+    return window_.Open(path);
+  }
+  // Looks at the file again (see TFileWindow::Refresh).
+  TFileWindow::Change Refresh() { return window_.Refresh(path_); }
   void Close() { window_.Close(); }
+  bool IsOpen() const { return window_.IsOpen(); }
   int64_t Size() const { return window_.Size(); }
 
   // How much to read at once: small when only the variable lists matter, large when the
   // plot records are read too.
   void SetChunkSize(size_t bytes) { window_.SetChunkSize(bytes); }
 
-  // Walks the file once, in file order. Returns false when a handler stopped it. A damaged
-  // file never makes it hang: what was wrong is listed in Problems().
-  bool Scan(const TScanHandlers& handlers);
+  // Walks the file once, in file order, from its start or from a position where an earlier
+  // scan ended (ResumeAt). Returns false when a handler stopped it. A damaged file never
+  // makes it hang: what was wrong is listed in Problems().
+  bool Scan(const TScanHandlers& handlers, int64_t from = -1);
+  // Where a scan of the file as it grows goes on after the last one: the first record or
+  // block that it did not read whole.
+  int64_t ResumeAt() const { return resumeAt_; }
 
   // What the last scan found wrong with the file, in the program's words.
   const std::vector<std::string>& Problems() const { return problems_; }
@@ -92,6 +102,8 @@ class TPlotFile {
   void Problem(std::string text);
 
   TFileWindow window_;
+  std::filesystem::path path_;
+  int64_t resumeAt_ = 0;
   std::vector<std::string> problems_;
   bool endsInsideRecord_ = false;
 };

@@ -82,10 +82,14 @@ TEST(DataTable, DataRowsOnlyShareTheValuesAndKeepTheirOwnEdits) {
   EXPECT_EQ(rows.Values(1).data(), data.Values(1).data());  // not copied
   data.SetCell(1, 2, "edited after");
   const float more[] = {1, 2};
-  data.AppendRow(9, more);  // the data table copies the values it shares before it grows
-  EXPECT_NE(rows.Values(1).data(), data.Values(1).data());
+  data.AppendRow(9, more);  // a growing data table: the animation table keeps its rows
   EXPECT_EQ(CellTexts(rows),
             (TTableRows{{"0", "0", "0"}, {"1", "10", "edited before"}, {"2", "20", "200"}}));
+  TDataTable following = rows;
+  EXPECT_TRUE(following.TakeNewRows(data));  // until it takes the new ones
+  EXPECT_EQ(following.Cell(0, 3), "9");
+  EXPECT_FALSE(following.TakeNewRows(data));
+  EXPECT_FALSE(following.TakeNewRows(TDataTable::FromTexts({{"1"}, {"2"}}, 0, '.')));
 
   // At least one row and one column, as the animation table always has.
   const TDataTable headerOnly({{"time", "p"}, {"0", "1"}}, '.');

@@ -1,0 +1,114 @@
+#include "document/datafill.h"
+
+#include <gtest/gtest.h>
+
+#include "plotfilebuilder.h"
+#include "tempdir.h"
+
+namespace telk {
+namespace {
+
+TRequest PressureAndTemperature() {
+  TRequest request;
+  request.StartTime = -1;
+  request.EndTime = 99999;
+  request.RequestItems = {MakeQueryItem("p", "100", 1, 0), MakeQueryItem("tempf", "100", 1, 0)};
+  return request;
+}
+
+// A calculation's plot file as it is written: the bytes so far, then more of them.
+class GrowingFile {
+ public:
+  GrowingFile() {
+    builder_.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
+    for (int r = 0; r < 3; ++r) builder_.PlotRecord({r * 1.0f, 10.0f + r, 300.0f + r});
+  }
+  test::TPlotFileBuilder& Builder() { return builder_; }
+  // Writes the first `bytes` bytes of what was built (all when negative).
+  void Write(long bytes = -1) {
+    const std::string& all = builder_.Bytes();
+    test::WriteBytes(path(), all.substr(0, bytes < 0 ? all.size() : static_cast<size_t>(bytes)));
+  }
+  std::filesystem::path path() const { return dir_ / "rstplt"; }
+
+ private:
+  test::TempDir dir_;
+  test::TPlotFileBuilder builder_;
+};
+
+TEST(FollowedFill, RefreshReadsWhatTheFileGained) {
+  GrowingFile file;
+  const long whole = static_cast<long>(file.Builder().Bytes().size());
+  file.Write(whole - 5);  // the last record is still being written
+  TFollowedFill follow(file.path(), PressureAndTemperature(), '.');
+  TDataTable table;
+  follow.Fill(table);
+  EXPECT_EQ(
+      CellTexts(table),
+      (TTableRows{
+          {"time", "p", "tempf"}, {"0", "100", "100"}, {"0", "10", "300"}, {"1", "11", "301"}}));
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Nothing);
+
+  file.Write();  // the record is whole now
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Appended);
+  ASSERT_EQ(table.DataRows(), 3u);
+  EXPECT_EQ(table.Cell(2, 4), "302");
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Nothing);
+
+  // A restart: a new variable list in another order, matched as a fill matches it.
+  file.Builder().RestartBlock(2);
+  file.Builder().VariableList({{"time", 0}, {"tempf", 100}, {"p", 100}});
+  file.Builder().PlotRecord({3.0f, 303.0f, 13.0f});
+  file.Write();
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Appended);
+  ASSERT_EQ(table.DataRows(), 4u);
+  EXPECT_EQ(table.Cell(1, 5), "13");
+  EXPECT_EQ(table.Cell(2, 5), "303");
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Nothing);
+}
+
+TEST(FollowedFill, AShorterOrReplacedFileIsReadAgain) {
+  GrowingFile file;
+  file.Write();
+  TFollowedFill follow(file.path(), PressureAndTemperature(), '.');
+  TDataTable table;
+  follow.Fill(table);
+  ASSERT_EQ(table.DataRows(), 3u);
+
+  // A new run into the same file: it starts shorter.
+  test::TPlotFileBuilder rerun;
+  rerun.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
+  rerun.PlotRecord({0.0f, 50.0f, 500.0f});
+  test::WriteBytes(file.path(), rerun.Bytes());
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Refilled);
+  ASSERT_EQ(table.DataRows(), 1u);
+  EXPECT_EQ(table.Cell(1, 2), "50");
+
+  // Replaced by another file of the same name (written beside it, then renamed).
+  rerun.PlotRecord({1.0f, 51.0f, 501.0f});
+  rerun.PlotRecord({2.0f, 52.0f, 502.0f});
+  const auto beside = file.path().parent_path() / "new";
+  test::WriteBytes(beside, rerun.Bytes());
+  std::filesystem::rename(beside, file.path());
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Refilled);
+  ASSERT_EQ(table.DataRows(), 3u);
+  EXPECT_EQ(table.Cell(1, 4), "52");
+}
+
+TEST(FollowedFill, TheAnimationTableTakesTheNewRows) {
+  GrowingFile file;
+  file.Write();
+  TFollowedFill follow(file.path(), PressureAndTemperature(), '.');
+  TDataTable data;
+  follow.Fill(data);
+  TDataTable animation = data.DataRowsOnly();
+  file.Builder().PlotRecord({3.0f, 13.0f, 303.0f});
+  file.Write();
+  ASSERT_EQ(follow.Refresh(data), TFollowedFill::TRefresh::Appended);
+  EXPECT_EQ(animation.DataRows(), 3u);  // shares the values, sees its own rows
+  EXPECT_TRUE(animation.TakeNewRows(data));
+  EXPECT_EQ(CellTexts(animation).back(), (std::vector<std::string>{"3", "13", "303"}));
+}
+
+}  // namespace
+}  // namespace telk
