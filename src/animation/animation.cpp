@@ -54,6 +54,16 @@ void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, siz
   }
 }
 
+namespace {
+
+// Equal first and last times leave the track bar at 0.
+void SetTrackRange(TPlaybackState& state, double first, double last) {
+  state.TrackScale = last != first ? 1000.0 / (last - first) : 0.0;
+  state.TrackOffset = 1000.0 - state.TrackScale * last;
+}
+
+}  // namespace
+
 bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table) {
   state.T = 0.0;
   state.S = 0.01;
@@ -67,11 +77,16 @@ bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& 
   state.T1 = t1;
   state.T2 = t2;
   state.T = t1;
-  state.TrackScale = last != first ? 1000.0 / (last - first) : 0.0;
-  state.TrackOffset = 1000.0 - state.TrackScale * last;
+  SetTrackRange(state, first, last);
   state.TimerEnabled = true;
   state.Prepared = true;
   return true;
+}
+
+void ExtendPlayback(TPlaybackState& state, const TAnimationTable& table) {
+  if (!state.Prepared || table.DataRows() < 2) return;
+  SetTrackRange(state, AnimationNumber(table, 0, 0),
+                AnimationNumber(table, 0, table.DataRows() - 1));
 }
 
 void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table) {

@@ -44,6 +44,10 @@ struct TPlaybackState {
 // than two rows. Equal first and last times leave the track bar at 0.
 bool Play(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table);
 
+// The track bar's range after the table grew: from its first to its (new) last time. A
+// running playback goes on into the new rows.
+void ExtendPlayback(TPlaybackState& state, const TAnimationTable& table);
+
 // Moves the interval to the one holding T, reading only the rows next to it; switches the
 // timer off past either end.
 void SearchInterval(TPlaybackState& state, TSchematicModel& model, const TAnimationTable& table);

@@ -154,10 +154,14 @@ TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TD
   return extraction.Result();
 }
 
-TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& request, char sep)
+TFollowedFill::TFollowedFill(const TRequest& request, char sep)
     : request_(request), extraction_(std::make_unique<TExtraction>(request_)), sep_(sep) {
-  file_.Open(path);
   file_.SetChunkSize(1 << 20);
+}
+
+TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& request, char sep)
+    : TFollowedFill(request, sep) {
+  file_.Open(path);
 }
 
 TFollowedFill::~TFollowedFill() = default;

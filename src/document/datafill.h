@@ -25,6 +25,8 @@ TExtractionResult FillDataTable(
 // read again from the start. The request's time window still applies.
 class TFollowedFill {
  public:
+  // The file is opened by the caller (File().Open), or here when a path is given.
+  TFollowedFill(const TRequest& request, char decimalSeparator);
   TFollowedFill(const std::filesystem::path& path, const TRequest& request, char decimalSeparator);
   ~TFollowedFill();
   TFollowedFill(const TFollowedFill&) = delete;
@@ -41,7 +43,7 @@ class TFollowedFill {
   TRefresh Refresh(TDataTable& table);
 
   const TRequest& Request() const { return request_; }
-  const TPlotFile& File() const { return file_; }
+  TPlotFile& File() { return file_; }
   bool IsOpen() const { return file_.IsOpen(); }
 
  private:

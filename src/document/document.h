@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "animation/view.h"
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
+#include "document/datafill.h"
 #include "document/datatable.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
@@ -36,6 +38,8 @@ struct TDocument {
   TCatalogue Catalogue;
   TDataTable DataTable;       // names and codes, then a row per record
   TDataTable AnimationTable;  // the data rows the playback shows
+  // The reading of the plot file the data table came from, for following it as it grows.
+  std::unique_ptr<TFollowedFill> Follow;
   TSchematicModel Schematic;
   TSchematicTransform Transform;
   TPlaybackState Playback;

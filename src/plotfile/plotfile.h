@@ -68,6 +68,7 @@ class TPlotFile {
     path_ = path;
     return window_.Open(path);
   }
+  const std::filesystem::path& Path() const { return path_; }
   // Looks at the file again (see TFileWindow::Refresh).
   TFileWindow::Change Refresh() { return window_.Refresh(path_); }
   void Close() { window_.Close(); }

@@ -309,6 +309,17 @@ void TForm1::ShowAnimationTable() {
   StringGrid1->FitColumnsToContents();
 }
 
+void TForm1::DataTableGrew() {
+  const int rows = static_cast<int>(Document.AnimationTable.RowCount());
+  if (Document.AnimationTable.TakeNewRows(Document.DataTable)) {
+    StringGrid1->RowsAppended(rows);
+    TabSheet2->AnimationTableGrew();
+  }
+  TabSheet5->DataTableChanged();
+}
+
+void TForm1::DataTableReplaced() { TabSheet5->DataTableChanged(); }
+
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }
 
 void TForm1::LoadModelFile() {

@@ -67,6 +67,11 @@ class TForm1 final : public QMainWindow {
 
   // Shows the animation table anew after it was replaced.
   void ShowAnimationTable();
+  // The data table has gained rows (a followed plot file grew): the animation table takes
+  // them when it was transferred from it, the preview's curves extend.
+  void DataTableGrew();
+  // The data table was read anew: the preview draws its curves from the new one.
+  void DataTableReplaced();
 
   TDocument Document;
 

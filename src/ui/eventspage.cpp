@@ -167,6 +167,13 @@ void TEventsPage::Button4Click() {
   SyncTimer();
 }
 
+void TEventsPage::AnimationTableGrew() {
+  ExtendPlayback(doc_.Playback, doc_.AnimationTable);
+  doc_.Playback.Guard = true;
+  TrackBar1->setValue(TrackBarPosition(doc_.Playback));
+  doc_.Playback.Guard = false;
+}
+
 void TEventsPage::Button5Click() {
   // Before Play there is nothing to resume: the times and value lines are not prepared.
   if (!doc_.Playback.Prepared) return;

@@ -51,7 +51,9 @@ class TEventsPage final : public QWidget {
  public:
   explicit TEventsPage(TForm1& main);
 
-  void Button4Click();         // Play
+  void Button4Click();
+  // The animation table gained rows: the track bar spans them, a playback goes on into them.
+  void AnimationTableGrew();   // Play
   void Button5Click();         // pause / resume
   void SpeedClick(int speed);  // 0 "|>", 1 ">", 2 ">>", 3 ">>>"
   void Timer1Timer();

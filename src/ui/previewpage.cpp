@@ -243,6 +243,15 @@ void TPreviewPage::ShowReduced() {
 
 void TPreviewPage::AutoScale() { FitAxes(); }
 
+void TPreviewPage::DataTableChanged() {
+  if (curves_.empty()) return;
+  for (size_t s = 0; s < curves_.size(); ++s) {
+    const auto column = static_cast<size_t>(columns_[s]);
+    curves_[s] = HasColumn(doc_.DataTable, column) ? ReadCurve(doc_.DataTable, column) : TCurve();
+  }
+  FitAxes();
+}
+
 void TPreviewPage::ListBox14Click() {
   ClearSeries();
   const int row = ListBox14->currentRow();

@@ -51,6 +51,8 @@ class TPreviewPage final : public QWidget {
   void AutoScale();       // back to axes that fit the curves
   void SaveChartImage();  // the chart as PNG
   void SaveCurves();      // the shown curves as CSV
+  // The data table grew or was read anew: the curves drawn are read again and the axes fit.
+  void DataTableChanged();
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;

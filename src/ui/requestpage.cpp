@@ -1,5 +1,6 @@
 #include "ui/requestpage.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 
 #include "document/datafill.h"
 #include "document/datatablefile.h"
+#include "document/document.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
 #include "schematic/modelrequest.h"
@@ -214,6 +216,9 @@ QWidget* TRequestPage::CreateDataColumn() {
   BitBtn5 = Glyph("BitBtn5", QStringLiteral("Перенести данные в таблицу анимации модели TELK"),
                   QStyle::SP_MediaPlay, column);
   tools->addWidget(BitBtn22);
+  CheckBoxFollow = Named<QCheckBox>("CheckBoxFollow", column);
+  CheckBoxFollow->setText(QStringLiteral("Следить за файлом"));
+  tools->addWidget(CheckBoxFollow);
   tools->addWidget(BitBtn24);
   tools->addWidget(BitBtn5);
   tools->addStretch(1);
@@ -223,6 +228,12 @@ QWidget* TRequestPage::CreateDataColumn() {
   StringGrid2->ShowTable(&doc_.DataTable, 2);
   layout->addWidget(StringGrid2, 1);
   connect(BitBtn22, &QToolButton::clicked, this, main_.Command([this] { BitBtn22Click(); }));
+  connect(CheckBoxFollow, &QCheckBox::toggled, this, [this] { SyncFollowing(); });
+  // A watcher misses changes on network drives: a one-second look as well.
+  followTimer_.setInterval(1000);
+  connect(&followTimer_, &QTimer::timeout, this, main_.Command([this] { FollowFile(); }));
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+          main_.Command([this] { FollowFile(); }));
   connect(BitBtn24, &QToolButton::clicked, this, main_.Command([this] { BitBtn24Click(); }));
   connect(BitBtn5, &QToolButton::clicked, this, main_.Command([this] { BitBtn5Click(); }));
   return column;
@@ -546,20 +557,20 @@ void TRequestPage::BitBtn22Click() {
     *field = *value;
   }
 
-  TPlotFile file;
+  // The reading stays with the table, for following the file as the calculation writes it.
+  auto fill = std::make_unique<TFollowedFill>(request, LocaleDecimalSeparator());
+  TPlotFile& file = fill->File();
   const QString path = OpenPlotFile(file);
   if (path.isEmpty()) return;
   file.SetChunkSize(1 << 20);
-  TRequest working = request;
   TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
-        result = FillDataTable(
-            file, working, LocaleDecimalSeparator(), table, [&](int64_t position, int64_t size) {
-              progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
-              return !progress.cancelled.load();
-            });
+        result = fill->Fill(table, [&](int64_t position, int64_t size) {
+          progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
+          return !progress.cancelled.load();
+        });
       });
   if (!completed || !result.completed) return;  // cancelled: the table stays as it was
   if (result.variableLists == 0) {
@@ -568,13 +579,55 @@ void TRequestPage::BitBtn22Click() {
     return;
   }
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    request.RequestItems[k].ValuePosition = working.RequestItems[k].ValuePosition;
+    request.RequestItems[k].ValuePosition = fill->Request().RequestItems[k].ValuePosition;
   }
   const bool noRows = table.DataRows() == 0;
   doc_.DataTable = std::move(table);
   ShowDataTable();
+  main_.DataTableReplaced();
   ShowProblems(file);
+  doc_.Follow = std::move(fill);
+  SyncFollowing();
   if (noRows) ReportEmptyWindow(path, result);
+}
+
+void TRequestPage::SyncFollowing() {
+  const bool on = CheckBoxFollow->isChecked() && doc_.Follow != nullptr;
+  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+  if (on) {
+    watcher_.addPath(ToQString(doc_.Follow->File().Path().string()));
+    followTimer_.start();
+  } else {
+    followTimer_.stop();
+  }
+}
+
+void TRequestPage::FollowFile() {
+  if (!CheckBoxFollow->isChecked() || doc_.Follow == nullptr) return;
+  const int rows = static_cast<int>(doc_.DataTable.RowCount());
+  TFollowedFill::TRefresh refresh = TFollowedFill::TRefresh::Nothing;
+  try {
+    refresh = doc_.Follow->Refresh(doc_.DataTable);
+  } catch (...) {
+    // One message, not one a second: following stops.
+    CheckBoxFollow->setChecked(false);
+    throw;
+  }
+  switch (refresh) {
+    case TFollowedFill::TRefresh::Nothing:
+      return;
+    case TFollowedFill::TRefresh::Appended:
+      StringGrid2->RowsAppended(rows);
+      main_.DataTableGrew();
+      break;
+    case TFollowedFill::TRefresh::Refilled:
+      ShowDataTable();
+      main_.DataTableReplaced();
+      break;
+  }
+  // A replaced file is watched anew (a watcher loses a file that was renamed over).
+  const QString path = ToQString(doc_.Follow->File().Path().string());
+  if (!watcher_.files().contains(path)) watcher_.addPath(path);
 }
 
 void TRequestPage::ShowDataTable() {

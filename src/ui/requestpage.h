@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
 #include "plotfile/catalogue.h"
 #include "request/request.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -87,12 +90,15 @@ class TRequestPage final : public QWidget {
   QLineEdit* Edit18 = nullptr;
 
   QToolButton* BitBtn22 = nullptr;
+  QCheckBox* CheckBoxFollow = nullptr;  // follow the plot file as it grows
   QToolButton* BitBtn24 = nullptr;
   QToolButton* BitBtn5 = nullptr;
   TStringGrid* StringGrid2 = nullptr;
 
   // Shows the document's data table anew after it was replaced.
   void ShowDataTable();
+  // Reads what the followed plot file gained (the watcher and the timer call it).
+  void FollowFile();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,8 +126,13 @@ class TRequestPage final : public QWidget {
   // The overwrite question and the "Прочти" note; false when the user declined.
   bool ConfirmWrite(const QString& path);
 
+  // Watches the plot file while "Следить за файлом" is on and a fill has read it.
+  void SyncFollowing();
+
   TForm1& main_;
   TDocument& doc_;
+  QFileSystemWatcher watcher_;
+  QTimer followTimer_;
   bool selecting_ = false;  // set while the program itself moves a list's selection
 };
 

@@ -23,6 +23,14 @@ void TStringTableModel::ShowTable(TCellTable* table, int fixedRows) {
   endResetModel();
 }
 
+void TStringTableModel::RowsAppended(int oldRows) {
+  const int rows = static_cast<int>(table_->RowCount());
+  if (rows <= oldRows) return;
+  // The table has the rows already; the view only learns of them here.
+  beginInsertRows(QModelIndex(), oldRows - fixedRows_, rows - fixedRows_ - 1);
+  endInsertRows();
+}
+
 int TStringTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(table_->RowCount()) - fixedRows_;
 }

@@ -23,6 +23,8 @@ class TStringTableModel final : public QAbstractTableModel {
   void ShowTable(TCellTable* table, int fixedRows);
   const TCellTable& Table() const { return *table_; }
   int FixedRows() const { return fixedRows_; }
+  // The shown table has gained rows at its end (it had `oldRows`, header rows included).
+  void RowsAppended(int oldRows);
   void SetEditable(bool editable) { editable_ = editable; }
   void SetCell(int column, int row, std::string text);
 
@@ -50,6 +52,9 @@ class TStringGrid final : public QTableView {
   void SetRows(TTableRows rows, int fixedRows);
   // Shows a table kept elsewhere (see TStringTableModel::ShowTable).
   void ShowTable(TCellTable* table, int fixedRows) { model_.ShowTable(table, fixedRows); }
+  // The shown table has gained rows at its end (it had `oldRows`, header rows included):
+  // the view keeps its place.
+  void RowsAppended(int oldRows) { model_.RowsAppended(oldRows); }
   const TCellTable& Table() const { return model_.Table(); }
   int RowCount() const { return static_cast<int>(model_.Table().RowCount()); }
   int FixedRows() const { return model_.FixedRows(); }

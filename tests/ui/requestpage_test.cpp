@@ -7,6 +7,7 @@
 
 #include "plotfilebuilder.h"
 #include "ui/Unit1.h"
+#include "ui/previewpage.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
@@ -221,6 +222,52 @@ class RequestPageTest : public QObject {
                                 QStringLiteral(": 3, время со сдвигом от 1 до 2."));
     QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Внимание"));
     QCOMPARE(page_->StringGrid2->RowCount(), 2);
+  }
+
+  void followingAGrowingFile() {
+    // A calculation still running: two records so far.
+    test::TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 10}});
+    b.PlotRecord({1.0f, 1.0f});
+    b.PlotRecord({2.0f, 2.0f});
+    test::WriteBytes(program_.dir->path() / "running", b.Bytes());
+    dialogs_.fileAnswers = {Path("running")};
+    test::Click("BitBtn20");  // its variables
+    test::Type(page_->Edit1, "p   10");
+    test::Click(page_->BitBtn2);
+    test::Click("CheckBoxFollow");
+    QVERIFY(page_->CheckBoxFollow->isChecked());
+    QCOMPARE(page_->CheckBoxFollow->text(), QStringLiteral("Следить за файлом"));
+    dialogs_.fileAnswers = {Path("running")};
+    test::Click(page_->BitBtn22);
+    QCOMPARE(page_->StringGrid2->RowCount(), 2 + 2);
+    test::Click(page_->BitBtn5);  // to the animation table
+    form1_->PageControl1->setCurrentIndex(3);
+    test::Click("Button10");
+    test::ClickItem("ListBox14", 0);
+    QCOMPARE(form1_->TabSheet5->Curves().at(0).x.size(), size_t(2));
+
+    // The code writes a record: the table, the animation table and the curve take it.
+    b.PlotRecord({3.0f, 3.0f});
+    test::WriteBytes(program_.dir->path() / "running", b.Bytes());
+    QTRY_COMPARE_WITH_TIMEOUT(page_->StringGrid2->RowCount(), 2 + 3, 5000);
+    QCOMPARE(page_->StringGrid2->Cell(1, 4), std::string("3"));
+    QCOMPARE(form1_->StringGrid1->RowCount(), 3);
+    QCOMPARE(form1_->StringGrid1->Cell(1, 2), std::string("3"));
+    QCOMPARE(form1_->TabSheet5->Curves().at(0).x.size(), size_t(3));
+    QVERIFY(dialogs_.Messages().empty());
+
+    // Off: the file is left alone.
+    form1_->PageControl1->setCurrentIndex(2);
+    test::Click("CheckBoxFollow");
+    QVERIFY(!page_->CheckBoxFollow->isChecked());
+    b.PlotRecord({4.0f, 4.0f});
+    test::WriteBytes(program_.dir->path() / "running", b.Bytes());
+    QTest::qWait(1500);
+    QCOMPARE(page_->StringGrid2->RowCount(), 2 + 3);
+    // On again: it catches up.
+    test::Click("CheckBoxFollow");
+    QTRY_COMPARE_WITH_TIMEOUT(page_->StringGrid2->RowCount(), 2 + 4, 5000);
   }
 
   void aFileThatDoesNotOpenIsReported() {
