@@ -1,10 +1,13 @@
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "cli/commands.h"
+#include "cli/followextract.h"
 #include "cli/options.h"
 #include "cli/rowpipeline.h"
 #include "plotfile/catalogue.h"
@@ -28,6 +31,7 @@ constexpr const char* kCatalogueHelp =
 constexpr const char* kExtractHelp =
     "Использование: telk-cli extract RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
     "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
+    "                         [--follow [--idle СЕКУНДЫ]]\n"
     "\n"
     "Извлекает из RSTPLT временные зависимости переменных:\n"
     "  --request  переменные и временное окно файла запроса (Instrip);\n"
@@ -39,7 +43,11 @@ constexpr const char* kExtractHelp =
     "Строки данных пишутся так же, как их сохраняет программа (два пробела перед каждой\n"
     "ячейкой, CR LF, точка как десятичный разделитель); без -o или с -o - - в стандартный\n"
     "вывод. --csv пишет CSV (RFC 4180) со строкой заголовка (time и \"имя код\"\n"
-    "переменных) и кратчайшей записью чисел одинарной точности.\n";
+    "переменных) и кратчайшей записью чисел одинарной точности.\n"
+    "--follow следит за файлом идущего расчёта: строки пишутся по мере появления целых\n"
+    "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
+    "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"
+    "короче или заменён.\n";
 
 void OpenOrThrow(TPlotFile& file, const std::string& path) {
   if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден");
@@ -118,7 +126,9 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
                                        {"shift", "T"},
                                        {"end", "T"},
                                        {"o,output", "ФАЙЛ"},
-                                       {"csv"}},
+                                       {"csv"},
+                                       {"follow"},
+                                       {"idle", "СЕКУНДЫ"}},
                                       kExtractHelp, out, err)) {
     return *code;
   }
@@ -170,40 +180,70 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
 
     file.SetChunkSize(1 << 20);
-    TOutput output(options.Value("output"));
-    std::string& buffer = output.Buffer();
+    std::string header;
     if (csv) {
-      buffer += "time";
+      header += "time";
       for (const TQuerydata& item : request.RequestItems) {
-        buffer += ',';
-        AppendCsvField(buffer, item.DisplayText);
+        header += ',';
+        AppendCsvField(header, item.DisplayText);
       }
-      buffer += '\n';
+      header += '\n';
     }
-    // Reading and writing overlap: this thread reads rows, a second one turns them into
-    // text and writes it.
-    TRowPipeline pipeline(
-        [csv](std::string& text, float time, const float* values, size_t count) {
-          if (csv) {
-            AppendShortestReal32(text, time);
-            for (size_t k = 0; k < count; ++k) {
-              text += ',';
-              AppendShortestReal32(text, values[k]);
-            }
-            text += '\n';
-          } else {
-            AppendDataFileLine(text, time, std::span<const float>(values, count), '.');
-            text += "\r\n";
-          }
-        },
-        [&](const std::string& text) {
-          buffer += text;
-          output.FlushIfFull();
-        });
-    const TExtractionResult result = ExtractData(
-        file, request,
-        [&](float time, const std::vector<float>& values) { return pipeline.Add(time, values); });
-    pipeline.Finish();
+    const TRowPipeline::Formatter format = [csv](std::string& text, float time, const float* values,
+                                                 size_t count) {
+      if (csv) {
+        AppendShortestReal32(text, time);
+        for (size_t k = 0; k < count; ++k) {
+          text += ',';
+          AppendShortestReal32(text, values[k]);
+        }
+        text += '\n';
+      } else {
+        AppendDataFileLine(text, time, std::span<const float>(values, count), '.');
+        text += "\r\n";
+      }
+    };
+    std::optional<TOutput> output;
+    TExtractionResult result;
+    if (options.Has("follow")) {
+      double idle = 10;
+      if (const auto text = options.Value("idle")) {
+        const auto value = ParseReal(*text, '.');
+        if (!value || !(*value > 0)) {
+          throw Error("Значение --idle \"" + *text + "\" не является положительным числом");
+        }
+        idle = *value;
+      }
+      // Rows are for whoever reads the file meanwhile: written straight into it.
+      std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
+      std::FILE* stream = stdout;
+      if (const auto path = options.Value("output"); path && *path != "-") {
+        opened.reset(std::fopen(path->c_str(), "wb"));
+        if (!opened) throw Error("Не удалось создать файл " + *path);
+        stream = opened.get();
+      }
+      if (std::fwrite(header.data(), 1, header.size(), stream) != header.size()) {
+        throw Error("Не удалось записать строку заголовка");
+      }
+      result = FollowRows(file, request, format, stream, idle, err);
+      if (opened && std::fclose(opened.release()) != 0) {
+        throw Error("Не удалось записать файл " + *options.Value("output"));
+      }
+    } else {
+      output.emplace(options.Value("output"));
+      std::string& buffer = output->Buffer();
+      buffer += header;
+      // Reading and writing overlap: this thread reads rows, a second one turns them into
+      // text and writes it.
+      TRowPipeline pipeline(format, [&](const std::string& text) {
+        buffer += text;
+        output->FlushIfFull();
+      });
+      result = ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+        return pipeline.Add(time, values);
+      });
+      pipeline.Finish();
+    }
     ReportProblems(file, err);
     if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
     for (size_t k = 0; k < request.RequestItems.size(); ++k) {
@@ -212,7 +252,7 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
             << " нет в файле " << plotPath << ": её столбец - нули\n";
       }
     }
-    output.Finish();
+    if (output) output->Finish();
     return 0;
   } catch (const std::exception& error) {
     err << "telk-cli extract: " << error.what() << '\n';

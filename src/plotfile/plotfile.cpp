@@ -73,6 +73,8 @@ bool TPlotFile::Scan(const TScanHandlers& handlers, int64_t from) {
       nextProgress = p + kProgressStep;
       if (handlers.OnProgress && !handlers.OnProgress(p, w.Size())) return false;
     }
+    // A label not yet wholly written cannot be told: the next scan looks here again.
+    if (p + static_cast<int64_t>(kLabelBytes) > w.Size()) break;
     const unsigned char* window = w.Bytes(p, kLabelBytes);
     if (IsLabelIgnoringCase(window, "plotinf")) {
       const int64_t blockStart = p;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "cli/commands.h"
 #include "plotfilebuilder.h"
@@ -114,6 +118,66 @@ TEST_F(PlotCommandsTest, ExtractErrorsWriteNothing) {
     EXPECT_NE(r.code, 0) << args[0];
     EXPECT_FALSE(r.err.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+  }
+}
+
+// Appends bytes to a file as a running calculation does: the file is never shorter.
+void AppendBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(PlotCommandsTest, FollowWritesRecordsAsTheyComeWhole) {
+  const std::string all = test::ReadBytes(dir_ / "rstplt");
+  test::TPlotFileBuilder first;
+  first.VariableList({{"time", 0}, {"p", 20}, {"tempf", 10}, {"p", 10}});
+  first.PlotRecord({0.0f, 1.0f, 2.0f, 3.0f});
+  const size_t start = first.Bytes().size();
+  test::WriteBytes(dir_ / "running", std::string_view(all).substr(0, start));
+
+  Result r;
+  std::thread follower([&] {
+    r = RunCommand(RunExtractCommand, {Path("running"), "--request", Path("request.i"), "--start",
+                                       "-1", "--follow", "--idle", "0.8", "-o", Path("live.txt")});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(test::ReadBytes(dir_ / "live.txt"), "  0  2.5  2\r\n");  // readable while it runs
+  const size_t half = start + (all.size() - start) / 4;
+  AppendBytes(dir_ / "running", std::string_view(all).substr(start, half - start));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AppendBytes(dir_ / "running", std::string_view(all).substr(half));
+  follower.join();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(test::ReadBytes(dir_ / "live.txt"),
+            "  0  2.5  2\r\n  0.5  2.75  300\r\n  1  3.25  301\r\n");
+}
+
+TEST_F(PlotCommandsTest, FollowEndsWhenTheFileIsReplaced) {
+  std::filesystem::copy_file(dir_ / "rstplt", dir_ / "running");
+  Result r;
+  std::thread follower([&] {
+    r = RunCommand(RunExtractCommand, {Path("running"), "--request", Path("request.i"), "--csv",
+                                       "--follow", "--idle", "30", "-o", Path("live.csv")});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  test::TPlotFileBuilder rerun;
+  rerun.VariableList({{"time", 0}, {"p", 10}});
+  rerun.PlotRecord({0.0f, 7.0f});
+  test::WriteBytes(dir_ / "next", rerun.Bytes());
+  std::filesystem::rename(dir_ / "next", dir_ / "running");
+  follower.join();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("заменён"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "live.csv"), "time,p 10,tempf 10\n0.5,2.75,300\n1,3.25,301\n");
+}
+
+TEST_F(PlotCommandsTest, FollowRejectsABadIdleTime) {
+  for (const char* idle : {"0", "-1", "abc"}) {
+    const Result r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"),
+                                                    "--follow", "--idle", idle});
+    EXPECT_NE(r.code, 0) << idle;
+    EXPECT_NE(r.err.find("--idle"), std::string::npos) << r.err;
   }
 }
 

@@ -245,6 +245,37 @@ TEST_F(PlotFileTest, AFileThatGrowsOrShrinksWhileItIsRead) {
   }
 }
 
+TEST_F(PlotFileTest, AScanResumedWhereTheLastEndedMissesNoRecordWhereverTheFileWasCut) {
+  TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 1}});
+  b.PlotRecord({0.0f, 1.0f});
+  const size_t firstRecordEnd = b.Bytes().size();
+  b.RestartBlock(2);
+  b.VariableList({{"time", 0}, {"p", 1}});
+  for (int i = 1; i < 4; ++i) b.PlotRecord({float(i), float(i * 2)});
+  const std::string& all = b.Bytes();
+  const auto path = dir_ / "growing";
+
+  // The calculation's writer stopped at every byte once: a record cut anywhere, even inside
+  // its label, is read whole by the scan that follows the growth.
+  for (size_t cut = firstRecordEnd; cut < all.size(); ++cut) {
+    test::WriteBytes(path, all.substr(0, cut));
+    TPlotFile file;
+    ASSERT_TRUE(file.Open(path));
+    std::vector<float> times;
+    TScanHandlers handlers;
+    handlers.OnPlotRecord = [&](const TPlotRecord& record) {
+      times.push_back(record.Time());
+      return true;
+    };
+    EXPECT_TRUE(file.Scan(handlers));
+    std::ofstream(path, std::ios::app | std::ios::binary) << all.substr(cut);
+    ASSERT_EQ(file.Refresh(), TFileWindow::Change::Grew);
+    EXPECT_TRUE(file.Scan(handlers, file.ResumeAt()));
+    EXPECT_EQ(times, (std::vector<float>{0, 1, 2, 3})) << "cut at " << cut;
+  }
+}
+
 TEST_F(PlotFileTest, MissingFileDoesNotOpen) {
   TPlotFile file;
   EXPECT_FALSE(file.Open(dir_ / "missing"));
