@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/followextract.h"
 #include "cli/options.h"
+#include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/datafile.h"
@@ -48,42 +49,6 @@ constexpr const char* kExtractHelp =
     "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
     "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"
     "короче или заменён.\n";
-
-void OpenOrThrow(TPlotFile& file, const std::string& path) {
-  if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден");
-  if (!file.Open(path)) throw Error("Файл " + path + " не открывается!");
-}
-
-void ReportProblems(const TPlotFile& file, std::ostream& err) {
-  for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
-}
-
-float TimeOption(const std::string& name, const std::string& text) {
-  const auto value = ParseReal32(text, '.');
-  if (!value) throw Error("Значение " + name + " \"" + text + "\" не является числом");
-  return *value;
-}
-
-std::string NoVariableList(const std::string& path) {
-  return "в файле " + path + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
-}
-
-// --var NAME:CODE[:MULTIPLIER[:ADDEND]]
-TQuerydata VariableOption(const std::string& spec) {
-  std::vector<std::string> parts;
-  for (size_t from = 0;;) {
-    const size_t colon = spec.find(':', from);
-    parts.push_back(spec.substr(from, colon - from));
-    if (colon == std::string::npos) break;
-    from = colon + 1;
-  }
-  if (parts.size() < 2 || parts.size() > 4 || parts[0].empty() || parts[1].empty()) {
-    throw Error("--var \"" + spec + "\": нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]]");
-  }
-  const float multiplier = parts.size() > 2 ? TimeOption("--var " + spec, parts[2]) : 1.0f;
-  const float addend = parts.size() > 3 ? TimeOption("--var " + spec, parts[3]) : 0.0f;
-  return MakeQueryItem(parts[0], parts[1], multiplier, addend);
-}
 
 }  // namespace
 
@@ -144,40 +109,9 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
   }
   const bool csv = options.Has("csv");
   try {
-    TRequest request;
-    if (requestPath) {
-      if (!std::filesystem::exists(*requestPath))
-        throw Error("Файл " + *requestPath + " не найден");
-      // Request files carry the separator of the system that wrote them: both read.
-      if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
-        throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
-      }
-    } else {
-      // Without a request file every record is a row, unless a window is given here.
-      request.StartTime = -INFINITY;
-      request.EndTime = INFINITY;
-    }
-    for (const std::string& spec : options.Values("var")) {
-      request.RequestItems.push_back(VariableOption(spec));
-    }
     TPlotFile file;
     OpenOrThrow(file, plotPath);
-    if (options.Has("all")) {
-      file.SetChunkSize(512);
-      const auto catalogue = ReadCatalogue(file);
-      if (!catalogue) throw Error(NoVariableList(plotPath));
-      for (const TRstpltData& entry : *catalogue) {
-        for (const int32_t code : entry.Codes) {
-          if (entry.Name == "time" && code == 0) continue;  // the time is the first column
-          request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
-        }
-      }
-    }
-    if (const auto start = options.Value("start"))
-      request.StartTime = TimeOption("--start", *start);
-    if (const auto shift = options.Value("shift"))
-      request.ShiftTime = TimeOption("--shift", *shift);
-    if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
+    TRequest request = RequestFromOptions(options, &file);
 
     file.SetChunkSize(1 << 20);
     std::string header;

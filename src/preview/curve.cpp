@@ -11,8 +11,6 @@
 
 namespace telk {
 
-namespace {
-
 void SortByTime(TCurve& curve) {
   const auto earlier = [](double a, double b) {
     return a < b || (!std::isnan(a) && std::isnan(b));
@@ -31,7 +29,14 @@ void SortByTime(TCurve& curve) {
   curve.y = std::move(y);
 }
 
-}  // namespace
+void AddPoint(TCurve& curve, double x, double y) {
+  curve.x.push_back(x);
+  curve.y.push_back(y);
+  curve.xMin = std::min(curve.xMin, x);
+  curve.xMax = std::max(curve.xMax, x);
+  curve.yMin = std::min(curve.yMin, y);
+  curve.yMax = std::max(curve.yMax, y);
+}
 
 bool HasColumn(const TDataTable& table, size_t column) { return column < table.ColumnCount(); }
 
@@ -57,12 +62,7 @@ TCurve ReadCurve(const TDataTable& table, size_t column) {
       curve.error = NotANumberMessage(table.Cell(x ? column : 0, r + table.HeaderRows()));
       break;
     }
-    curve.x.push_back(*x);
-    curve.y.push_back(*y);
-    curve.xMin = std::min(curve.xMin, *x);
-    curve.xMax = std::max(curve.xMax, *x);
-    curve.yMin = std::min(curve.yMin, *y);
-    curve.yMax = std::max(curve.yMax, *y);
+    AddPoint(curve, *x, *y);
   }
   SortByTime(curve);
   return curve;

@@ -25,6 +25,12 @@ struct TCurve {
 // a table whose time goes back draws no zig-zag.
 TCurve ReadCurve(const TDataTable& table, size_t column);
 
+// Orders the points by ascending time, as ReadCurve does.
+void SortByTime(TCurve& curve);
+
+// Adds the point to the curve and its range.
+void AddPoint(TCurve& curve, double x, double y);
+
 // Whether the table has the column.
 bool HasColumn(const TDataTable& table, size_t column);
 

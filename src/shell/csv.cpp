@@ -17,7 +17,7 @@ void AppendCsvField(std::string& line, std::string_view field) {
   line += '"';
 }
 
-std::vector<std::string> SplitCsvLine(std::string_view line) {
+std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -33,7 +33,7 @@ std::vector<std::string> SplitCsvLine(std::string_view line) {
       }
     } else if (c == '"') {
       quoted = true;
-    } else if (c == ',') {
+    } else if (c == delimiter) {
       fields.emplace_back();
     } else if (c != '\r' && c != '\n') {
       fields.back() += c;

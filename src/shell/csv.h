@@ -11,8 +11,8 @@ namespace telk {
 void AppendCsvField(std::string& line, std::string_view field);
 
 // The fields of one CSV line (RFC 4180): quoted fields lose their quotes, doubled quotes
-// inside them become one.
-std::vector<std::string> SplitCsvLine(std::string_view line);
+// inside them become one. Some programs separate fields by ';' (with a decimal comma).
+std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter = ',');
 
 // Appends the shortest text that reads back as exactly this single-precision value
 // ("0.1", "1e+20", "nan", "inf"), with a point.

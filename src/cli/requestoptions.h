@@ -1,0 +1,29 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli/options.h"
+#include "plotfile/plotfile.h"
+#include "request/request.h"
+
+namespace telk::cli {
+
+// Opens a plot file; throws Error naming it when it is missing or does not open.
+void OpenOrThrow(TPlotFile& file, const std::string& path);
+
+// The problems the last scan of the file met, one warning line each.
+void ReportProblems(const TPlotFile& file, std::ostream& err);
+
+// A number given for an option; throws Error naming the option.
+float TimeOption(const std::string& name, const std::string& text);
+
+std::string NoVariableList(const std::string& path);
+
+// The request the options ask for: the variables and time window of --request, then each
+// --var NAME:CODE[:MULTIPLIER[:ADDEND]], then with --all every variable of the catalogue of
+// `catalogueSource`; --start, --shift and --end change the window. Without a request file
+// the window holds every record. Throws Error for a bad file or value.
+TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource);
+
+}  // namespace telk::cli

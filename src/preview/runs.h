@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preview/curve.h"
+#include "request/request.h"
+
+namespace telk {
+
+// A run beside the program's data, drawn on the same chart: another calculation's
+// restart-plot file, a data file the program wrote, or a CSV of measurements.
+struct TRun {
+  enum class TKind { PlotFile, DataFile, Csv };
+  std::filesystem::path Path;
+  std::string Name;  // the file's name, for the list and the legend
+  TKind Kind = TKind::PlotFile;
+  std::vector<std::string> Titles;  // per column: "name code", or the CSV header's text
+  std::vector<TCurve> Columns;      // per column, against the run's time
+  // The column the user chose for a variable no header names, by the variable's text.
+  std::map<std::string, size_t> Chosen;
+};
+
+// Reads a run. A restart-plot file is read with the request (its items, its time window,
+// its multipliers and addends), as a fill reads it; a data file's columns are the request's
+// items in order. A CSV's first line names the columns, the time first; fields are
+// separated by commas, or by semicolons with a decimal comma; an empty field is a missing
+// point. Throws Error with a message for the user.
+TRun ReadRun(const std::filesystem::path& path, const TRequest& request);
+
+// The run's column for the variable: the user's choice, or the column whose title is its
+// name and code (blanks and letter case aside). None when nothing matches.
+std::optional<size_t> RunColumn(const TRun& run, const std::string& variable);
+
+}  // namespace telk
