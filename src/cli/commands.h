@@ -17,5 +17,6 @@ int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& 
 // help and the version).
 int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunRequestCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace telk::cli

@@ -14,6 +14,7 @@ constexpr const char* kHelp =
     "  deck ФАЙЛ          таблицы компонентов и связей входного файла RELAP5\n"
     "  catalogue RSTPLT   перечень переменных файла RSTPLT\n"
     "  extract RSTPLT     временные зависимости переменных из RSTPLT\n"
+    "  compare A B        сравнение двух расчётов или расчёта и эксперимента\n"
     "  model              схема, построенная из входного файла и файлов модели\n"
     "  request            запрос по схеме: по переменной на каждый объем\n"
     "  render             кадры анимации схемы в PNG\n"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   if (command == "deck") return RunDeckCommand(rest, std::cout, std::cerr);
   if (command == "catalogue") return RunCatalogueCommand(rest, std::cout, std::cerr);
   if (command == "extract") return RunExtractCommand(rest, std::cout, std::cerr);
+  if (command == "compare") return RunCompareCommand(rest, std::cout, std::cerr);
   if (command == "model") return RunModelCommand(rest, std::cout, std::cerr);
   if (command == "request") return RunRequestCommand(rest, std::cout, std::cerr);
   if (command == "render") return RunRenderCommand(rest, std::cout, std::cerr);

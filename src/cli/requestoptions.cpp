@@ -30,7 +30,6 @@ TQuerydata VariableOption(const std::string& spec) {
   return MakeQueryItem(parts[0], parts[1], multiplier, addend);
 }
 
-
 }  // namespace
 
 void OpenOrThrow(TPlotFile& file, const std::string& path) {
@@ -56,8 +55,7 @@ TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource)
   const auto requestPath = options.Value("request");
   TRequest request;
   if (requestPath) {
-    if (!std::filesystem::exists(*requestPath))
-      throw Error("Файл " + *requestPath + " не найден");
+    if (!std::filesystem::exists(*requestPath)) throw Error("Файл " + *requestPath + " не найден");
     // Request files carry the separator of the system that wrote them: both read.
     if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
       throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
@@ -82,10 +80,8 @@ TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource)
       }
     }
   }
-  if (const auto start = options.Value("start"))
-    request.StartTime = TimeOption("--start", *start);
-  if (const auto shift = options.Value("shift"))
-    request.ShiftTime = TimeOption("--shift", *shift);
+  if (const auto start = options.Value("start")) request.StartTime = TimeOption("--start", *start);
+  if (const auto shift = options.Value("shift")) request.ShiftTime = TimeOption("--shift", *shift);
   if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
   return request;
 }

@@ -16,11 +16,11 @@ TCurve DifferenceCurve(const TCurve& reference, const TCurve& run);
 
 // How far a curve b lies from a curve a over their common time range, b taken at a's times.
 struct TCurveDifference {
-  size_t points = 0;           // times of a inside b's range
-  double maxAbs = 0;           // the largest |b - a|
-  double maxAbsTime = NAN;     // the time of it (the first where it is reached)
-  double maxRel = 0;           // the largest |b - a| / max(|a|, |b|); 0 where both are 0
-  double rms = 0;              // the root of the mean of (b - a)^2
+  size_t points = 0;        // times of a inside b's range
+  double maxAbs = 0;        // the largest |b - a|
+  double maxAbsTime = NAN;  // the time of it (the first where it is reached)
+  double maxRel = 0;        // the largest |b - a| / max(|a|, |b|); 0 where both are 0
+  double rms = 0;           // the root of the mean of (b - a)^2
 };
 TCurveDifference CompareCurves(const TCurve& a, const TCurve& b);
 

@@ -83,7 +83,8 @@ TRun ReadDataFileRun(const std::filesystem::path& path, const TextLines& lines,
     }
     if (numbers.empty()) continue;
     if (numbers.size() - 1 > run.Columns.size()) run.Columns.resize(numbers.size() - 1);
-    for (size_t k = 1; k < numbers.size(); ++k) AddPoint(run.Columns[k - 1], numbers[0], numbers[k]);
+    for (size_t k = 1; k < numbers.size(); ++k)
+      AddPoint(run.Columns[k - 1], numbers[0], numbers[k]);
   }
   for (size_t k = 0; k < run.Columns.size(); ++k) {
     run.Titles.push_back(k < request.RequestItems.size() ? request.RequestItems[k].DisplayText

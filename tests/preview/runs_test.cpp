@@ -86,16 +86,14 @@ TEST_F(RunsTest, ACsvOfMeasurements) {
   EXPECT_EQ(RunColumn(chosen, "tempf 10"), 1u);
 
   // Semicolons with decimal commas, as some spreadsheets write them.
-  const TRun semicolons =
-      ReadRun(Write("exp2.csv", "t;p 10\n0,5;1,25\n1,5;2\n"), Request());
+  const TRun semicolons = ReadRun(Write("exp2.csv", "t;p 10\n0,5;1,25\n1,5;2\n"), Request());
   EXPECT_EQ(semicolons.Columns[0].x, (std::vector<double>{0.5, 1.5}));
   EXPECT_EQ(semicolons.Columns[0].y, (std::vector<double>{1.25, 2}));
 }
 
 TEST_F(RunsTest, ADataFileTakesTheRequestsItemsInOrder) {
-  const TRun run =
-      ReadRun(Write("data.txt", "  0,5  2,75  300\r\n  1  3,25  301\r\n  1.5  4  302  7\r\n"),
-              Request());
+  const TRun run = ReadRun(
+      Write("data.txt", "  0,5  2,75  300\r\n  1  3,25  301\r\n  1.5  4  302  7\r\n"), Request());
   EXPECT_EQ(run.Kind, TRun::TKind::DataFile);
   EXPECT_EQ(run.Titles, (std::vector<std::string>{"p 10", "tempf 10", "столбец 4"}));
   EXPECT_EQ(run.Columns[0].y, (std::vector<double>{2.75, 3.25, 4}));

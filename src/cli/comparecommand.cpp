@@ -1,0 +1,137 @@
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "cli/requestoptions.h"
+#include "cli/rowpipeline.h"
+#include "preview/curvecompare.h"
+#include "preview/runs.h"
+#include "shell/csv.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk::cli {
+namespace {
+
+constexpr const char* kCompareHelp =
+    "Использование: telk-cli compare A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
+    "                         [--start T] [--shift T] [--end T] [--csv] [--tolerance ОТН]\n"
+    "                         [-o ФАЙЛ]\n"
+    "\n"
+    "Сравнивает два расчёта (или расчёт и эксперимент) по переменным запроса. A и B -\n"
+    "файлы RSTPLT (читаются с запросом, как при заполнении таблицы), файлы данных программы\n"
+    "(столбцы - переменные запроса по порядку) или CSV со строкой заголовка (время, затем\n"
+    "столбцы \"имя код\"). Для каждой переменной на общем интервале времени, B в моменты\n"
+    "записей A (линейная интерполяция):\n"
+    "  точек       сколько моментов A сравнено;\n"
+    "  макс_абс    наибольшая |B - A| и её время (время_макс_абс);\n"
+    "  макс_отн    наибольшая |B - A| / max(|A|, |B|) (0, где оба 0);\n"
+    "  ско         среднеквадратичная разность.\n"
+    "Строка на переменную, поля через табуляцию, первая строка - заголовок; --csv пишет\n"
+    "CSV (RFC 4180). Переменная, которой нет в A или B, идёт с пустыми полями и\n"
+    "предупреждением. Код возврата 1, если задан --tolerance и макс_отн какой-либо\n"
+    "переменной его больше (или файл не прочитан).\n";
+
+struct TComparedItem {
+  std::string variable;
+  bool found = false;
+  TCurveDifference difference;
+};
+
+std::string Number(double value) { return FormatReal(value, '.'); }
+
+void AppendLine(std::string& text, const std::vector<std::string>& fields, bool csv) {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) text += csv ? ',' : '\t';
+    if (csv) {
+      AppendCsvField(text, fields[k]);
+    } else {
+      text += fields[k];
+    }
+  }
+  text += '\n';
+}
+
+}  // namespace
+
+int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+  TOptions options;
+  if (const auto code = options.Parse("compare", args,
+                                      {{"request", "ФАЙЛ"},
+                                       {"var", "ИМЯ:КОД"},
+                                       {"start", "T"},
+                                       {"shift", "T"},
+                                       {"end", "T"},
+                                       {"csv"},
+                                       {"tolerance", "ОТН"},
+                                       {"o,output", "ФАЙЛ"}},
+                                      kCompareHelp, out, err)) {
+    return *code;
+  }
+  if (options.Positional().size() != 2) {
+    err << "telk-cli compare: нужны два файла, A и B (см. telk-cli compare --help)\n";
+    return 2;
+  }
+  if (!options.Has("request") && !options.Has("var")) {
+    err << "telk-cli compare: нужен --request или --var (см. telk-cli compare --help)\n";
+    return 2;
+  }
+  const bool csv = options.Has("csv");
+  try {
+    std::optional<double> tolerance;
+    if (const auto text = options.Value("tolerance")) {
+      tolerance = ParseReal(*text, '.');
+      if (!tolerance || !(*tolerance >= 0)) {
+        throw Error("Значение --tolerance \"" + *text + "\" не является неотрицательным числом");
+      }
+    }
+    const TRequest request = RequestFromOptions(options, nullptr);
+    const TRun a = ReadRun(options.Positional()[0], request);
+    const TRun b = ReadRun(options.Positional()[1], request);
+
+    TOutput output(options.Value("output"));
+    std::string& text = output.Buffer();
+    AppendLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"}, csv);
+    bool exceeded = false;
+    for (const TQuerydata& item : request.RequestItems) {
+      const auto columnA = RunColumn(a, item.DisplayText);
+      const auto columnB = RunColumn(b, item.DisplayText);
+      for (const auto& [column, run] : {std::pair{columnA, &a}, std::pair{columnB, &b}}) {
+        if (!column) {
+          err << "telk-cli compare: переменной " << item.DisplayText << " нет в файле "
+              << run->Path.string() << '\n';
+        }
+      }
+      if (!columnA || !columnB) {
+        AppendLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+        continue;
+      }
+      const TCurveDifference d = CompareCurves(a.Columns[*columnA], b.Columns[*columnB]);
+      if (d.points == 0) {
+        err << "telk-cli compare: у переменной " << item.DisplayText
+            << " в A и B нет общего интервала времени\n";
+        AppendLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+        continue;
+      }
+      AppendLine(text,
+                 {item.DisplayText, std::to_string(d.points), Number(d.maxAbs),
+                  Number(d.maxAbsTime), Number(d.maxRel), Number(d.rms)},
+                 csv);
+      if (tolerance && d.maxRel > *tolerance) {
+        exceeded = true;
+        err << "telk-cli compare: " << item.DisplayText << ": макс_отн " << Number(d.maxRel)
+            << " больше допуска " << Number(*tolerance) << '\n';
+      }
+    }
+    output.Finish();
+    return exceeded ? 1 : 0;
+  } catch (const std::exception& error) {
+    err << "telk-cli compare: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace telk::cli

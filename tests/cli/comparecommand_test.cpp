@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "plotfilebuilder.h"
+#include "preview/runs.h"
+#include "request/requestfile.h"
+#include "shell/csv.h"
+#include "shell/numbertext.h"
+#include "shell/textfile.h"
+#include "tempdir.h"
+
+namespace telk::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string err;
+};
+
+Result Compare(const Arguments& args) {
+  std::ostringstream out, err;
+  const int code = RunCompareCommand(args, out, err);
+  return {code, err.str()};
+}
+
+std::vector<std::vector<std::string>> Rows(const std::filesystem::path& path) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : ReadTextFile(path)) rows.push_back(SplitCsvLine(line));
+  return rows;
+}
+
+class CompareCommandTest : public testing::Test {
+ protected:
+  std::string Path(const char* name) { return (dir_ / name).string(); }
+  test::TempDir dir_;
+};
+
+// A calculation at 0, 1 and 2 s against measurements taken between its records.
+TEST_F(CompareCommandTest, ACalculationAgainstMeasurements) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 10}, {"tempf", 10}});
+  b.PlotRecord({0.0f, 10.0f, 300.0f});
+  b.PlotRecord({1.0f, 20.0f, 300.0f});
+  b.PlotRecord({2.0f, 30.0f, 300.0f});
+  test::WriteBytes(dir_ / "rstplt", b.Bytes());
+  test::WriteBytes(dir_ / "exp.csv", "Time,P 10\n0.5,16\n1.5,25\n");
+
+  Result r = Compare({Path("rstplt"), Path("exp.csv"), "--var", "p:10", "--var", "tempf:10", "-o",
+                      Path("ab.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  // B (the measurements) at A's times inside B's range: only 1 s, where B reads 20.5.
+  EXPECT_EQ(test::ReadBytes(dir_ / "ab.txt"),
+            "переменная\tточек\tмакс_абс\tвремя_макс_абс\tмакс_отн\tско\n"
+            "p 10\t1\t0.5\t1\t0.024390243902439\t0.5\n"
+            "tempf 10\t0\t\t\t\t\n");
+  EXPECT_EQ(r.err, "telk-cli compare: переменной tempf 10 нет в файле " + Path("exp.csv") + "\n");
+
+  // The other way round: the calculation at the measurements' times, 15 and 25.
+  r = Compare({Path("exp.csv"), Path("rstplt"), "--var", "p:10", "--csv", "-o", Path("ba.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "ba.csv"),
+            "переменная,точек,макс_абс,время_макс_абс,макс_отн,ско\n"
+            "p 10,2,1,0.5,0.0625,0.707106781186548\n");
+
+  // A tolerance for regression checks: exceeded gives 1 and names the variable.
+  r = Compare({Path("exp.csv"), Path("rstplt"), "--var", "p:10", "--tolerance", "0.05", "-o",
+               Path("t.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("p 10: макс_отн 0.0625 больше допуска 0.05"), std::string::npos) << r.err;
+  EXPECT_EQ(Compare({Path("exp.csv"), Path("rstplt"), "--var", "p:10", "--tolerance", "0.07", "-o",
+                     Path("t.txt")})
+                .code,
+            0);
+}
+
+TEST_F(CompareCommandTest, BadArgumentsAndFiles) {
+  test::WriteBytes(dir_ / "exp.csv", "time,p 10\n0,1\n");
+  const struct {
+    Arguments args;
+    int code;
+  } cases[] = {
+      {{Path("exp.csv")}, 2},
+      {{Path("exp.csv"), Path("exp.csv")}, 2},
+      {{Path("exp.csv"), Path("missing"), "--var", "p:10", "-o", Path("out")}, 1},
+      {{Path("exp.csv"), Path("exp.csv"), "--var", "p:10", "--tolerance", "x", "-o", Path("out")},
+       1},
+  };
+  for (const auto& c : cases) {
+    const Result r = Compare(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.size();
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+// The shared run against itself with its pressures scaled by 1.01 and its liquid
+// temperatures raised by 5 K: the differences are known.
+TEST_F(CompareCommandTest, ARealRunAgainstItselfScaledAndShifted) {
+  const auto plot = test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin";
+  const auto request = test::SharedDir() / "decks" / "lm_pwr_strip_request.i";
+  if (!std::filesystem::exists(plot)) GTEST_SKIP() << "no shared file " << plot;
+  TRequest asked;
+  ASSERT_TRUE(ReadRequestFile(ReadTextFile(request), ',', asked));
+  asked.StartTime = -1;
+  const TRun a = ReadRun(plot, asked);
+  ASSERT_EQ(a.Columns.size(), 150u);
+  std::string csv = "time";
+  for (const std::string& title : a.Titles) csv += "," + title;
+  csv += '\n';
+  for (size_t r = 0; r < a.Columns[0].x.size(); ++r) {
+    AppendShortestReal32(csv, static_cast<float>(a.Columns[0].x[r]));
+    for (size_t k = 0; k < a.Columns.size(); ++k) {
+      double value = a.Columns[k].y[r];
+      if (a.Titles[k].starts_with("p ")) value *= 1.01;
+      if (a.Titles[k].starts_with("tempf ")) value += 5;
+      csv += ',';
+      AppendShortestReal32(csv, static_cast<float>(value));
+    }
+    csv += '\n';
+  }
+  test::WriteBytes(dir_ / "changed.csv", csv);
+
+  Result r = Compare({plot.string(), plot.string(), "--request", request.string(), "--start", "-1",
+                      "--tolerance", "0", "--csv", "-o", Path("same.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const auto& row : Rows(dir_ / "same.csv")) {
+    if (row[0] == "переменная") continue;
+    EXPECT_EQ(row[1], "2");
+    EXPECT_EQ(row[2], "0");
+    EXPECT_EQ(row[5], "0");
+  }
+
+  r = Compare({plot.string(), Path("changed.csv"), "--request", request.string(), "--start", "-1",
+               "--tolerance", "0.001", "--csv", "-o", Path("changed-report.csv")});
+  EXPECT_EQ(r.code, 1);
+  const auto rows = Rows(dir_ / "changed-report.csv");
+  ASSERT_EQ(rows.size(), 151u);
+  for (size_t k = 0; k < 150; ++k) {
+    const auto& row = rows[k + 1];
+    ASSERT_EQ(row[0], a.Titles[k]);
+    ASSERT_EQ(row[1], "2");
+    const double maxAbs = *ParseReal(row[2], '.'), maxRel = *ParseReal(row[4], '.'),
+                 rms = *ParseReal(row[5], '.');
+    const TCurve& curve = a.Columns[k];
+    if (row[0].starts_with("p ")) {
+      const double largest = std::max(std::abs(curve.y[0]), std::abs(curve.y[1]));
+      EXPECT_NEAR(maxAbs, 0.01 * largest, 1e-6 * largest) << row[0];
+      EXPECT_NEAR(maxRel, 0.01 / 1.01, 1e-6) << row[0];
+      EXPECT_NEAR(rms, 0.01 * std::hypot(curve.y[0], curve.y[1]) / std::sqrt(2.0), 1e-6 * largest)
+          << row[0];
+      EXPECT_NE(r.err.find(row[0] + ": макс_отн"), std::string::npos);
+    } else if (row[0].starts_with("tempf ")) {
+      EXPECT_NEAR(maxAbs, 5, 1e-3) << row[0];
+      EXPECT_NEAR(rms, 5, 1e-3) << row[0];
+    } else {  // the same values, read back from the shortest texts of single precision
+      EXPECT_NEAR(maxRel, 0, 1e-7) << row[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace telk::cli
