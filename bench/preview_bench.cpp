@@ -24,6 +24,7 @@ class SilentDialogs final : public telk::TUserDialogs {
   QString SaveFileName(const QString&, const QString&) override { return {}; }
   void Message(const QString&, const QString&) override {}
   bool Confirm(const QString&, const QString&) override { return false; }
+  int ChooseItem(const QString&, const QString&, const QStringList&) override { return -1; }
 };
 
 // The preview page of a main window whose data table holds one history of n points.

@@ -13,6 +13,7 @@
 #include "document/datatable.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
+#include "preview/runs.h"
 #include "request/request.h"
 #include "schematic/model.h"
 #include "shell/config.h"
@@ -44,6 +45,8 @@ struct TDocument {
   TSchematicTransform Transform;
   TPlaybackState Playback;
   std::vector<TCurveSet> CurveSets;
+  // Other calculations and measurements the preview draws beside the data table.
+  std::vector<TRun> Runs;
 };
 
 }  // namespace telk

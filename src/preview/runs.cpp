@@ -49,19 +49,22 @@ void Finish(TRun& run) {
   for (TCurve& column : run.Columns) SortByTime(column);
 }
 
-TRun ReadPlotFileRun(const std::filesystem::path& path, const TRequest& asked) {
+TRun ReadPlotFileRun(const std::filesystem::path& path, const TRequest& asked,
+                     const std::function<bool(int64_t, int64_t)>& onProgress) {
   TPlotFile file;
   if (!file.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
   file.SetChunkSize(1 << 20);
   TRequest request = asked;
   TRun run;
   run.Columns.resize(request.RequestItems.size());
-  const TExtractionResult result =
-      ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+  const TExtractionResult result = ExtractData(
+      file, request,
+      [&](float time, const std::vector<float>& values) {
         for (size_t k = 0; k < values.size(); ++k) AddPoint(run.Columns[k], time, values[k]);
         return true;
-      });
-  if (result.variableLists == 0) {
+      },
+      onProgress);
+  if (result.completed && result.variableLists == 0) {
     throw Error("В файле " + path.string() +
                 " нет перечня переменных RELAP5 (это не файл RSTPLT?).");
   }
@@ -119,13 +122,14 @@ TRun ReadCsvRun(const std::filesystem::path& path, const TextLines& lines, size_
 
 }  // namespace
 
-TRun ReadRun(const std::filesystem::path& path, const TRequest& request) {
+TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
+             const std::function<bool(int64_t, int64_t)>& onProgress) {
   if (!std::filesystem::is_regular_file(path)) {
     throw Error("Файл " + path.string() + " не найден.");
   }
   TRun run;
   if (StartsBinary(path)) {
-    run = ReadPlotFileRun(path, request);
+    run = ReadPlotFileRun(path, request, onProgress);
   } else {
     const TextLines lines = ReadTextFile(path);
     size_t first = 0;

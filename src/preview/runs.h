@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,8 +30,10 @@ struct TRun {
 // its multipliers and addends), as a fill reads it; a data file's columns are the request's
 // items in order. A CSV's first line names the columns, the time first; fields are
 // separated by commas, or by semicolons with a decimal comma; an empty field is a missing
-// point. Throws Error with a message for the user.
-TRun ReadRun(const std::filesystem::path& path, const TRequest& request);
+// point. Throws Error with a message for the user. A plot file's reading reports its
+// progress and stops when onProgress returns false (what was read so far is returned).
+TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
+             const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
 
 // The run's column for the variable: the user's choice, or the column whose title is its
 // name and code (blanks and letter case aside). None when nothing matches.

@@ -1,6 +1,7 @@
 #include "ui/previewpage.h"
 
 #include <QChart>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,12 @@
 #include <cmath>
 
 #include "paint/schematicpainter.h"
+#include "preview/curvecompare.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
+#include "ui/backgroundtask.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
@@ -45,6 +48,21 @@ void SetAxisRange(QValueAxis* axis, double min, double max) {
 
 const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
                                               Qt::blue, Qt::white, Qt::gray};
+
+// A run's curves keep the colour of the table's curve and take a line style of their own.
+const std::array<Qt::PenStyle, 4> kRunStyles = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                Qt::DashDotDotLine};
+
+// The user declined to pick a column for the variable: not asked again.
+constexpr size_t kNoColumn = static_cast<size_t>(-1);
+
+void ShowPoints(QLineSeries* series, const TCurve& curve, double from, double to, int width) {
+  QList<QPointF> points;
+  for (size_t i : ReduceToPixelColumns(curve.x, curve.y, from, to, width)) {
+    points.append(QPointF(curve.x[i], curve.y[i]));
+  }
+  series->replace(points);
+}
 
 }  // namespace
 
@@ -93,6 +111,7 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(ListBox1, 1);
   layout->addWidget(BitBtn34);
   layout->addWidget(ListBox15, 1);
+  layout->addWidget(CreateRunPanel(panel), 1);
 
   connect(Button10, &QPushButton::clicked, this, main_.Command([this] { Button10Click(); }));
   OnPick(ListBox14, main_.Command([this] { ListBox14Click(); }));
@@ -101,6 +120,33 @@ QWidget* TPreviewPage::CreateListPanel() {
   connect(BitBtn35, &QToolButton::clicked, this, main_.Command([this] { BitBtn35Click(); }));
   connect(BitBtn36, &QToolButton::clicked, this, main_.Command([this] { BitBtn36Click(); }));
   connect(BitBtn37, &QToolButton::clicked, this, main_.Command([this] { BitBtn37Click(); }));
+  return panel;
+}
+
+QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
+  auto* panel = Named<QWidget>("PanelRuns", parent);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  BitBtnRunAdd = GlyphButton("BitBtnRunAdd", QStringLiteral("Добавить расчёт или эксперимент"),
+                             QStyle::SP_DialogOpenButton, panel);
+  BitBtnRunDelete = GlyphButton("BitBtnRunDelete", QStringLiteral("Убрать"),
+                                QStyle::SP_DialogDiscardButton, panel);
+  CheckBoxDifference = Named<QCheckBox>("CheckBoxDifference", panel);
+  CheckBoxDifference->setText(QStringLiteral("Разность"));
+  CheckBoxDifference->setToolTip(QStringLiteral("Расчёт минус таблица данных"));
+  ListBoxRuns = Named<QListWidget>("ListBoxRuns", panel);
+  auto* strip = new QHBoxLayout;
+  strip->addWidget(BitBtnRunAdd);
+  strip->addWidget(BitBtnRunDelete);
+  strip->addWidget(CheckBoxDifference);
+  strip->addStretch(1);
+  layout->addLayout(strip);
+  layout->addWidget(ListBoxRuns, 1);
+  connect(BitBtnRunAdd, &QToolButton::clicked, this,
+          main_.Command([this] { BitBtnRunAddClick(); }));
+  connect(BitBtnRunDelete, &QToolButton::clicked, this,
+          main_.Command([this] { BitBtnRunDeleteClick(); }));
+  connect(CheckBoxDifference, &QCheckBox::toggled, this, main_.Command([this] { ShowCurves(); }));
   return panel;
 }
 
@@ -166,7 +212,10 @@ QWidget* TPreviewPage::CreateChartPanel() {
   strip->addWidget(autoScale);
   strip->addWidget(saveImage);
   strip->addWidget(saveCurves);
+  LabelRuns = Named<QLabel>("LabelRuns", QString(), panel);
+  LabelRuns->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(Chart1, 1);
+  layout->addWidget(LabelRuns);
   layout->addLayout(strip);
   connect(autoScale, &QPushButton::clicked, this, main_.Command([this] { AutoScale(); }));
   connect(saveImage, &QPushButton::clicked, this, main_.Command([this] { SaveChartImage(); }));
@@ -188,7 +237,126 @@ void TPreviewPage::ClearSeries() {
   }
   curves_.clear();
   columns_.clear();
+  ClearRunCurves();
+  showingSet_ = false;
   Chart1->chart()->legend()->hide();
+}
+
+void TPreviewPage::ClearRunCurves() {
+  for (const TRunCurve& drawn : runCurves_) {
+    Chart1->chart()->removeSeries(drawn.series);
+    delete drawn.series;
+  }
+  runCurves_.clear();
+}
+
+bool TPreviewPage::Differences() const {
+  return CheckBoxDifference->isChecked() && !doc_.Runs.empty();
+}
+
+std::string TPreviewPage::VariableOf(size_t curve) const {
+  const auto item = static_cast<size_t>(columns_[curve] - 1);
+  return item < doc_.Request.RequestItems.size() ? doc_.Request.RequestItems[item].DisplayText
+                                                 : ToStdString(Series[curve]->name());
+}
+
+std::optional<size_t> TPreviewPage::ColumnOfRun(TRun& run, const std::string& variable) {
+  if (const auto column = RunColumn(run, variable)) return column;
+  if (run.Kind != TRun::TKind::Csv || run.Titles.empty() || run.Chosen.contains(variable)) {
+    return std::nullopt;
+  }
+  QStringList titles;
+  for (const std::string& title : run.Titles) titles.append(ToQString(title));
+  const int chosen = main_.Dialogs().ChooseItem(
+      QStringLiteral("Столбец для ") + ToQString(variable),
+      QStringLiteral("В файле ") + ToQString(run.Name) + QStringLiteral(" нет столбца \"") +
+          ToQString(variable) + QStringLiteral("\". Какой столбец показать?"),
+      titles);
+  run.Chosen[variable] = chosen < 0 ? kNoColumn : static_cast<size_t>(chosen);
+  return RunColumn(run, variable);
+}
+
+void TPreviewPage::DrawRunCurves() {
+  ClearRunCurves();
+  const bool differences = Differences();
+  for (size_t c = 0; c < curves_.size(); ++c) {
+    const std::string variable = VariableOf(c);
+    for (size_t r = 0; r < doc_.Runs.size(); ++r) {
+      TRun& run = doc_.Runs[r];
+      const auto column = ColumnOfRun(run, variable);
+      if (!column) continue;
+      const TCurve& values = run.Columns[*column];
+      auto* series = new QLineSeries;
+      series->setObjectName(QStringLiteral("RunSeries%1_%2").arg(c + 1).arg(r + 1));
+      QPen pen(kSeriesColours[c]);
+      pen.setWidth(2);
+      pen.setStyle(kRunStyles[r % kRunStyles.size()]);
+      series->setPen(pen);
+      series->setName(Series[c]->name() + QStringLiteral(" (") + ToQString(run.Name) +
+                      (differences ? QStringLiteral(" - таблица)") : QStringLiteral(")")));
+      Chart1->chart()->addSeries(series);
+      series->attachAxis(axisX_);
+      series->attachAxis(axisY_);
+      runCurves_.push_back(
+          {c, r, differences ? DifferenceCurve(curves_[c], values) : values, series});
+    }
+  }
+  for (QLineSeries* series : Series) series->setVisible(!differences);
+}
+
+void TPreviewPage::ShowLegend() {
+  QLegend* legend = Chart1->chart()->legend();
+  const bool tableShown = !Differences();
+  for (size_t s = 0; s < Series.size(); ++s) {
+    for (QLegendMarker* marker : legend->markers(Series[s])) {
+      marker->setVisible(tableShown && s < curves_.size());
+    }
+  }
+  legend->setVisible(!curves_.empty() && (showingSet_ || !runCurves_.empty()));
+}
+
+void TPreviewPage::ShowCurves() {
+  DrawRunCurves();
+  ShowLegend();
+  FitAxes();
+}
+
+void TPreviewPage::ShowRuns() {
+  ListBoxRuns->clear();
+  for (const TRun& run : doc_.Runs) {
+    ListBoxRuns->addItem(ToQString(run.Name));
+    ListBoxRuns->item(ListBoxRuns->count() - 1)->setToolTip(ToQString(run.Path.string()));
+  }
+}
+
+void TPreviewPage::BitBtnRunAddClick() {
+  const QString path = main_.Dialogs().OpenFileName(
+      QStringLiteral("Добавить расчёт или эксперимент"), main_.ProposedFile(runFile_, QString()));
+  if (path.isEmpty()) return;
+  runFile_ = path;
+  TRun run;
+  const bool completed =
+      RunInBackground(this, QStringLiteral("Чтение расчёта..."), [&](TTaskProgress& progress) {
+        run = ReadRun(ToStdString(path), doc_.Request, [&](int64_t position, int64_t size) {
+          progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
+          return !progress.cancelled.load();
+        });
+      });
+  if (!completed) return;
+  doc_.Runs.push_back(std::move(run));
+  ShowRuns();
+  ListBoxRuns->setCurrentRow(ListBoxRuns->count() - 1);
+  ShowCurves();
+}
+
+void TPreviewPage::BitBtnRunDeleteClick() {
+  const int row = ListBoxRuns->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= doc_.Runs.size()) return;
+  ClearRunCurves();  // they point into the runs
+  doc_.Runs.erase(doc_.Runs.begin() + row);
+  ShowRuns();
+  ListBoxRuns->setCurrentRow(std::min(row, ListBoxRuns->count() - 1));
+  ShowCurves();
 }
 
 bool TPreviewPage::DrawCurve(int column, const QString& title) {
@@ -211,12 +379,16 @@ bool TPreviewPage::DrawCurve(int column, const QString& title) {
 
 void TPreviewPage::FitAxes() {
   double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
-  for (const TCurve& curve : curves_) {
+  const auto include = [&](const TCurve& curve) {
     xMin = std::min(xMin, curve.xMin);
     xMax = std::max(xMax, curve.xMax);
     yMin = std::min(yMin, curve.yMin);
     yMax = std::max(yMax, curve.yMax);
+  };
+  if (!Differences()) {
+    for (const TCurve& curve : curves_) include(curve);
   }
+  for (const TRunCurve& drawn : runCurves_) include(drawn.points);
   if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   reducing_ = true;
   SetAxisRange(axisY_, yMin, yMax);
@@ -227,18 +399,15 @@ void TPreviewPage::FitAxes() {
 
 void TPreviewPage::ShowReduced() {
   const int width = std::max(1, static_cast<int>(Chart1->chart()->plotArea().width()));
+  const double from = axisX_->min(), to = axisX_->max();
   for (size_t s = 0; s < Series.size(); ++s) {
-    if (s >= curves_.size()) {
+    if (s < curves_.size() && !Differences()) {
+      ShowPoints(Series[s], curves_[s], from, to, width);
+    } else {
       Series[s]->clear();
-      continue;
     }
-    const TCurve& curve = curves_[s];
-    QList<QPointF> points;
-    for (size_t i : ReduceToPixelColumns(curve.x, curve.y, axisX_->min(), axisX_->max(), width)) {
-      points.append(QPointF(curve.x[i], curve.y[i]));
-    }
-    Series[s]->replace(points);
   }
+  for (const TRunCurve& drawn : runCurves_) ShowPoints(drawn.series, drawn.points, from, to, width);
 }
 
 void TPreviewPage::AutoScale() { FitAxes(); }
@@ -249,7 +418,7 @@ void TPreviewPage::DataTableChanged() {
     const auto column = static_cast<size_t>(columns_[s]);
     curves_[s] = HasColumn(doc_.DataTable, column) ? ReadCurve(doc_.DataTable, column) : TCurve();
   }
-  FitAxes();
+  ShowCurves();
 }
 
 void TPreviewPage::ListBox14Click() {
@@ -257,7 +426,7 @@ void TPreviewPage::ListBox14Click() {
   const int row = ListBox14->currentRow();
   if (row < 0) return;
   DrawCurve(row + 1, ListBox14->item(row)->text());
-  FitAxes();
+  ShowCurves();
 }
 
 void TPreviewPage::ListBox1Click() {
@@ -270,13 +439,8 @@ void TPreviewPage::ListBox1Click() {
   for (const TLineItem& member : set.Members) {
     if (!DrawCurve(member.Column, ToQString(member.Title))) break;
   }
-  // The legend names the set's curves only.
-  QLegend* legend = Chart1->chart()->legend();
-  for (size_t s = 0; s < Series.size(); ++s) {
-    for (QLegendMarker* marker : legend->markers(Series[s])) marker->setVisible(s < curves_.size());
-  }
-  legend->setVisible(!curves_.empty());
-  FitAxes();
+  showingSet_ = true;  // the legend names the set's curves
+  ShowCurves();
 }
 
 void TPreviewPage::BitBtn34Click() {
@@ -326,7 +490,7 @@ void TPreviewPage::BitBtn37Click() {
   ShowSets();
   ListBox15->clear();
   ClearSeries();
-  FitAxes();
+  ShowCurves();
 }
 
 void TPreviewPage::Chart1ClickSeries(const QString& title) {
@@ -345,6 +509,32 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   const char sep = LocaleDecimalSeparator();
   Label60->setText(ToQString(FormatReal(time, sep)));
   Label61->setText(ToQString(FormatReal(value, sep)));
+  if (doc_.Runs.empty() || curves_.empty()) {
+    LabelRuns->clear();
+    return;
+  }
+  // Every run's values at this time, the table's first, a value per curve drawn.
+  const auto text = [&](double v) {
+    return std::isnan(v) ? QStringLiteral("-") : ToQString(FormatReal(v, sep));
+  };
+  QStringList table;
+  for (const TCurve& curve : curves_) table.append(text(ValueAt(curve, time)));
+  QStringList parts = {QStringLiteral("таблица: ") + table.join(QStringLiteral(" / "))};
+  for (size_t r = 0; r < doc_.Runs.size(); ++r) {
+    QStringList values;
+    for (size_t c = 0; c < curves_.size(); ++c) {
+      double v = NAN;
+      for (const TRunCurve& drawn : runCurves_) {
+        if (drawn.run != r || drawn.curve != c) continue;
+        const auto column = RunColumn(doc_.Runs[r], VariableOf(c));
+        if (column) v = ValueAt(doc_.Runs[r].Columns[*column], time);
+      }
+      values.append(text(v));
+    }
+    parts.append(ToQString(doc_.Runs[r].Name) + QStringLiteral(": ") +
+                 values.join(QStringLiteral(" / ")));
+  }
+  LabelRuns->setText(parts.join(QStringLiteral("   ")));
 }
 
 QString TPreviewPage::SaveFileName(const QString& title, QString& last, const QString& name) {

@@ -3,11 +3,15 @@
 #include <QChartView>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "preview/curve.h"
 #include "preview/curvesets.h"
+#include "preview/runs.h"
 
+class QCheckBox;
 class QLabel;
 class QLineSeries;
 class QListWidget;
@@ -53,6 +57,8 @@ class TPreviewPage final : public QWidget {
   void SaveCurves();      // the shown curves as CSV
   // The data table grew or was read anew: the curves drawn are read again and the axes fit.
   void DataTableChanged();
+  void BitBtnRunAddClick();     // read another calculation or measurements beside the table
+  void BitBtnRunDeleteClick();  // remove the selected run
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;
@@ -66,6 +72,20 @@ class TPreviewPage final : public QWidget {
   std::array<QLineSeries*, 6> Series{};
   QLabel* Label60 = nullptr;
   QLabel* Label61 = nullptr;
+  QListWidget* ListBoxRuns = nullptr;
+  QToolButton* BitBtnRunAdd = nullptr;
+  QToolButton* BitBtnRunDelete = nullptr;
+  QCheckBox* CheckBoxDifference = nullptr;
+  QLabel* LabelRuns = nullptr;  // every run's values at the mouse's time
+
+  // A curve of a run drawn beside a curve of the table.
+  struct TRunCurve {
+    size_t curve;   // the table's curve it belongs to
+    size_t run;     // in the document's runs
+    TCurve points;  // as drawn: the run's values, or the run minus the table
+    QLineSeries* series;
+  };
+  const std::vector<TRunCurve>& RunCurves() const { return runCurves_; }
 
   // The curves drawn now, in full (the chart holds them reduced to its width).
   const std::vector<TCurve>& Curves() const { return curves_; }
@@ -73,7 +93,19 @@ class TPreviewPage final : public QWidget {
  private:
   QWidget* CreateListPanel();
   QWidget* CreateChartPanel();
+  QWidget* CreateRunPanel(QWidget* parent);
   void ClearSeries();
+  void ClearRunCurves();
+  // Draws the runs beside the table's curves, the legend, and fits the axes.
+  void ShowCurves();
+  void DrawRunCurves();
+  void ShowLegend();
+  void ShowRuns();
+  // The variable ("name code") of a curve of the table.
+  std::string VariableOf(size_t curve) const;
+  // The run's column for the variable; asks the user for a CSV whose header does not name it.
+  std::optional<size_t> ColumnOfRun(TRun& run, const std::string& variable);
+  bool Differences() const;
   // Adds the column's curve to the next series; false when the table has no such column.
   bool DrawCurve(int column, const QString& title);
   // Hands the series the points of the curves reduced to the visible range.
@@ -89,6 +121,9 @@ class TPreviewPage final : public QWidget {
   TDocument& doc_;
   std::vector<TCurve> curves_;
   std::vector<int> columns_;
+  std::vector<TRunCurve> runCurves_;
+  bool showingSet_ = false;  // a curve set is drawn: the legend names its curves
+  QString runFile_;          // the run added last in this run of the program
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   bool reducing_ = false;

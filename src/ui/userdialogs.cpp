@@ -1,6 +1,7 @@
 #include "ui/userdialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace telk {
@@ -25,6 +26,12 @@ bool TQtDialogs::Confirm(const QString& text, const QString& caption) {
                   parent_);
   box.setDefaultButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
+}
+
+int TQtDialogs::ChooseItem(const QString& title, const QString& text, const QStringList& items) {
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(parent_, title, text, items, 0, false, &ok);
+  return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
 }  // namespace telk

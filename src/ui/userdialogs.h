@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,9 @@ class TUserDialogs {
 
   // A question with OK and Cancel; true for OK.
   virtual bool Confirm(const QString& text, const QString& caption) = 0;
+
+  // One of the items, picked from a list: its index, or -1 when the user cancelled.
+  virtual int ChooseItem(const QString& title, const QString& text, const QStringList& items) = 0;
 };
 
 // Qt's own dialogs, parented to the given window. They set no filter and no default
@@ -35,6 +39,7 @@ class TQtDialogs final : public TUserDialogs {
   QString SaveFileName(const QString& title, const QString& proposed) override;
   void Message(const QString& text, const QString& caption) override;
   bool Confirm(const QString& text, const QString& caption) override;
+  int ChooseItem(const QString& title, const QString& text, const QStringList& items) override;
 
  private:
   QWidget* parent_;

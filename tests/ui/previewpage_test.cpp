@@ -7,8 +7,10 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/previewpage.h"
+#include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
@@ -141,6 +143,85 @@ class PreviewPageTest : public QObject {
     page_->Chart1MouseMove(page_->Chart1->viewportTransform().map(
         QPointF(area.right() + area.width() / 2, area.top())));
     QCOMPARE(page_->Label60->text().toDouble(), 150.0);
+  }
+
+  // Another calculation and measurements beside the table, as a user adds, compares and
+  // removes them.
+  void runsBesideTheTable() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0.5", "1", "2", "3"},
+                 {"1", "4", "5", "6"}});
+    test::TempDir dir;
+    test::WriteBytes(dir / "run.csv", "time,P 1,t 2\n0.5,2\n1,5\n");
+    test::WriteBytes(dir / "meas.csv", "t,sensor A,sensor B\n0.5,,7\n0.6,3,8\n1,5,9\n");
+    test::WriteBytes(dir / "broken.csv", "time,p 1\n0,abc\n");
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);  // p 1
+    QVERIFY(!page_->Chart1->chart()->legend()->isVisible());
+
+    dialogs_.fileAnswers = {QString::fromStdString((dir / "run.csv").string())};
+    test::Click("BitBtnRunAdd");
+    QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Добавить расчёт или эксперимент"));
+    QCOMPARE(page_->ListBoxRuns->count(), 1);
+    QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("run.csv"));
+    QCOMPARE(page_->RunCurves().size(), size_t{1});
+    QLineSeries* run = page_->RunCurves()[0].series;
+    QCOMPARE(run->name(), QStringLiteral("p 1 (run.csv)"));
+    QCOMPARE(run->pen().color(), page_->Series[0]->color());
+    QCOMPARE(run->pen().style(), Qt::DashLine);
+    QCOMPARE(run->points(), (QList<QPointF>{{0.5, 2}, {1, 5}}));
+    QVERIFY(page_->Chart1->chart()->legend()->isVisible());
+
+    // Measurements whose header names no variable: the user picks the column once.
+    dialogs_.fileAnswers = {QString::fromStdString((dir / "meas.csv").string())};
+    dialogs_.choiceAnswers = {0};
+    test::Click("BitBtnRunAdd");
+    QCOMPARE(dialogs_.asked.back().kind, QStringLiteral("choose"));
+    QVERIFY(dialogs_.asked.back().text.endsWith(QStringLiteral("sensor A | sensor B")));
+    QCOMPARE(page_->RunCurves().size(), size_t{2});
+    QCOMPARE(page_->RunCurves()[1].series->points(), (QList<QPointF>{{0.6, 3}, {1, 5}}));
+    QCOMPARE(page_->RunCurves()[1].series->pen().style(), Qt::DotLine);
+    const size_t asked = dialogs_.asked.size();
+    test::ClickItem(page_->ListBox14, 1);
+    test::ClickItem(page_->ListBox14, 0);
+    QCOMPARE(dialogs_.asked.size(), asked + 1);  // t 2 asked about, p 1 not again
+
+    // The read-out: every run's value at the mouse's time (near 0.75: the table 2.5, the
+    // run 3.5, the measurements 3.75).
+    QApplication::processEvents();
+    const QRectF area = page_->Chart1->chart()->plotArea();
+    QTest::mouseMove(page_->Chart1->viewport(), page_->Chart1->mapFromScene(area.center()));
+    const QStringList parts = page_->LabelRuns->text().split(QStringLiteral("   "));
+    QCOMPARE(parts.size(), 3);
+    const double expected[] = {2.5, 3.5, 3.75};
+    const char* names[] = {"таблица: ", "run.csv: ", "meas.csv: "};
+    for (int k = 0; k < 3; ++k) {
+      QVERIFY2(parts[k].startsWith(QString::fromUtf8(names[k])), qPrintable(parts[k]));
+      const QString number = parts[k].section(QStringLiteral(": "), 1).replace(',', '.');
+      QVERIFY(std::abs(number.toDouble() - expected[k]) < 0.01);
+    }
+
+    // Differences: run minus table at the table's times; the table's own curve is hidden.
+    test::Click("CheckBoxDifference");
+    QVERIFY(!page_->Series[0]->isVisible());
+    QCOMPARE(page_->RunCurves()[0].series->points(), (QList<QPointF>{{0.5, 1}, {1, 1}}));
+    QCOMPARE(page_->RunCurves()[1].series->points(), (QList<QPointF>{{1, 1}}));  // 0.5 is before it
+    test::Click("CheckBoxDifference");
+    QVERIFY(page_->Series[0]->isVisible());
+
+    // A file that is no run says why and changes nothing.
+    dialogs_.fileAnswers = {QString::fromStdString((dir / "broken.csv").string())};
+    test::Click("BitBtnRunAdd");
+    QVERIFY(dialogs_.Messages().back().text.contains(QStringLiteral("\"abc\" не является числом")));
+    QCOMPARE(page_->ListBoxRuns->count(), 2);
+
+    test::ClickItem(page_->ListBoxRuns, 0);
+    test::Click("BitBtnRunDelete");
+    QCOMPARE(page_->ListBoxRuns->count(), 1);
+    QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("meas.csv"));
+    QCOMPARE(page_->RunCurves().size(), size_t{1});
+    QCOMPARE(page_->RunCurves()[0].series->name(), QStringLiteral("p 1 (meas.csv)"));
   }
 
   void curveSets() {

@@ -12,13 +12,14 @@ namespace telk::test {
 class TScriptedDialogs final : public TUserDialogs {
  public:
   struct Asked {
-    QString kind;  // "open", "save", "message", "confirm"
+    QString kind;  // "open", "save", "message", "confirm", "choose"
     QString title;
     QString text;  // proposed file or message text
   };
 
   std::deque<QString> fileAnswers;  // empty text: the user cancels
   std::deque<bool> confirmAnswers;
+  std::deque<int> choiceAnswers;  // none left: the user cancels
   std::vector<Asked> asked;
 
   QString OpenFileName(const QString& title, const QString& proposed) override {
@@ -37,6 +38,14 @@ class TScriptedDialogs final : public TUserDialogs {
     if (confirmAnswers.empty()) return false;
     const bool answer = confirmAnswers.front();
     confirmAnswers.pop_front();
+    return answer;
+  }
+
+  int ChooseItem(const QString& title, const QString& text, const QStringList& items) override {
+    asked.push_back({"choose", title, text + ": " + items.join(" | ")});
+    if (choiceAnswers.empty()) return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
     return answer;
   }
 
