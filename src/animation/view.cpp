@@ -70,6 +70,16 @@ void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& tran
   }
 }
 
+void DrawConnectors(const TSchematicModel& model, const TSchematicTransform& transform,
+                    const std::function<void(TPixel, TPixel)>& draw) {
+  for (const TConnector& connector : model.Connectors) {
+    double x1, y1, x2, y2;
+    PointOf(connector.From, x1, y1);
+    PointOf(connector.To, x2, y2);
+    draw(transform.Pixel(x1, y1), transform.Pixel(x2, y2));
+  }
+}
+
 std::vector<TShowScale> LegendEntries(const TSchematicModel& model) {
   std::vector<TShowScale> entries;
   for (const auto& s : model.Series) {

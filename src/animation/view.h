@@ -29,6 +29,10 @@ void RecomputeTransform(TSchematicTransform& transform, const TSchematicModel& m
 void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,
                    const std::function<void(const TVolumeOutline&, TPackedColour)>& draw);
 
+// Every connector of the schematic as a line between two pixels.
+void DrawConnectors(const TSchematicModel& model, const TSchematicTransform& transform,
+                    const std::function<void(TPixel from, TPixel to)>& draw);
+
 // One legend entry: a displayed parameter on a range, with its colour scale.
 struct TShowScale {
   TColourScale Scale = TColourScale::BlueToWhite;

@@ -8,6 +8,7 @@
 #include "deck/deckreader.h"
 #include "schematic/builders.h"
 #include "schematic/modelfile.h"
+#include "schematic/plantlayout.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kModelHelp =
     "Использование: telk-cli model [--deck ФАЙЛ] [--shape N] [--size N]\n"
     "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
-    "                       [--load ФАЙЛ_МОДЕЛИ]... [-o ФАЙЛ]\n"
+    "                       [--all [--heat-structures]] [--load ФАЙЛ_МОДЕЛИ]... [-o ФАЙЛ]\n"
     "\n"
     "Строит схему так же, как окна, в порядке параметров:\n"
     "  --component  как кнопка \"Компонента\" для строки компоненты CCC (flip - перевернутая,\n"
@@ -25,6 +26,10 @@ constexpr const char* kModelHelp =
     "               --size (по умолчанию 2 и 5, как в окне построения);\n"
     "  --heat       как кнопка \"Связи\" для теплоструктуры H и строки СТРОКА (с 1)\n"
     "               таблицы связей;\n"
+    "  --all        как кнопка \"Вся схема\": серии всех гидродинамических компонент,\n"
+    "               расставленные по связям (с --heat-structures - и поверхности\n"
+    "               теплоструктур); на стандартный поток ошибок - связи, концы которых\n"
+    "               не сходятся по высоте, и число пересечений;\n"
     "  --load       как загрузка файла модели.\n"
     "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
     "-o - - в стандартный вывод. При ошибке построенная часть всё равно пишется, код\n"
@@ -85,6 +90,8 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
                                        {"size", "N"},
                                        {"component", "CCC"},
                                        {"heat", "H:СТРОКА"},
+                                       {"all"},
+                                       {"heat-structures"},
                                        {"load", "ФАЙЛ_МОДЕЛИ"},
                                        {"o,output", "ФАЙЛ"}},
                                       kModelHelp, out, err)) {
@@ -115,6 +122,14 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         AddComponent(model, NeedDeck(deck), value, shape, size);
       } else if (option == "heat") {
         AddHeatStructure(model, NeedDeck(deck), value);
+      } else if (option == "all") {
+        const Deck& chosen = NeedDeck(deck);
+        const TPlantLayout layout =
+            BuildWholePlant(model, chosen.tables.Model, *chosen.cards,
+                            options.Has("heat-structures"), {false, false, shape, size}, '.');
+        for (const std::string& line : PlantLayoutReport(layout)) {
+          err << "telk-cli model: " << line << '\n';
+        }
       } else if (option == "load") {
         for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(value), model)) {
           err << "telk-cli model: " << value << ": " << note << '\n';

@@ -1,6 +1,24 @@
 #include "schematic/model.h"
 
+#include <algorithm>
+
 namespace telk {
+
+void PointOf(const TSeriesPoint& point, double& x, double& y) {
+  x = point.Series->StartX;
+  y = point.Series->StartY;
+  const auto& volumes = point.Series->Volumes;
+  const auto count = static_cast<int32_t>(volumes.size());
+  const int32_t volume = std::clamp(point.Volume, 0, std::max(0, count - 1));
+  for (int32_t v = 0; v < volume && v < count; ++v) {
+    x += volumes[static_cast<size_t>(v)].DX;
+    y += volumes[static_cast<size_t>(v)].DY;
+  }
+  if (volume >= count || point.At == TSeriesPoint::TAt::Start) return;
+  const double part = point.At == TSeriesPoint::TAt::End ? 1.0 : 0.5;
+  x += volumes[static_cast<size_t>(volume)].DX * part;
+  y += volumes[static_cast<size_t>(volume)].DY * part;
+}
 
 TSeries& TSchematicModel::AddSeries(std::unique_ptr<TSeries> series) {
   Series.push_back(std::move(series));
@@ -28,6 +46,9 @@ bool DeleteSeries(TSchematicModel& model, int index, const std::string& listedNa
   for (const auto& series : model.Series) {
     if (series->AttachedTo == doomed) series->AttachedTo = nullptr;
   }
+  std::erase_if(model.Connectors, [doomed](const TConnector& c) {
+    return c.From.Series == doomed || c.To.Series == doomed;
+  });
   model.Series.erase(model.Series.begin() + index);
   return true;
 }

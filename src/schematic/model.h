@@ -8,9 +8,28 @@
 
 namespace telk {
 
+// A point on a series: where one of its volumes starts, ends, or its middle.
+struct TSeriesPoint {
+  enum class TAt : int32_t { Start = 0, End = 1, Middle = 2 };
+  const TSeries* Series = nullptr;
+  int32_t Volume = 0;  // index into the series' volumes
+  TAt At = TAt::Start;
+};
+
+// The point in model units, from the series' start and volumes as they are now.
+void PointOf(const TSeriesPoint& point, double& x, double& y);
+
+// A junction whose two ends the layout could not make touch, drawn as a thin line between
+// them; it follows the series when they move.
+struct TConnector {
+  int32_t Junction = 0;
+  TSeriesPoint From, To;
+};
+
 // The schematic: series in drawing order. It owns them; attachments point between them.
 struct TSchematicModel {
   std::vector<std::unique_ptr<TSeries>> Series;
+  std::vector<TConnector> Connectors;
 
   TSeries& AddSeries(std::unique_ptr<TSeries> series);
   int Count() const { return static_cast<int>(Series.size()); }
@@ -19,7 +38,7 @@ struct TSchematicModel {
 };
 
 // Deletes the series at index when its name is `listedName`; series attached to it stay
-// where they are, unattached. False when nothing was deleted.
+// where they are, unattached, and its connectors go with it. False when nothing was deleted.
 bool DeleteSeries(TSchematicModel& model, int index, const std::string& listedName);
 void DeleteAllSeries(TSchematicModel& model);
 

@@ -1,5 +1,7 @@
 #include "schematic/modelfile.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::string_view kSeriesExtra = "telk-series";
 constexpr std::string_view kSeriesName = "telk-name";
+constexpr std::string_view kConnector = "telk-connector";
 
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
@@ -65,6 +68,11 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
     int target;
   };
   std::vector<Attachment> attachments;
+  struct ConnectorLine {
+    int32_t junction;
+    std::array<int32_t, 6> words;  // series, volume and place of each end
+  };
+  std::vector<ConnectorLine> connectors;
   bool ended = false;
   for (++i; i < raw.size(); ++i) {
     const std::string_view line = Trim(raw[i]);
@@ -112,7 +120,26 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
       current->AttachMode = static_cast<TAttachMode>(words.Integer(false));
       current->Shift = words.Integer(true);
       if (target >= 0) attachments.push_back({current, target});
+    } else if (keyword == kConnector) {
+      ConnectorLine c{};
+      c.junction = words.Integer(false);
+      for (size_t w = 0; w < c.words.size(); ++w) c.words[w] = words.Integer(w + 1 == c.words.size());
+      connectors.push_back(c);
     }
+  }
+  const auto seriesAt = [&](int32_t index) -> const TSeries* {
+    const int at = firstNew + index;
+    return index >= 0 && at < model.Count() ? model.Series[static_cast<size_t>(at)].get() : nullptr;
+  };
+  for (const ConnectorLine& c : connectors) {
+    const TSeries* from = seriesAt(c.words[0]);
+    const TSeries* to = seriesAt(c.words[3]);
+    const auto place = [](int32_t word) {
+      return static_cast<TSeriesPoint::TAt>(std::clamp(word, 0, 2));
+    };
+    if (from == nullptr || to == nullptr) continue;
+    model.Connectors.push_back(
+        {c.junction, {from, c.words[1], place(c.words[2])}, {to, c.words[4], place(c.words[5])}});
   }
   for (const Attachment& a : attachments) {
     const int index = firstNew + a.target;
@@ -144,6 +171,14 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
                       " " + std::to_string(v.Size) + " " + std::to_string(Stored(v.Shape)));
     }
   }
+  for (const TConnector& c : model.Connectors) {
+    const auto end = [&](const TSeriesPoint& p) {
+      return std::to_string(model.IndexOf(p.Series)) + " " + std::to_string(p.Volume) + " " +
+             std::to_string(static_cast<int32_t>(p.At));
+    };
+    lines.push_back(std::string(kConnector) + " " + std::to_string(c.Junction) + " " + end(c.From) +
+                    " " + end(c.To));
+  }
   lines.push_back("end");
   return lines;
 }
@@ -154,6 +189,9 @@ std::vector<std::string> LoadModelFileAnySeparator(const TextLines& lines, TSche
     return LoadModelFile(lines, '.', model);
   } catch (const Error&) {
     model.Series.erase(model.Series.begin() + before, model.Series.end());  // read again
+    std::erase_if(model.Connectors, [&](const TConnector& c) {
+      return model.IndexOf(c.From.Series) < 0 || model.IndexOf(c.To.Series) < 0;
+    });
     return LoadModelFile(lines, ',', model);
   }
 }
