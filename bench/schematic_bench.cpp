@@ -1,6 +1,7 @@
 // The schematic: drawing 10,000 volumes into a 1000 x 600 image through our geometry and
-// colours against painting the same polygons directly; and building a series for every
-// component of the largest shared deck against reading that deck.
+// colours against painting the same polygons directly; building a series for every
+// component of the largest shared deck against reading that deck; laying that whole plant
+// out.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "paint/schematicpainter.h"
 #include "schematic/builders.h"
 #include "schematic/drawing.h"
+#include "schematic/plantlayout.h"
 
 namespace {
 
@@ -171,6 +173,20 @@ void BuildEveryComponent(benchmark::State& state) {
   }
 }
 BENCHMARK(BuildEveryComponent)->Unit(benchmark::kMicrosecond);
+
+// "Вся схема" with heat structures on that deck: building, placing, connectors, crossings.
+void LayOutWholePlant(benchmark::State& state) {
+  if (!std::filesystem::exists(LargestDeck())) return state.SkipWithError("no shared deck");
+  const telk::TDeck deck = telk::ParseDeck(telk::ReadTextFile(LargestDeck()));
+  const telk::TDeckCards cards(deck.Model.DeckText);
+  for (auto _ : state) {
+    telk::TSchematicModel model;
+    const telk::TPlantLayout layout =
+        telk::BuildWholePlant(model, deck.Model, cards, true, {false, false, 2, 5}, '.');
+    benchmark::DoNotOptimize(layout.Crossings);
+  }
+}
+BENCHMARK(LayOutWholePlant)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -79,9 +79,8 @@ void PaintSchematic(QImage& image, const TSchematicModel& model,
                     const TSchematicTransform& transform, double t) {
   QPainter painter(&image);
   painter.setPen(QPen(QColor(160, 160, 160), 1));
-  DrawConnectors(model, transform, [&](TPixel from, TPixel to) {
-    painter.drawLine(from.x, from.y, to.x, to.y);
-  });
+  DrawConnectors(model, transform,
+                 [&](TPixel from, TPixel to) { painter.drawLine(from.x, from.y, to.x, to.y); });
   painter.setPen(Qt::black);
   DrawSchematic(model, transform, t, [&](const TVolumeOutline& outline, TPackedColour colour) {
     PaintVolumeOutline(painter, outline, ToQColor(colour));

@@ -123,7 +123,8 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
     } else if (keyword == kConnector) {
       ConnectorLine c{};
       c.junction = words.Integer(false);
-      for (size_t w = 0; w < c.words.size(); ++w) c.words[w] = words.Integer(w + 1 == c.words.size());
+      for (size_t w = 0; w < c.words.size(); ++w)
+        c.words[w] = words.Integer(w + 1 == c.words.size());
       connectors.push_back(c);
     }
   }

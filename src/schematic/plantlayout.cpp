@@ -95,6 +95,8 @@ struct TEnd {
   bool outlet = false;
 };
 
+// The older codes CCCXX0000 name only the component's inlet (XX = 00) or outlet (any
+// other XX, the last volume's outlet); the newer CCCVV000F name volume VV's face F.
 TEnd EndOn(const TComponentEnd& end, int32_t count) {
   TEnd e;
   const int32_t named = std::clamp(end.Volume, 1, std::max(1, count)) - 1;
@@ -104,7 +106,11 @@ TEnd EndOn(const TComponentEnd& end, int32_t count) {
     return e;
   }
   e.outlet = IsOutletEnd(end);
-  e.volume = end.Volume == 0 ? (e.outlet ? count - 1 : 0) : named;
+  if (end.Face == 0) {
+    e.volume = e.outlet ? count - 1 : 0;
+  } else {
+    e.volume = named;
+  }
   e.at = e.outlet ? TSeriesPoint::TAt::End : TSeriesPoint::TAt::Start;
   return e;
 }
@@ -113,11 +119,11 @@ struct TNode {
   TSeries* series = nullptr;
   std::vector<double> dx, dy;  // prefix sums of |DX| and DY over the volumes
   std::vector<size_t> edges;
-  int sense = 1;                // +1 to the right, -1 to the left
+  int sense = 1;  // +1 to the right, -1 to the left
   int tree = -1;
-  int parentEdge = -1;          // the forest's edge that places it; -1 for a root
-  double shift = 0;             // sideways from where that edge puts it: then a connector
-  double x = 0, y = 0;          // start
+  int parentEdge = -1;  // the forest's edge that places it; -1 for a root
+  double shift = 0;     // sideways from where that edge puts it: then a connector
+  double x = 0, y = 0;  // start
   bool Horizontal() const { return dx.back() > 0; }
   // The point relative to the start, for the sense.
   void Offset(const TEnd& end, double& ox, double& oy) const {
@@ -199,9 +205,7 @@ class TLayout {
   }
 
   // Whether the edge's two ends touch: a forest edge whose node was not moved aside.
-  bool Touching(const TEdge& edge) const {
-    return edge.tree && nodes_[edge.child].shift == 0;
-  }
+  bool Touching(const TEdge& edge) const { return edge.tree && nodes_[edge.child].shift == 0; }
 
   void EndPoint(const TEdge& edge, bool first, double& x, double& y) const {
     const TNode& node = nodes_[first ? edge.a : edge.b];
@@ -246,7 +250,8 @@ class TLayout {
     double height = 0;
     for (const TNode& node : nodes_) height = std::max(height, node.dy.back() - node.dy.front());
     const double unit = std::max(0.1, height * 0.1);
-    const auto attempt = [&](const std::function<void()>& change, const std::function<void()>& undo) {
+    const auto attempt = [&](const std::function<void()>& change,
+                             const std::function<void()>& undo) {
       change();
       Place();
       const double score = Score();
@@ -264,11 +269,15 @@ class TLayout {
         const auto flip = [&node] { node.sense = -node.sense; };
         if (node.Horizontal()) better |= attempt(flip, flip);
         if (node.parentEdge < 0 || best < 1e9) continue;  // no crossing left to remove
-        for (const double step : {1.0, -1.0, 2.0, -2.0, 4.0, -4.0}) {
-          const double was = node.shift;
-          if (attempt([&] { node.shift = step * unit; }, [&] { node.shift = was; })) {
-            better = true;
-            break;
+        // Aside by a little, or past its own width (long horizontal volumes on one line).
+        const double width = node.dx.back() + unit;
+        for (const double shift : {unit, 2 * unit, 4 * unit, width, 2 * width, 3 * width}) {
+          for (const double sign : {1.0, -1.0}) {
+            const double was = node.shift;
+            if (attempt([&] { node.shift = sign * shift; }, [&] { node.shift = was; })) {
+              better = true;
+              break;
+            }
           }
         }
       }

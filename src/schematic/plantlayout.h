@@ -13,12 +13,12 @@ namespace telk {
 
 // What laying the whole plant out did.
 struct TPlantLayout {
-  int32_t Components = 0;               // series built from hydrodynamic components
-  int32_t HeatStructures = 0;           // series built from heat-structure surfaces
-  std::vector<std::string> Problems;    // components that did not build, and why
-  std::vector<int32_t> Unclosed;        // junctions whose ends the elevations keep apart
-  int32_t Connectors = 0;               // junctions drawn as connector lines
-  int32_t Crossings = 0;                // volumes of one component crossing another's
+  int32_t Components = 0;             // series built from hydrodynamic components
+  int32_t HeatStructures = 0;         // series built from heat-structure surfaces
+  std::vector<std::string> Problems;  // components that did not build, and why
+  std::vector<int32_t> Unclosed;      // junctions whose ends the elevations keep apart
+  int32_t Connectors = 0;             // junctions drawn as connector lines
+  int32_t Crossings = 0;              // volumes of one component crossing another's
 };
 
 // Appends a series for every hydrodynamic component of the deck, built as the components

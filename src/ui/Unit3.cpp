@@ -10,12 +10,14 @@
 
 #include "deck/componenttable.h"
 #include "schematic/builders.h"
+#include "schematic/plantlayout.h"
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
+#include "ui/userdialogs.h"
 
 namespace telk {
 
@@ -37,6 +39,10 @@ TForm3::TForm3(TForm1* main)
   Button11 = Named<QPushButton>("Button11", QStringLiteral("Связи"), this);
   CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("Перевернутый"), this);
   CheckBox3 = Named<QCheckBox>("CheckBox3", QStringLiteral("Прекрепить"), this);
+  BitBtnWholePlant = Named<QPushButton>("BitBtnWholePlant", QStringLiteral("Вся схема"), this);
+  BitBtnWholePlant->setToolTip(QStringLiteral("Построить схему всей установки по связям"));
+  CheckBoxWithHeat =
+      Named<QCheckBox>("CheckBoxWithHeat", QStringLiteral("с теплоструктурами"), this);
 
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel(QStringLiteral("к входу"), this), 0, 0);
@@ -49,6 +55,8 @@ TForm3::TForm3(TForm1* main)
   buttons->addWidget(CheckBox1, 0, 1);
   buttons->addWidget(CheckBox3, 0, 2);
   buttons->addWidget(Button11, 1, 0);
+  buttons->addWidget(BitBtnWholePlant, 2, 0);
+  buttons->addWidget(CheckBoxWithHeat, 2, 1, 1, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -70,6 +78,8 @@ TForm3::TForm3(TForm1* main)
           main_->Command([this] { StringGrid5DblClick(); }));
   connect(Button3, &QPushButton::clicked, this, main_->Command([this] { Button3Click(); }));
   connect(Button11, &QPushButton::clicked, this, main_->Command([this] { Button11Click(); }));
+  connect(BitBtnWholePlant, &QPushButton::clicked, this,
+          main_->Command([this] { BitBtnWholePlantClick(); }));
   ListBox2->clear();
   ListBox3->clear();
 }
@@ -179,6 +189,23 @@ void TForm3::Button11Click() {
     main_->Form4()->RefreshSeriesList(doc_.Schematic.Count() - 1);
   }
   main_->RepaintSchematic();
+}
+
+void TForm3::BitBtnWholePlantClick() {
+  const QString caption = QStringLiteral("Вся схема");
+  if (!doc_.DeckCards || doc_.ComponentModel.Components.empty()) {
+    main_->Dialogs().Message(QStringLiteral("Сначала прочтите входной файл RELAP5."), caption);
+    return;
+  }
+  TForm4* builder = main_->Form4();
+  const TPlantLayout layout = BuildWholePlant(
+      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards, CheckBoxWithHeat->isChecked(),
+      {false, false, builder->ShapeSetting(), builder->SizeSetting()}, LocaleDecimalSeparator());
+  builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
+  main_->RepaintSchematic();
+  QStringList lines;
+  for (const std::string& line : PlantLayoutReport(layout)) lines.append(ToQString(line));
+  main_->Dialogs().Message(lines.join('\n'), caption);
 }
 
 void TForm3::ResetTables() {

@@ -29,8 +29,9 @@ class TForm3 final : public TToolWindow {
   void ListBox2Click();     // follow a connection at the inlet
   void ListBox3Click();     // follow a connection at the outlet
   void StringGrid5DblClick();
-  void Button3Click();   // a series from the picked component
-  void Button11Click();  // a heat-structure series from the picked connection
+  void Button3Click();           // a series from the picked component
+  void Button11Click();          // a heat-structure series from the picked connection
+  void BitBtnWholePlantClick();  // every component, laid out along the junctions
 
   QLabel* Label7 = nullptr;
   TStringGrid* StringGrid4 = nullptr;
@@ -43,6 +44,8 @@ class TForm3 final : public TToolWindow {
   QPushButton* Button11 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox3 = nullptr;
+  QPushButton* BitBtnWholePlant = nullptr;
+  QCheckBox* CheckBoxWithHeat = nullptr;
 
  private:
   void FollowConnection(QListWidget* list, bool outlet);

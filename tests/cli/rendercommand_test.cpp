@@ -127,5 +127,44 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
       << err.str();
 }
 
+// The whole plant drawn from a deck, saved and loaded again: the same model file and the
+// same picture, connectors included.
+TEST(WholePlant, SavedAndLoadedGivesTheSamePicture) {
+  const std::filesystem::path deck = std::filesystem::path(TELK_SHARED_DIR) / "decks" / "typpwr.i";
+  if (!std::filesystem::exists(deck)) GTEST_SKIP() << "no shared deck " << deck;
+  test::TempDir dir;
+  auto path = [&](const char* name) { return (dir / name).string(); };
+  std::ostringstream out, err;
+  ASSERT_EQ(RunModelCommand(
+                {"--deck", deck.string(), "--all", "--heat-structures", "-o", path("plant.model")},
+                out, err),
+            0)
+      << err.str();
+  EXPECT_NE(err.str().find("Компонент: 67, теплоструктур: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(", пересечений: 2."), std::string::npos) << err.str();
+  ASSERT_EQ(RunModelCommand({"--load", path("plant.model"), "-o", path("again.model")}, out, err),
+            0);
+  EXPECT_EQ(test::ReadBytes(dir / "again.model"), test::ReadBytes(dir / "plant.model"));
+  EXPECT_NE(test::ReadBytes(dir / "plant.model").find("\ntelk-connector "), std::string::npos);
+
+  std::string data;
+  for (const char* time : {"0", "1"}) {
+    data += std::string("  ") + time;
+    for (int k = 0; k < 3000; ++k) data += k % 2 ? "  0.25" : "  0.75";
+    data += "\r\n";
+  }
+  test::WriteBytes(dir / "data.txt", data);
+  for (const char* model : {"plant.model", "again.model"}) {
+    ASSERT_EQ(RunRenderCommand({"--model", path(model), "--data", path("data.txt"), "--time", "0.5",
+                                "--size", "1200x800", "-o", path(model) + ".png"},
+                               out, err),
+              0)
+        << err.str();
+  }
+  const std::string first = test::ReadBytes(dir / "plant.model.png");
+  EXPECT_TRUE(first.starts_with("\x89PNG"));
+  EXPECT_EQ(first, test::ReadBytes(dir / "again.model.png"));
+}
+
 }  // namespace
 }  // namespace telk::cli

@@ -55,6 +55,26 @@ class SchematicWindowsTest : public QObject {
   }
   void cleanup() { program_.Stop(); }
 
+  void wholePlantInOneClick() {
+    TForm3* form3 = form1_->Form3();
+    TForm4* form4 = form1_->Form4();
+    test::Click(form3->CheckBoxWithHeat);
+    test::Click(form3->BitBtnWholePlant);
+    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Вся схема"));
+    QCOMPARE(dialogs_.Messages().back().text,
+             QStringLiteral("Компонент: 2, теплоструктур: 1, соединительных линий: 0, "
+                            "пересечений: 0."));
+    QCOMPARE(Items(form4->ListBox5), (QStringList{"p1  (100)", "p2  (200)", "11001"}));
+    // Junction 150 joins the outlet of p1 to the inlet of p2: the ends touch.
+    const auto& series = form1_->Document.Schematic.Series;
+    QCOMPARE(series[1]->StartX, series[0]->EndX);
+    QCOMPARE(series[1]->StartY, series[0]->EndY);
+    // The builder goes on as usual: the heat structure beside p1, then everything deleted.
+    QCOMPARE(series[2]->AttachedTo, series[0].get());
+    test::Click(form4->BitBtn15);
+    QCOMPARE(form4->ListBox5->count(), 0);
+  }
+
   void walkBuildArrangeSaveAndRequest() {
     TForm3* form3 = form1_->Form3();
     TForm4* form4 = form1_->Form4();

@@ -1,0 +1,190 @@
+#include "schematic/plantlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "deck/deckreader.h"
+#include "schematic/modelfile.h"
+#include "tempdir.h"
+
+namespace telk {
+namespace {
+
+struct Laid {
+  TDeck deck;
+  TSchematicModel model;
+  TPlantLayout layout;
+};
+
+std::unique_ptr<Laid> LayOut(const TextLines& lines, bool heat = false) {
+  auto laid = std::make_unique<Laid>();
+  laid->deck = ParseDeck(lines);
+  const TDeckCards cards(laid->deck.Model.DeckText);
+  laid->layout =
+      BuildWholePlant(laid->model, laid->deck.Model, cards, heat, {false, false, 2, 5}, '.');
+  return laid;
+}
+
+const TSeries* SeriesOf(const TSchematicModel& model, int32_t component) {
+  for (const auto& s : model.Series) {
+    if (s->SourceKind == TSourceKind::HydrodynamicVolumes && s->ComponentNumber == component) {
+      return s.get();
+    }
+  }
+  return nullptr;
+}
+
+// What the picture must hold for a deck: each hydrodynamic component once; each junction
+// between two series either with its ends touching, or drawn as a connector (at one height
+// unless it is reported).
+void CheckPicture(const Laid& laid) {
+  std::multiset<int32_t> drawn;
+  for (const auto& s : laid.model.Series) {
+    if (s->SourceKind == TSourceKind::HydrodynamicVolumes) drawn.insert(s->ComponentNumber);
+  }
+  std::set<int32_t> components;
+  for (const TRelapCompVol& c : laid.deck.Model.Components) {
+    if (c.Type != "HeatStruct") components.insert(c.Number);
+  }
+  EXPECT_EQ(drawn.size(), components.size() - laid.layout.Problems.size());
+  for (const int32_t c : drawn) EXPECT_EQ(drawn.count(c), 1u) << c;
+
+  std::map<int32_t, int> connectors;
+  for (const TConnector& c : laid.model.Connectors) {
+    ++connectors[c.Junction];
+    double x1, y1, x2, y2;
+    PointOf(c.From, x1, y1);
+    PointOf(c.To, x2, y2);
+    const bool reported =
+        std::count(laid.layout.Unclosed.begin(), laid.layout.Unclosed.end(), c.Junction) > 0;
+    if (!reported) {
+      EXPECT_NEAR(y1, y2, 1e-3) << "junction " << c.Junction;
+    }
+  }
+  for (const TRelapCompJun& j : laid.deck.Model.Junctions) {
+    const TSeries* a = SeriesOf(laid.model, j.First.Component);
+    const TSeries* b = SeriesOf(laid.model, j.Second.Component);
+    if (j.Type == "HeatStruct" || a == nullptr || b == nullptr || connectors[j.Number] > 0) {
+      continue;
+    }
+    // Not a connector: the ends touch. The end of an older code is the component's inlet or
+    // outlet; a newer code names the volume.
+    const auto point = [](const TSeries* s, const TComponentEnd& end, double& x, double& y) {
+      const auto count = static_cast<int32_t>(s->Volumes.size());
+      const bool outlet = IsOutletEnd(end);
+      const int32_t volume = end.Face == 0 ? (outlet ? count - 1 : 0) : end.Volume - 1;
+      PointOf({s, volume, outlet ? TSeriesPoint::TAt::End : TSeriesPoint::TAt::Start}, x, y);
+    };
+    double x1, y1, x2, y2;
+    point(a, j.First, x1, y1);
+    point(b, j.Second, x2, y2);
+    EXPECT_NEAR(x1, x2, 1e-9) << "junction " << j.Number;
+    EXPECT_NEAR(y1, y2, 1e-9) << "junction " << j.Number;
+  }
+}
+
+// A loop of four pipes: up 2 m, across 1 m, down 2 m, back 1 m; and a tank below the
+// bottom leg's inlet through a junction.
+const TextLines kLoop = {
+    "1000000 riser pipe",  "1000001 2",
+    "1000301 1.0 2",       "1000701 1.0 2",
+    "2000000 top pipe",    "2000001 1",
+    "2000301 1.0 1",       "2000701 0.0 1",
+    "3000000 down pipe",   "3000001 2",
+    "3000301 1.0 2",       "3000701 -1.0 2",
+    "4000000 bottom pipe", "4000001 1",
+    "4000301 1.0 1",       "4000701 0.0 1",
+    "1500000 j1 sngljun",  "1500101 100010000 200000000 0.1",
+    "2500000 j2 sngljun",  "2500101 200010000 300000000 0.1",
+    "3500000 j3 sngljun",  "3500101 300010000 400000000 0.1",
+    "4500000 j4 sngljun",  "4500101 400010000 100000000 0.1",
+};
+
+TEST(WholePlant, ALoopClosesAsARectangle) {
+  const auto laid = LayOut(kLoop);
+  CheckPicture(*laid);
+  EXPECT_EQ(laid->layout.Components, 4);
+  EXPECT_TRUE(laid->layout.Problems.empty());
+  EXPECT_TRUE(laid->layout.Unclosed.empty());
+  EXPECT_EQ(laid->layout.Crossings, 0);
+  // One junction closes the loop: drawn as a connector, and of no length.
+  ASSERT_EQ(laid->model.Connectors.size(), 1u);
+  double x1, y1, x2, y2;
+  PointOf(laid->model.Connectors[0].From, x1, y1);
+  PointOf(laid->model.Connectors[0].To, x2, y2);
+  EXPECT_NEAR(x1, x2, 1e-9);
+  EXPECT_NEAR(y1, y2, 1e-9);
+  // Heights are the deck's: the top leg 2 m above the bottom one.
+  EXPECT_DOUBLE_EQ(SeriesOf(laid->model, 200)->StartY - SeriesOf(laid->model, 400)->StartY, 2);
+}
+
+TEST(WholePlant, ElevationsThatDoNotCloseAreReported) {
+  TextLines lines = kLoop;
+  ASSERT_EQ(lines[11], "3000701 -1.0 2");
+  lines[11] = "3000701 -0.5 2";  // down only 1 m
+  const auto laid = LayOut(lines);
+  CheckPicture(*laid);
+  ASSERT_EQ(laid->layout.Unclosed.size(), 1u);
+  const std::vector<std::string> report = PlantLayoutReport(laid->layout);
+  EXPECT_NE(
+      report.front().find("не сходятся у связей " + std::to_string(laid->layout.Unclosed.front())),
+      std::string::npos)
+      << report.front();
+}
+
+TEST(WholePlant, ComponentsThatDoNotBuildAreReportedAndLeftOut) {
+  TextLines lines = kLoop;
+  lines.push_back("5000000 bad pipe");
+  lines.push_back("5000001 1");
+  lines.push_back("5000301 abc 1");
+  const auto laid = LayOut(lines);
+  ASSERT_EQ(laid->layout.Problems.size(), 1u);
+  EXPECT_NE(laid->layout.Problems[0].find("Компонента 500"), std::string::npos);
+  EXPECT_EQ(SeriesOf(laid->model, 500), nullptr);
+  CheckPicture(*laid);
+}
+
+TEST(WholePlant, SavedAndLoadedTheConnectorsStay) {
+  const auto laid = LayOut(kLoop);
+  TSchematicModel loaded;
+  LoadModelFile(ModelFileLines(laid->model, '.'), '.', loaded);
+  ASSERT_EQ(loaded.Connectors.size(), 1u);
+  EXPECT_EQ(loaded.Connectors[0].Junction, laid->model.Connectors[0].Junction);
+  EXPECT_EQ(loaded.IndexOf(loaded.Connectors[0].From.Series),
+            laid->model.IndexOf(laid->model.Connectors[0].From.Series));
+  EXPECT_EQ(ModelFileLines(loaded, '.'), ModelFileLines(laid->model, '.'));
+  // A deleted series takes its connectors with it.
+  const int index = loaded.IndexOf(loaded.Connectors[0].To.Series);
+  ASSERT_TRUE(DeleteSeries(loaded, index, loaded.Series[static_cast<size_t>(index)]->Name));
+  EXPECT_TRUE(loaded.Connectors.empty());
+}
+
+TEST(WholePlant, SharedDecks) {
+  const struct {
+    const char* deck;
+    int32_t components;
+    int32_t crossings;
+  } decks[] = {
+      {"lm_pwr_channel_input.i", 3, 0},
+      {"msre_project_transient.i", 19, 0},
+      {"uw_rccsexp.i", 32, 0},
+      {"typpwr.i", 67, 2},
+  };
+  for (const auto& d : decks) {
+    const auto path = test::SharedDir() / "decks" / d.deck;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared deck " << path;
+    SCOPED_TRACE(d.deck);
+    const auto laid = LayOut(ReadTextFile(path), true);
+    EXPECT_EQ(laid->layout.Components, d.components);
+    EXPECT_GT(laid->layout.HeatStructures, 0);
+    EXPECT_TRUE(laid->layout.Unclosed.empty());
+    EXPECT_EQ(laid->layout.Crossings, d.crossings);
+    CheckPicture(*laid);
+  }
+}
+
+}  // namespace
+}  // namespace telk
