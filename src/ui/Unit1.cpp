@@ -195,7 +195,7 @@ QWidget* TForm1::CreateGeneralPage() {
   Memo1 = new QPlainTextEdit(TabSheet1);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
-  Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // card columns line up
+  Memo1->setFont(FixedPitchFont());  // card columns line up
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

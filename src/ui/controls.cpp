@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <utility>
@@ -69,6 +71,20 @@ void ShowWholeText(QLineEdit* edit) {
     edit->setToolTip(text);
     if (!edit->hasFocus()) edit->setCursorPosition(0);
   });
+}
+
+QFont FixedPitchFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QFontInfo(font).fixedPitch()) return font;
+  QStringList families = QFontDatabase::families();
+  families.prepend(QStringLiteral("DejaVu Sans Mono"));
+  for (const QString& family : families) {
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    QFont candidate = font;
+    candidate.setFamily(family);
+    if (QFontInfo(candidate).fixedPitch()) return candidate;
+  }
+  return font;
 }
 
 }  // namespace telk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStyle>
 #include <QToolButton>
@@ -35,5 +36,9 @@ void OnPick(QAbstractItemView* view, std::function<void()> command, const bool* 
 // A text box too narrow for what the program puts in it shows its beginning, and the whole
 // text as its hint.
 void ShowWholeText(QLineEdit* edit);
+
+// The system's fixed-pitch font, or, where that is not truly of one width (some "mono"
+// fonts have wide glyphs too), the first installed font that is.
+QFont FixedPitchFont();
 
 }  // namespace telk
