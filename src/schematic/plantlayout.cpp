@@ -4,7 +4,6 @@
 #include <cmath>
 #include <deque>
 #include <functional>
-#include <limits>
 #include <map>
 
 #include "shell/error.h"
@@ -158,7 +157,6 @@ class TLayout {
     for (size_t root = 0; root < nodes_.size(); ++root) {
       if (nodes_[root].tree >= 0) continue;
       const int tree = trees_++;
-      roots_.push_back(root);
       nodes_[root].tree = tree;
       std::deque<size_t> queue = {root};
       while (!queue.empty()) {
@@ -315,7 +313,6 @@ class TLayout {
   std::vector<TNode>& nodes_;
   std::vector<TEdge>& edges_;
   std::vector<size_t> order_;  // breadth-first, tree by tree
-  std::vector<size_t> roots_;
   int trees_ = 0;
 };
 
