@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QTimer>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/eventspage.h"
+#include "ui/previewpage.h"
 #include "useractions.h"
 #include "windowfixture.h"
 
@@ -112,6 +114,23 @@ class WorkflowTest : public QObject {
     QCOMPARE(legend[0].Maximum, 569.1);
     const QImage strip = Find<QWidget>("PaintBox7")->grab().toImage();
     QVERIFY(DrawnColours(strip).size() > 10);
+
+    // The preview: the outlet temperature, and the same run added beside the table, which
+    // lies on the table's curve and differs from it by nothing.
+    Click("Button10");
+    ClickItem("ListBox14", 49);
+    dialogs.fileAnswers = {Shared("rstplt/lm_pwr_rstplt.bin")};
+    Click("BitBtnRunAdd");
+    const TPreviewPage& preview = *program_.form1->TabSheet5;
+    QCOMPARE(preview.RunCurves().size(), size_t(1));
+    const QList<QPointF> table = preview.Series[0]->points();
+    QCOMPARE(table.size(), 2);
+    QCOMPARE(preview.RunCurves()[0].series->points(), table);
+    QCOMPARE(preview.RunCurves()[0].series->name(),
+             QStringLiteral("tempf 555500000 (lm_pwr_rstplt.bin)"));
+    Click("CheckBoxDifference");
+    for (const QPointF& point : preview.RunCurves()[0].series->points()) QCOMPARE(point.y(), 0.0);
+    QCOMPARE(Errors(), QStringList());
   }
 
   void aDeletedSeriesLeavesNothingOnTheSchematic() {
