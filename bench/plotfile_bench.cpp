@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
       const std::string dataPath = dir + (csv ? "/telk-bench-data.csv" : "/telk-bench-data.txt");
       double memory = 0;
       const double extract = Best([&] {
+        // Each run writes a new file: replacing the last run's would time its deletion too.
+        std::filesystem::remove(dataPath);
         std::vector<std::string> command = {cli,       "extract", path, "--request", requestPath,
                                             "--start", "-1",      "-o", dataPath};
         if (csv) command.push_back("--csv");

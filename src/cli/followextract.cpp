@@ -37,11 +37,12 @@ TExtractionResult FollowRows(TPlotFile& file, TRequest& request,
                              double idleSeconds, std::ostream& err) {
   using Clock = std::chrono::steady_clock;
   const TInterruptCatcher catcher;
-  std::string text;
+  std::vector<char> text;
   const TRowHandler writeRow = [&](float time, const std::vector<float>& values) {
-    text.clear();
-    format(text, time, values.data(), values.size());
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+    text.resize(format.Room(values.size()));
+    const auto size = static_cast<size_t>(
+        format.Write(text.data(), time, values.data(), values.size()) - text.data());
+    if (std::fwrite(text.data(), 1, size, out) != size || std::fflush(out) != 0) {
       throw Error("Не удалось записать строку данных");
     }
     return true;

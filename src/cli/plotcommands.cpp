@@ -123,20 +123,27 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
       }
       header += '\n';
     }
-    const TRowPipeline::Formatter format = [csv](std::string& text, float time, const float* values,
-                                                 size_t count) {
-      if (csv) {
-        AppendShortestReal32(text, time);
+    TRowPipeline::Formatter format;
+    if (csv) {
+      format.Room = [](size_t count) { return (count + 1) * (kShortestReal32Room + 1) + 1; };
+      format.Write = [](char* out, float time, const float* values, size_t count) {
+        out = WriteShortestReal32(out, time);
         for (size_t k = 0; k < count; ++k) {
-          text += ',';
-          AppendShortestReal32(text, values[k]);
+          *out++ = ',';
+          out = WriteShortestReal32(out, values[k]);
         }
-        text += '\n';
-      } else {
-        AppendDataFileLine(text, time, std::span<const float>(values, count), '.');
-        text += "\r\n";
-      }
-    };
+        *out++ = '\n';
+        return out;
+      };
+    } else {
+      format.Room = DataFileLineRoom;
+      format.Write = [](char* out, float time, const float* values, size_t count) {
+        out = WriteDataFileLine(out, time, std::span<const float>(values, count), '.');
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+      };
+    }
     std::optional<TOutput> output;
     TExtractionResult result;
     if (options.Has("follow")) {
@@ -165,14 +172,10 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
       }
     } else {
       output.emplace(options.Value("output"));
-      std::string& buffer = output->Buffer();
-      buffer += header;
+      output->Write(header);
       // Reading and writing overlap: this thread reads rows, a second one turns them into
       // text and writes it.
-      TRowPipeline pipeline(format, [&](const std::string& text) {
-        buffer += text;
-        output->FlushIfFull();
-      });
+      TRowPipeline pipeline(format, [&](std::string_view text) { output->Write(text); });
       result = ExtractData(file, request, [&](float time, const std::vector<float>& values) {
         return pipeline.Add(time, values);
       });

@@ -19,6 +19,17 @@ void TOutput::FlushIfFull() {
   if (buffer_.size() >= kFlushBytes) Flush();
 }
 
+void TOutput::Write(std::string_view text) {
+  if (!buffer_.empty() || text.size() < kFlushBytes) {
+    buffer_ += text;
+    FlushIfFull();
+  } else if (file_) {
+    file_->Write(text);
+  } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw Error("Не удалось записать стандартный вывод");
+  }
+}
+
 void TOutput::Finish() {
   Flush();
   if (file_) {
@@ -91,20 +102,25 @@ void TRowPipeline::Run() {
     try {
       const size_t stride = batch.width + 1;
       const size_t rows = batch.values.size() / stride;
-      auto format = [&](size_t from, size_t to, std::string& out) {
+      const size_t room = format_.Room(batch.width);
+      // Each half of the batch into a text buffer of its own, the second on a helper thread.
+      auto format = [&](size_t from, size_t to, std::vector<char>& text) {
+        if (text.size() < (to - from) * room) text.resize((to - from) * room);
+        char* out = text.data();
         for (size_t r = from; r < to; ++r) {
-          format_(out, batch.values[r * stride], batch.values.data() + r * stride + 1, batch.width);
+          const float* row = batch.values.data() + r * stride;
+          out = format_.Write(out, row[0], row + 1, batch.width);
         }
+        return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
       };
       const size_t half = rows >= 64 ? rows / 2 : rows;
-      std::string second;
+      std::string_view second;
       std::thread helper;
-      if (half < rows) helper = std::thread([&] { format(half, rows, second); });
-      first_.clear();
-      format(0, half, first_);
+      if (half < rows) helper = std::thread([&] { second = format(half, rows, second_); });
+      const std::string_view first = format(0, half, first_);
       if (helper.joinable()) helper.join();
-      write_(first_);
-      write_(second);
+      write_(first);
+      if (!second.empty()) write_(second);
     } catch (...) {
       failure_ = std::current_exception();
       failed_ = true;

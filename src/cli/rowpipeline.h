@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TOutput {
   std::string& Buffer() { return buffer_; }
   // Writes the buffer when it has grown large.
   void FlushIfFull();
+  // Adds text after the buffer's; a large piece goes out at once, without a copy.
+  void Write(std::string_view text);
   // Writes the rest and puts the file in place. Throws Error naming the file.
   void Finish();
 
@@ -37,11 +40,14 @@ class TOutput {
 // An error of the writer ends the reading.
 class TRowPipeline {
  public:
-  // Appends the text of one row.
-  using Formatter =
-      std::function<void(std::string& out, float time, const float* values, size_t count)>;
+  // How a row becomes text: Write puts the text of a row of `count` values at `out`, which
+  // has Room(count) bytes of room, and returns its end.
+  struct Formatter {
+    std::function<size_t(size_t count)> Room;
+    std::function<char*(char* out, float time, const float* values, size_t count)> Write;
+  };
   // Takes the text of a batch, in row order.
-  using Writer = std::function<void(const std::string& text)>;
+  using Writer = std::function<void(std::string_view text)>;
 
   TRowPipeline(Formatter format, Writer write);
   ~TRowPipeline();
@@ -54,7 +60,7 @@ class TRowPipeline {
   void Finish();
 
  private:
-  static constexpr size_t kBatchValues = 1 << 16;
+  static constexpr size_t kBatchValues = 1 << 18;
   static constexpr size_t kWaitingBatches = 4;
 
   struct Batch {
@@ -68,7 +74,7 @@ class TRowPipeline {
 
   Formatter format_;
   Writer write_;
-  std::string first_;
+  std::vector<char> first_, second_;  // the text of a batch's halves
   std::vector<float> current_;
   size_t width_ = 0;
   std::mutex mutex_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/numbertext.h"
 #include "shell/stringtable.h"
 #include "shell/textfile.h"
 
@@ -14,8 +15,13 @@ namespace telk {
 // Every cell of a data file line, the first included, follows two blanks.
 inline constexpr std::string_view kDataFileCellLead = "  ";
 
+// Room for the cells of a data-file line of n values and the time, line break included.
+inline constexpr size_t DataFileLineRoom(size_t values) {
+  return (values + 1) * (kDataFileCellLead.size() + kRealRoom) + 2;
+}
+
 // One line of the data file straight from the numbers of an extracted row, CR LF not
-// included.
-void AppendDataFileLine(std::string& out, float time, std::span<const float> values, char sep);
+// included, written at `out` (DataFileLineRoom bytes of room); returns its end.
+char* WriteDataFileLine(char* out, float time, std::span<const float> values, char sep);
 
 }  // namespace telk

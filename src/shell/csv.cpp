@@ -42,10 +42,13 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
   return fields;
 }
 
+char* WriteShortestReal32(char* out, float value) {
+  return std::to_chars(out, out + kShortestReal32Room, value).ptr;
+}
+
 void AppendShortestReal32(std::string& line, float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  line.append(buffer, result.ptr);
+  char buffer[kShortestReal32Room];
+  line.append(buffer, WriteShortestReal32(buffer, value));
 }
 
 }  // namespace telk

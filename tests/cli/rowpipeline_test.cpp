@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/error.h"
@@ -10,19 +11,23 @@
 namespace telk::cli {
 namespace {
 
-void Format(std::string& out, float time, const float* values, size_t count) {
-  out += std::to_string(static_cast<int>(time));
+std::string RowText(float time, const float* values, size_t count) {
+  std::string out = std::to_string(static_cast<int>(time));
   for (size_t k = 0; k < count; ++k) out += ' ' + std::to_string(static_cast<int>(values[k]));
-  out += '\n';
+  return out + '\n';
 }
+
+const TRowPipeline::Formatter Format = {
+    [](size_t count) { return (count + 1) * 12 + 1; },
+    [](char* out, float time, const float* values, size_t count) {
+      const std::string text = RowText(time, values, count);
+      return std::copy(text.begin(), text.end(), out);
+    }};
 
 // The rows 0 .. n-1 with two values each, through the pipeline into a file.
 std::string Through(size_t rows, const std::filesystem::path& path) {
   TOutput output(path.string());
-  TRowPipeline pipeline(Format, [&](const std::string& text) {
-    output.Buffer() += text;
-    output.FlushIfFull();
-  });
+  TRowPipeline pipeline(Format, [&](std::string_view text) { output.Write(text); });
   for (size_t r = 0; r < rows; ++r) {
     const float v = static_cast<float>(r);
     EXPECT_TRUE(pipeline.Add(v, {v * 2, v * 3}));
@@ -38,7 +43,7 @@ TEST(RowPipeline, SmallAndLargeBatchesComeOutInOrder) {
     std::string expected;
     for (size_t r = 0; r < rows; ++r) {
       const float v = static_cast<float>(r);
-      Format(expected, v, std::vector<float>{v * 2, v * 3}.data(), 2);
+      expected += RowText(v, std::vector<float>{v * 2, v * 3}.data(), 2);
     }
     EXPECT_EQ(Through(rows, dir / "rows.txt"), expected) << rows;
   }
@@ -51,10 +56,9 @@ TEST(RowPipeline, AWriterThatFailsMidwayLeavesNoOutputFile) {
   try {
     TOutput output(path.string());
     size_t batches = 0;
-    TRowPipeline pipeline(Format, [&](const std::string& text) {
+    TRowPipeline pipeline(Format, [&](std::string_view text) {
       if (++batches == 3) throw Error("диск переполнен");
-      output.Buffer() += text;
-      output.FlushIfFull();
+      output.Write(text);
     });
     for (size_t r = 0; r < 1000000; ++r) {
       if (!pipeline.Add(static_cast<float>(r), {1, 2})) {
