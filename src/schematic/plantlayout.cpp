@@ -154,6 +154,7 @@ class TLayout {
   // the first senses: flow goes on in the sense it came (an outlet meets an inlet), and
   // turns back where two outlets or two inlets meet.
   void BuildForest() {
+    children_.assign(nodes_.size(), {});
     for (size_t root = 0; root < nodes_.size(); ++root) {
       if (nodes_[root].tree >= 0) continue;
       const int tree = trees_++;
@@ -176,6 +177,7 @@ class TLayout {
           nodes_[other].parentEdge = static_cast<int>(e);
           edge.tree = true;
           edge.child = other;
+          children_[n].push_back(other);
           queue.push_back(other);
         }
       }
@@ -266,6 +268,17 @@ class TLayout {
         TNode& node = nodes_[n];
         const auto flip = [&node] { node.sense = -node.sense; };
         if (node.Horizontal()) better |= attempt(flip, flip);
+        // The component and all that hangs on it, mirrored about its junction: a loop or a
+        // branch goes over to the other side.
+        if (node.parentEdge >= 0 && !children_[n].empty()) {
+          const auto mirror = [&] {
+            for (const size_t m : Subtree(n)) {
+              nodes_[m].sense = -nodes_[m].sense;
+              nodes_[m].shift = -nodes_[m].shift;
+            }
+          };
+          better |= attempt(mirror, mirror);
+        }
         if (node.parentEdge < 0 || best < 1e9) continue;  // no crossing left to remove
         // Aside by a little, or past its own width (long horizontal volumes on one line).
         const double width = node.dx.back() + unit;
@@ -282,6 +295,16 @@ class TLayout {
       if (!better) break;
     }
     Place();
+  }
+
+  // The node and every node the forest places from it.
+  std::vector<size_t> Subtree(size_t n) const {
+    std::vector<size_t> nodes = {n};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const auto& below = children_[nodes[i]];
+      nodes.insert(nodes.end(), below.begin(), below.end());
+    }
+    return nodes;
   }
 
   // The trees side by side, from `left` on, their lowest points on one line.
@@ -312,7 +335,8 @@ class TLayout {
  private:
   std::vector<TNode>& nodes_;
   std::vector<TEdge>& edges_;
-  std::vector<size_t> order_;  // breadth-first, tree by tree
+  std::vector<size_t> order_;                  // breadth-first, tree by tree
+  std::vector<std::vector<size_t>> children_;  // the nodes each node places
   int trees_ = 0;
 };
 

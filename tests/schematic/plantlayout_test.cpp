@@ -171,7 +171,7 @@ TEST(WholePlant, SharedDecks) {
       {"lm_pwr_channel_input.i", 3, 0},
       {"msre_project_transient.i", 19, 0},
       {"uw_rccsexp.i", 32, 0},
-      {"typpwr.i", 67, 2},
+      {"typpwr.i", 67, 1},
   };
   for (const auto& d : decks) {
     const auto path = test::SharedDir() / "decks" / d.deck;
