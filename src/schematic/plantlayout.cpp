@@ -215,10 +215,12 @@ class TLayout {
     y = node.y + oy;
   }
 
-  std::vector<TSegment> Segments() const {
+  // The volumes of every node, or of the nodes of one tree.
+  std::vector<TSegment> Segments(int tree = -1) const {
     std::vector<TSegment> segments;
     for (size_t n = 0; n < nodes_.size(); ++n) {
       const TNode& node = nodes_[n];
+      if (tree >= 0 && node.tree != tree) continue;
       for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
         segments.push_back({node.x + node.sense * node.dx[k], node.y + node.dy[k],
                             node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
@@ -228,35 +230,96 @@ class TLayout {
     return segments;
   }
 
-  // Crossings first, then the length of the connectors.
-  double Score() const {
+  // The length of the tree's connectors.
+  double ConnectorLength(int tree) const {
     double length = 0;
     for (const TEdge& edge : edges_) {
-      if (Touching(edge)) continue;
+      if (nodes_[edge.a].tree != tree || Touching(edge)) continue;
       double x1, y1, x2, y2;
       EndPoint(edge, true, x1, y1);
       EndPoint(edge, false, x2, y2);
       length += std::hypot(x2 - x1, y2 - y1);
     }
-    const int32_t crossings = CountSegmentCrossings(Segments(), static_cast<int>(nodes_.size()));
-    return crossings * 1e9 + length;
+    return length;
   }
 
-  // Turns a component round, or moves it aside from its junction (which then becomes a
-  // connector), where that makes the picture better, until no change does.
+  // The volumes and bounding box of every node where Place put it.
+  void Measure() {
+    segments_.clear();
+    firstSegment_.assign(nodes_.size() + 1, 0);
+    boxes_.assign(nodes_.size(), TBox());
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+      firstSegment_[n] = segments_.size();
+      const TNode& node = nodes_[n];
+      for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
+        const TSegment s = {node.x + node.sense * node.dx[k], node.y + node.dy[k],
+                            node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
+                            static_cast<int>(n)};
+        if (SamePoint(s.x1, s.y1, s.x2, s.y2)) continue;
+        segments_.push_back(s);
+        boxes_[n].Add(s.x1, s.y1);
+        boxes_[n].Add(s.x2, s.y2);
+      }
+    }
+    firstSegment_[nodes_.size()] = segments_.size();
+  }
+
+  // The crossings of the tree in which some of the `moved` nodes take part (as Measure saw
+  // them): a change that moves only those nodes changes only these.
+  int32_t CrossingsOf(const std::vector<size_t>& moved, int tree) const {
+    int32_t crossings = 0;
+    for (const size_t m : moved) {
+      for (const size_t o : treeNodes_[static_cast<size_t>(tree)]) {
+        ++work_;
+        if (o == m || (isMoved_[o] && o < m) || !boxes_[m].Meets(boxes_[o])) continue;
+        for (size_t i = firstSegment_[m]; i < firstSegment_[m + 1]; ++i) {
+          for (size_t j = firstSegment_[o]; j < firstSegment_[o + 1]; ++j) {
+            crossings += Crosses(segments_[i], segments_[j]) ? 1 : 0;
+          }
+        }
+      }
+    }
+    return crossings;
+  }
+
+  // Turns a component round, mirrors it with all that hangs on it, or moves it aside from
+  // its junction (which then becomes a connector), where that makes its tree's picture
+  // better (fewer crossings first, then shorter connectors), until no change does.
   void Improve() {
+    treeNodes_.assign(static_cast<size_t>(trees_), {});
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+      treeNodes_[static_cast<size_t>(nodes_[n].tree)].push_back(n);
+    }
+    isMoved_.assign(nodes_.size(), false);
     Place();
-    double best = Score();
+    std::vector<int32_t> crossings(static_cast<size_t>(trees_));
+    std::vector<double> length(static_cast<size_t>(trees_));
+    for (int t = 0; t < trees_; ++t) {
+      crossings[static_cast<size_t>(t)] =
+          CountSegmentCrossings(Segments(t), static_cast<int>(nodes_.size()));
+      length[static_cast<size_t>(t)] = ConnectorLength(t);
+    }
     double height = 0;
     for (const TNode& node : nodes_) height = std::max(height, node.dy.back() - node.dy.front());
     const double unit = std::max(0.1, height * 0.1);
-    const auto attempt = [&](const std::function<void()>& change,
+    // A change moves the node and its subtree; kept when the tree's picture gets better.
+    const auto attempt = [&](size_t n, const std::function<void()>& change,
                              const std::function<void()>& undo) {
+      const auto tree = static_cast<size_t>(nodes_[n].tree);
+      const std::vector<size_t> moved = Subtree(n);
+      for (const size_t m : moved) isMoved_[m] = true;
+      Place();
+      Measure();
+      const int32_t before = CrossingsOf(moved, nodes_[n].tree);
       change();
       Place();
-      const double score = Score();
-      if (score < best - 1e-9) {
-        best = score;
+      Measure();
+      const int32_t now = crossings[tree] - before + CrossingsOf(moved, nodes_[n].tree);
+      const double newLength = ConnectorLength(nodes_[n].tree);
+      for (const size_t m : moved) isMoved_[m] = false;
+      if (now < crossings[tree] || (now == crossings[tree] && newLength < length[tree] - 1e-9)) {
+        crossings[tree] = now;
+        length[tree] = newLength;
         return true;
       }
       undo();
@@ -264,10 +327,14 @@ class TLayout {
     };
     for (int pass = 0; pass < 6; ++pass) {
       bool better = false;
-      for (size_t n : order_) {
+      // The leaves first (their changes move little and cost little), then from the roots,
+      // and so on by turns.
+      for (size_t i = 0; i < order_.size(); ++i) {
+        const size_t n = pass % 2 == 0 ? order_[order_.size() - 1 - i] : order_[i];
+        if (work_ > kWorkBudget) break;  // a very large plant: keep what is found so far
         TNode& node = nodes_[n];
         const auto flip = [&node] { node.sense = -node.sense; };
-        if (node.Horizontal()) better |= attempt(flip, flip);
+        if (node.Horizontal()) better |= attempt(n, flip, flip);
         // The component and all that hangs on it, mirrored about its junction: a loop or a
         // branch goes over to the other side.
         if (node.parentEdge >= 0 && !children_[n].empty()) {
@@ -277,15 +344,18 @@ class TLayout {
               nodes_[m].shift = -nodes_[m].shift;
             }
           };
-          better |= attempt(mirror, mirror);
+          better |= attempt(n, mirror, mirror);
         }
-        if (node.parentEdge < 0 || best < 1e9) continue;  // no crossing left to remove
+        if (node.parentEdge < 0 || crossings[static_cast<size_t>(node.tree)] == 0) {
+          continue;  // no crossing left to remove
+        }
         // Aside by a little, or past its own width (long horizontal volumes on one line).
         const double width = node.dx.back() + unit;
         for (const double shift : {unit, 2 * unit, 4 * unit, width, 2 * width, 3 * width}) {
           for (const double sign : {1.0, -1.0}) {
             const double was = node.shift;
-            if (attempt([&] { node.shift = sign * shift; }, [&] { node.shift = was; })) {
+            if (attempt(
+                    n, [&] { node.shift = sign * shift; }, [&] { node.shift = was; })) {
               better = true;
               break;
             }
@@ -337,6 +407,16 @@ class TLayout {
   std::vector<TEdge>& edges_;
   std::vector<size_t> order_;                  // breadth-first, tree by tree
   std::vector<std::vector<size_t>> children_;  // the nodes each node places
+  std::vector<std::vector<size_t>> treeNodes_;
+  std::vector<bool> isMoved_;  // the nodes a change being tried moves
+  // Where the nodes are now (Measure): volumes, each node's first volume, bounding boxes.
+  std::vector<TSegment> segments_;
+  std::vector<size_t> firstSegment_;
+  std::vector<TBox> boxes_;
+  // Pairs of nodes looked at while improving; the search stops at a budget that a plant of a
+  // few hundred components reaches in well under a second.
+  static constexpr int64_t kWorkBudget = 300'000'000;
+  mutable int64_t work_ = 0;
   int trees_ = 0;
 };
 

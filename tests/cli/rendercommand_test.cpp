@@ -141,7 +141,7 @@ TEST(WholePlant, SavedAndLoadedGivesTheSamePicture) {
             0)
       << err.str();
   EXPECT_NE(err.str().find("Компонент: 67, теплоструктур: "), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find(", пересечений: 1."), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(", пересечений: 0."), std::string::npos) << err.str();
   ASSERT_EQ(RunModelCommand({"--load", path("plant.model"), "-o", path("again.model")}, out, err),
             0);
   EXPECT_EQ(test::ReadBytes(dir / "again.model"), test::ReadBytes(dir / "plant.model"));

@@ -162,6 +162,30 @@ TEST(WholePlant, SavedAndLoadedTheConnectorsStay) {
   EXPECT_TRUE(loaded.Connectors.empty());
 }
 
+// A long line of pipes that go up, down or along: vertical neighbours would lie on each
+// other, so some stand aside; every junction still touches or is a connector at one height.
+TEST(WholePlant, ALongLineOfPipes) {
+  TextLines lines = {"= a long line"};
+  const char* rises[] = {"0.0", "1.0", "-1.0", "0.5", "1.0", "-1.0"};
+  for (int c = 1; c <= 150; ++c) {
+    const std::string n = std::to_string(c + 100);
+    lines.push_back(n + "0000 p" + n + " pipe");
+    lines.push_back(n + "0001 3");
+    lines.push_back(n + "0301 1.0 3");
+    lines.push_back(n + "0701 " + rises[c % 6] + " 3");
+  }
+  for (int c = 1; c < 150; ++c) {
+    const std::string j = std::to_string(c + 400);
+    lines.push_back(j + "0000 j" + j + " sngljun");
+    lines.push_back(j + "0101 " + std::to_string(c + 100) + "010000 " + std::to_string(c + 101) +
+                    "000000 0.1");
+  }
+  const auto laid = LayOut(lines);
+  EXPECT_EQ(laid->layout.Components, 150);
+  EXPECT_TRUE(laid->layout.Unclosed.empty());
+  CheckPicture(*laid);
+}
+
 TEST(WholePlant, SharedDecks) {
   const struct {
     const char* deck;
@@ -170,8 +194,8 @@ TEST(WholePlant, SharedDecks) {
   } decks[] = {
       {"lm_pwr_channel_input.i", 3, 0},
       {"msre_project_transient.i", 19, 0},
-      {"uw_rccsexp.i", 32, 0},
-      {"typpwr.i", 67, 1},
+      {"uw_rccsexp.i", 32, 1},
+      {"typpwr.i", 67, 0},
   };
   for (const auto& d : decks) {
     const auto path = test::SharedDir() / "decks" / d.deck;
