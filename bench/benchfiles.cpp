@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "plotfilebuilder.h"
@@ -48,6 +49,31 @@ TRequest SpreadRequest(int variables, int count) {
     request.RequestItems.push_back(MakeQueryItem(kNames[j % 8], std::to_string(CodeOf(j)), 1, 0));
   }
   return request;
+}
+
+TBigFile BigFileFromArguments(int argc, char** argv) {
+  TBigFile file;
+  file.path =
+      argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "telk-bench-rstplt").string();
+  file.variables = argc > 2 ? std::stoi(argv[2]) : 5000;
+  file.records = argc > 3 ? std::stoi(argv[3]) : 100000;
+  file.temporary = argc <= 1;
+  if (!std::filesystem::exists(file.path)) {
+    std::printf("writing %s (%d variables, %d records)...\n", file.path.c_str(), file.variables,
+                file.records);
+    WritePlotFile(file.path, file.variables, file.records);
+  }
+  std::printf("file: %.2f GB\n", static_cast<double>(std::filesystem::file_size(file.path)) / 1e9);
+  return file;
+}
+
+double CatSeconds(const std::string& path) {
+  RunProcess({"cat", path}, "/dev/null");  // into the page cache
+  return Best([&] { return RunProcess({"cat", path}, "/dev/null").first; });
+}
+
+std::string CliBeside(const char* program) {
+  return (std::filesystem::path(program).parent_path().parent_path() / "src" / "telk-cli").string();
 }
 
 double Seconds(Clock::time_point start) {

@@ -20,6 +20,23 @@ TRequest SpreadRequest(int variables, int count);
 
 double Seconds(Clock::time_point start);
 
+// The large restart-plot file of a benchmark run as `program [FILE [VARIABLES [RECORDS]]]`:
+// the given file, or a temporary one of 5,000 variables and 100,000 records; written when
+// absent. `temporary` when the benchmark should remove it at the end.
+struct TBigFile {
+  std::string path;
+  int variables = 0;
+  int records = 0;
+  bool temporary = false;
+};
+TBigFile BigFileFromArguments(int argc, char** argv);
+
+// `cat` of the file to /dev/null: once into the page cache, then the best of three.
+double CatSeconds(const std::string& path);
+
+// telk-cli of the same build as the benchmark program.
+std::string CliBeside(const char* program);
+
 // Runs a command, returns its wall time and peak resident memory in MB.
 std::pair<double, double> RunProcess(const std::vector<std::string>& argv, const std::string& out);
 

@@ -24,20 +24,11 @@ using telk::bench::RunProcess;
 using telk::bench::Seconds;
 
 int main(int argc, char** argv) {
-  const std::string path =
-      argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "telk-bench-rstplt").string();
-  const int variables = argc > 2 ? std::stoi(argv[2]) : 5000;
-  const int records = argc > 3 ? std::stoi(argv[3]) : 100000;
-  const std::string cli =
-      (std::filesystem::path(argv[0]).parent_path().parent_path() / "src" / "telk-cli").string();
-  if (!std::filesystem::exists(path)) {
-    std::printf("writing %s (%d variables, %d records)...\n", path.c_str(), variables, records);
-    telk::bench::WritePlotFile(path, variables, records);
-  }
-  std::printf("file: %.2f GB\n", std::filesystem::file_size(path) / 1e9);
-  RunProcess({"cat", path}, "/dev/null");  // into the page cache
-
-  const double cat = Best([&] { return RunProcess({"cat", path}, "/dev/null").first; });
+  const telk::bench::TBigFile big = telk::bench::BigFileFromArguments(argc, argv);
+  const std::string& path = big.path;
+  const int variables = big.variables;
+  const std::string cli = telk::bench::CliBeside(argv[0]);
+  const double cat = telk::bench::CatSeconds(path);
   const double catalogue = Best([&] {
     const auto start = Clock::now();
     telk::TPlotFile file;
@@ -75,6 +66,6 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(requestPath);
   }
-  if (argc <= 1) std::filesystem::remove(path);
+  if (big.temporary) std::filesystem::remove(path);
   return 0;
 }

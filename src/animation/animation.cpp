@@ -4,25 +4,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "plotfile/datafile.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
-#include "shell/trim.h"
 
 namespace telk {
 
 TTableRows DataFileRows(const std::vector<std::string>& lines) {
   TTableRows table;
   for (const std::string& line : lines) {
-    std::vector<std::string> cells;
-    std::string_view rest = Trim(line);
-    if (rest.empty()) continue;
-    while (!rest.empty()) {
-      const size_t blank = rest.find(' ');
-      cells.emplace_back(rest.substr(0, blank));
-      if (blank == rest.npos) break;
-      rest = Trim(rest.substr(blank));
-    }
-    table.push_back(std::move(cells));
+    std::vector<std::string> cells = DataFileCells(line);
+    if (!cells.empty()) table.push_back(std::move(cells));
   }
   if (table.empty()) table.push_back({""});
   return table;

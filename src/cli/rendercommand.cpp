@@ -65,7 +65,7 @@ RenderData ReadRenderData(const std::string& path) {
   }
   for (auto& row : rows) {
     for (std::string& cell : row) {
-      if (!ParseReal(cell, '.') && ParseReal(cell, ',')) {
+      if (!ParseReal(cell, '.') && ParseRealAnySeparator(cell)) {
         std::replace(cell.begin(), cell.end(), ',', '.');
       }
     }

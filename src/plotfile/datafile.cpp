@@ -3,8 +3,21 @@
 #include <cstring>
 
 #include "shell/numbertext.h"
+#include "shell/trim.h"
 
 namespace telk {
+std::vector<std::string> DataFileCells(std::string_view line) {
+  std::vector<std::string> cells;
+  std::string_view rest = Trim(line);
+  while (!rest.empty()) {
+    const size_t blank = rest.find(' ');
+    cells.emplace_back(rest.substr(0, blank));
+    if (blank == rest.npos) break;
+    rest = Trim(rest.substr(blank));
+  }
+  return cells;
+}
+
 char* WriteDataFileLine(char* out, float time, std::span<const float> values, char sep) {
   const auto cell = [&](float value) {
     std::memcpy(out, kDataFileCellLead.data(), kDataFileCellLead.size());

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/numbertext.h"
 #include "shell/stringtable.h"
@@ -14,6 +15,9 @@ namespace telk {
 
 // Every cell of a data file line, the first included, follows two blanks.
 inline constexpr std::string_view kDataFileCellLead = "  ";
+
+// The cells of one data-file line: the texts between its blanks.
+std::vector<std::string> DataFileCells(std::string_view line);
 
 // Room for the cells of a data-file line of n values and the time, line break included.
 inline constexpr size_t DataFileLineRoom(size_t values) {

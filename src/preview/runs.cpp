@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
 #include "shell/csv.h"
 #include "shell/error.h"
@@ -33,12 +34,6 @@ bool StartsBinary(const std::filesystem::path& path) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   return LooksBinary(head);
-}
-
-// A number of a data file or CSV: a point or a comma before the fraction.
-std::optional<double> Number(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  return ParseReal(text, '.');
 }
 
 std::string Where(const std::filesystem::path& path, size_t line) {
@@ -77,10 +72,9 @@ TRun ReadDataFileRun(const std::filesystem::path& path, const TextLines& lines,
   TRun run;
   run.Kind = TRun::TKind::DataFile;
   for (size_t n = 0; n < lines.size(); ++n) {
-    std::istringstream fields(lines[n]);
     std::vector<double> numbers;
-    for (std::string field; fields >> field;) {
-      const auto number = Number(field);
+    for (const std::string& field : DataFileCells(lines[n])) {
+      const auto number = ParseRealAnySeparator(field);
       if (!number) throw Error(Where(path, n) + ": \"" + field + "\" не является числом.");
       numbers.push_back(*number);
     }
@@ -108,11 +102,11 @@ TRun ReadCsvRun(const std::filesystem::path& path, const TextLines& lines, size_
   for (size_t n = header + 1; n < lines.size(); ++n) {
     if (lines[n].find_first_not_of(" \t") == std::string::npos) continue;
     const std::vector<std::string> fields = SplitCsvLine(lines[n], delimiter);
-    const auto time = Number(fields[0]);
+    const auto time = ParseRealAnySeparator(fields[0]);
     if (!time) throw Error(Where(path, n) + ": время \"" + fields[0] + "\" не является числом.");
     for (size_t k = 1; k < fields.size() && k <= run.Columns.size(); ++k) {
       if (fields[k].find_first_not_of(" \t") == std::string::npos) continue;  // no measurement
-      const auto value = Number(fields[k]);
+      const auto value = ParseRealAnySeparator(fields[k]);
       if (!value) throw Error(Where(path, n) + ": \"" + fields[k] + "\" не является числом.");
       AddPoint(run.Columns[k - 1], *time, *value);
     }
@@ -137,11 +131,8 @@ TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
       ++first;
     }
     if (first == lines.size()) throw Error("Файл " + path.string() + " пуст.");
-    std::istringstream fields(lines[first]);
-    std::string field;
-    fields >> field;
     // A data file starts with a number; a CSV with the names of its columns.
-    const bool numbers = Number(field).has_value();
+    const bool numbers = ParseRealAnySeparator(DataFileCells(lines[first]).front()).has_value();
     run = numbers ? ReadDataFileRun(path, lines, request) : ReadCsvRun(path, lines, first);
   }
   run.Path = path;

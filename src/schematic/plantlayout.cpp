@@ -215,17 +215,21 @@ class TLayout {
     y = node.y + oy;
   }
 
+  // The volumes of node n where Place put it.
+  void AppendSegments(size_t n, std::vector<TSegment>& segments) const {
+    const TNode& node = nodes_[n];
+    for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
+      segments.push_back({node.x + node.sense * node.dx[k], node.y + node.dy[k],
+                          node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
+                          static_cast<int>(n)});
+    }
+  }
+
   // The volumes of every node, or of the nodes of one tree.
   std::vector<TSegment> Segments(int tree = -1) const {
     std::vector<TSegment> segments;
     for (size_t n = 0; n < nodes_.size(); ++n) {
-      const TNode& node = nodes_[n];
-      if (tree >= 0 && node.tree != tree) continue;
-      for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
-        segments.push_back({node.x + node.sense * node.dx[k], node.y + node.dy[k],
-                            node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
-                            static_cast<int>(n)});
-      }
+      if (tree < 0 || nodes_[n].tree == tree) AppendSegments(n, segments);
     }
     return segments;
   }
@@ -250,15 +254,10 @@ class TLayout {
     boxes_.assign(nodes_.size(), TBox());
     for (size_t n = 0; n < nodes_.size(); ++n) {
       firstSegment_[n] = segments_.size();
-      const TNode& node = nodes_[n];
-      for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
-        const TSegment s = {node.x + node.sense * node.dx[k], node.y + node.dy[k],
-                            node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
-                            static_cast<int>(n)};
-        if (SamePoint(s.x1, s.y1, s.x2, s.y2)) continue;
-        segments_.push_back(s);
-        boxes_[n].Add(s.x1, s.y1);
-        boxes_[n].Add(s.x2, s.y2);
+      AppendSegments(n, segments_);  // (a volume of no length crosses nothing)
+      for (size_t i = firstSegment_[n]; i < segments_.size(); ++i) {
+        boxes_[n].Add(segments_[i].x1, segments_[i].y1);
+        boxes_[n].Add(segments_[i].x2, segments_[i].y2);
       }
     }
     firstSegment_[nodes_.size()] = segments_.size();

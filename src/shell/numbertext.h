@@ -35,6 +35,12 @@ void AppendRealGeneral(std::string& text, double value, char decimalSeparator);
 // infinities and values beyond a double's range are no numbers either.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
 
+// A real written with a point or with a comma, as files from either kind of system are.
+inline std::optional<double> ParseRealAnySeparator(std::string_view text) {
+  if (auto value = ParseReal(text, '.')) return value;
+  return ParseReal(text, ',');
+}
+
 // The standard conversion message for a text that is not a number.
 inline std::string NotANumberMessage(std::string_view text) {
   return "'" + std::string(text) + "' is not a valid floating point value";

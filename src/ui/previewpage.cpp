@@ -298,7 +298,7 @@ void TPreviewPage::DrawRunCurves() {
       series->attachAxis(axisX_);
       series->attachAxis(axisY_);
       runCurves_.push_back(
-          {c, r, differences ? DifferenceCurve(curves_[c], values) : values, series});
+          {c, r, *column, differences ? DifferenceCurve(curves_[c], values) : values, series});
     }
   }
   for (QLineSeries* series : Series) series->setVisible(!differences);
@@ -520,19 +520,16 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   QStringList table;
   for (const TCurve& curve : curves_) table.append(text(ValueAt(curve, time)));
   QStringList parts = {QStringLiteral("таблица: ") + table.join(QStringLiteral(" / "))};
+  // A run without a column for a curve shows "-" in its place.
+  std::vector<QStringList> values(doc_.Runs.size(),
+                                  QStringList(static_cast<qsizetype>(curves_.size()), text(NAN)));
+  for (const TRunCurve& drawn : runCurves_) {
+    values[drawn.run][static_cast<qsizetype>(drawn.curve)] =
+        text(ValueAt(doc_.Runs[drawn.run].Columns[drawn.column], time));
+  }
   for (size_t r = 0; r < doc_.Runs.size(); ++r) {
-    QStringList values;
-    for (size_t c = 0; c < curves_.size(); ++c) {
-      double v = NAN;
-      for (const TRunCurve& drawn : runCurves_) {
-        if (drawn.run != r || drawn.curve != c) continue;
-        const auto column = RunColumn(doc_.Runs[r], VariableOf(c));
-        if (column) v = ValueAt(doc_.Runs[r].Columns[*column], time);
-      }
-      values.append(text(v));
-    }
     parts.append(ToQString(doc_.Runs[r].Name) + QStringLiteral(": ") +
-                 values.join(QStringLiteral(" / ")));
+                 values[r].join(QStringLiteral(" / ")));
   }
   LabelRuns->setText(parts.join(QStringLiteral("   ")));
 }

@@ -82,6 +82,7 @@ class TPreviewPage final : public QWidget {
   struct TRunCurve {
     size_t curve;   // the table's curve it belongs to
     size_t run;     // in the document's runs
+    size_t column;  // of the run
     TCurve points;  // as drawn: the run's values, or the run minus the table
     QLineSeries* series;
   };
