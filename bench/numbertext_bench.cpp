@@ -1,10 +1,12 @@
 // Number texts of single-precision values, the bulk of a data table or data file.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <random>
 #include <vector>
 
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 namespace {
 
@@ -40,6 +42,31 @@ void WriteSinglePrecision(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(WriteSinglePrecision);
+
+// The shortest texts of the CSV writer, against the standard library's.
+void WriteShortestSinglePrecision(benchmark::State& state) {
+  const std::vector<float> values = Values();
+  std::vector<char> text(4096 * telk::kShortestReal32Room);
+  for (auto _ : state) {
+    char* out = text.data();
+    for (const float v : values) out = telk::WriteShortestReal32(out, v);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(WriteShortestSinglePrecision);
+
+void ToCharsSinglePrecision(benchmark::State& state) {
+  const std::vector<float> values = Values();
+  std::vector<char> text(4096 * telk::kShortestReal32Room);
+  for (auto _ : state) {
+    char* out = text.data();
+    for (const float v : values) out = std::to_chars(out, out + telk::kShortestReal32Room, v).ptr;
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(ToCharsSinglePrecision);
 
 void AppendDouble(benchmark::State& state) {
   std::string text;

@@ -1,7 +1,9 @@
-// Checks the number text of every single-precision value (all 2^32 bit patterns) against the
-// general path, on every core. A long check run by hand:   build/bench/numbertext_exhaustive
+// Checks the number texts of every single-precision value (all 2^32 bit patterns) on every
+// core: the 15-digit text against the general path, the shortest text against to_chars. A long
+// check run by hand:   build/bench/numbertext_exhaustive
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 int main() {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -30,6 +33,18 @@ int main() {
         telk::AppendRealGeneral(general, static_cast<double>(value), '.');
         if (fast != general && mismatches++ < 10) {
           std::printf("%08x: %s, the general path gives %s\n", bits, fast.c_str(), general.c_str());
+        }
+        char shortest[telk::kShortestReal32Room];
+        char reference[64];
+        const std::string_view mine(shortest,
+                                    telk::WriteShortestReal32(shortest, value) - shortest);
+        const std::string_view theirs(
+            reference,
+            std::to_chars(reference, reference + sizeof reference, value).ptr - reference);
+        if (mine != theirs && mismatches++ < 10) {
+          std::printf("%08x: shortest %.*s, to_chars gives %.*s\n", bits,
+                      static_cast<int>(mine.size()), mine.data(), static_cast<int>(theirs.size()),
+                      theirs.data());
         }
       }
     });

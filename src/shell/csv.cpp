@@ -1,7 +1,5 @@
 #include "shell/csv.h"
 
-#include <charconv>
-
 namespace telk {
 
 void AppendCsvField(std::string& line, std::string_view field) {
@@ -40,15 +38,6 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
     }
   }
   return fields;
-}
-
-char* WriteShortestReal32(char* out, float value) {
-  return std::to_chars(out, out + kShortestReal32Room, value).ptr;
-}
-
-void AppendShortestReal32(std::string& line, float value) {
-  char buffer[kShortestReal32Room];
-  line.append(buffer, WriteShortestReal32(buffer, value));
 }
 
 }  // namespace telk

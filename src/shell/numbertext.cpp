@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "shell/digitchars.h"
 #include "shell/trim.h"
 
 namespace telk {
@@ -55,22 +56,10 @@ constexpr std::array<Wide, kLargestPowerOfFive + 1> kPowersOfFive = [] {
   return powers;
 }();
 
-// 1E-45 .. 1E38 as doubles, to correct the estimate of a float's decimal exponent.
-const std::array<double, 84> kPowersOfTen = [] {
-  std::array<double, 84> powers{};
-  for (int i = 0; i < 84; ++i) {
-    char text[16];
-    const auto r = std::to_chars(text, text + sizeof text, i - 45);
-    std::string power = "1e" + std::string(text, r.ptr);
-    std::from_chars(power.data(), power.data() + power.size(), powers[static_cast<size_t>(i)]);
-  }
-  return powers;
-}();
-
 constexpr uint64_t kLow15 = 100000000000000;    // 1E14, the smallest 15-digit number
 constexpr uint64_t kHigh15 = 1000000000000000;  // 1E15
 
-Wide PowerOfTen(int n) {
+constexpr Wide PowerOfTen(int n) {
   Wide power = 1;
   while (n-- > 0) power *= 10;
   return power;
@@ -161,62 +150,88 @@ bool RoundedFloatDigits(float value, Rounded& result) {
   return false;
 }
 
-// The eight decimal digits of n (below 10^8) as ASCII bytes of one word, the first digit in
-// the lowest byte: the splits into halves, pairs and digits happen in all lanes at once.
-[[gnu::always_inline]] inline uint64_t EightDigitChars(uint32_t n) {
-  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
-  const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
-  const uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;      // 4 lanes of 0..99
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;         // lane / 10
-  return (tens | ((pairs - 10 * tens) << 8)) | 0x3030303030303030;
+// The common case of RoundedFloatDigits, values written in fixed notation (decimal
+// exponents -4 to 14), from a table made once for each binary exponent: within a binade
+// m * 2^e (m from 2^23 to 2^24) the decimal exponent d takes one value, or two with a
+// mantissa threshold between them, and for each d one multiplication and one shift give
+// twice value * 10^(14 - d), whose last bit decides the rounding.
+struct FixedScaling {
+  uint64_t multiplier = 0;
+  uint8_t shift = 0;
+  int8_t decimal = kNoFixedScaling;
+  static constexpr int8_t kNoFixedScaling = 127;
+};
+
+struct Binade {
+  uint32_t threshold = 0;  // mantissas from here on reach the next power of ten
+  FixedScaling below, from;
+};
+
+// m * 2^e >= 10^q, exactly, for the moderate exponents the table needs.
+constexpr bool ReachesPowerOfTen(uint64_t m, int e, int q) {
+  if (q >= 0) {
+    const Wide power = PowerOfTen(q);
+    return e >= 0 ? (Wide{m} << e) >= power : Wide{m} >= (power << -e);
+  }
+  const Wide scaled = Wide{m} * PowerOfTen(-q);
+  return e >= 0 || scaled >= (Wide{1} << -e);
 }
 
-// The common case of RoundedFloatDigits, for values from 1E-30 to below 1E15: the decimal
-// exponent found at once from the binary one and a table, and 64-bit arithmetic where it
-// suffices. False when the value is outside that range; the general path takes it then.
-[[gnu::always_inline]] inline bool RoundedFloatDigitsFast(float value, uint64_t& whole,
-                                                          int& decimal) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const uint32_t biased = (bits >> 23) & 0xFF;
-  if (biased == 0) return false;  // subnormal
-  const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
-  const int exponent = static_cast<int>(biased) - 150;
-  const int topBit = exponent + 23;
-  // floor(log10(2^topBit)), then one up when the value reaches the next power of ten.
-  decimal = topBit >= 0 ? (topBit * 78913) >> 18 : -((-topBit * 78913 + (1 << 18) - 1) >> 18) - 1;
-  if (decimal + 46 < static_cast<int>(kPowersOfTen.size()) &&
-      static_cast<double>(value) >= kPowersOfTen[static_cast<size_t>(decimal + 46)]) {
-    ++decimal;
-  }
-  const int k = kSignificantDigits - 1 - decimal;  // value * 10^k has 15 whole digits
-  if (k < 0 || k > kLargestPowerOfFive) return false;
-  const int shift = k + exponent;
-  bool roundUp = false;
-  if (k <= 17) {  // 2^24 * 5^17 < 2^64
-    const uint64_t scaled = mantissa * static_cast<uint64_t>(kPowersOfFive[static_cast<size_t>(k)]);
-    if (shift >= 0) {  // value * 10^k is below 10^16, so this stays inside 64 bits
-      if (shift >= 64) return false;
-      whole = scaled << shift;
-    } else if (-shift < 64) {
-      const int s = -shift;
-      whole = scaled >> s;
-      roundUp = (scaled & ((uint64_t{1} << s) - 1)) >= (uint64_t{1} << (s - 1));
-    } else {
-      return false;
-    }
+constexpr FixedScaling ScalingFor(int e, int decimal) {
+  FixedScaling scaling;
+  if (decimal < -4 || decimal >= kSignificantDigits) return scaling;
+  const int k = kSignificantDigits - 1 - decimal;  // 0 .. 18
+  const int shift = k + e;
+  const auto five = static_cast<uint64_t>(kPowersOfFive[static_cast<size_t>(k)]);
+  if (shift >= 0) {
+    scaling.multiplier = five << (shift + 1);
   } else {
-    const Wide scaled = Wide{mantissa} * kPowersOfFive[static_cast<size_t>(k)];
-    if (shift >= 0 || -shift >= 128) return false;
-    const int s = -shift;
-    const Wide high = scaled >> s;
-    roundUp = scaled - (high << s) >= (Wide{1} << (s - 1));
-    whole = static_cast<uint64_t>(high);
-    if (high >= kHigh15) return false;
+    scaling.multiplier = five;
+    scaling.shift = static_cast<uint8_t>(-shift - 1);
   }
-  if (whole < kLow15 || whole >= kHigh15) return false;  // the table misjudged: general path
-  whole += roundUp ? 1 : 0;
-  if (whole == kHigh15) {
+  scaling.decimal = static_cast<int8_t>(decimal);
+  return scaling;
+}
+
+constexpr std::array<Binade, 256> kBinades = [] {
+  std::array<Binade, 256> binades{};
+  for (int biased = 1; biased < 255; ++biased) {
+    const int e = biased - 150;
+    const int topBit = e + 23;
+    const int decimal = (topBit * 78913) >> 18;  // floor(log10(2^topBit)); >> floors
+    Binade& binade = binades[static_cast<size_t>(biased)];
+    binade.threshold = 1u << 24;
+    if (decimal < -6 || decimal > kSignificantDigits) continue;
+    if (!ReachesPowerOfTen(1u << 23, e, decimal) || ReachesPowerOfTen(1u << 23, e, decimal + 1)) {
+      throw "the binade's first value is not of its decimal exponent";  // stops the compiler
+    }
+    // The first mantissa at which the value reaches 10^(decimal + 1), if any.
+    uint32_t low = 1u << 23, high = 1u << 24;
+    while (low < high) {
+      const uint32_t middle = (low + high) / 2;
+      if (ReachesPowerOfTen(middle, e, decimal + 1)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    binade.threshold = low;
+    binade.below = ScalingFor(e, decimal);
+    binade.from = ScalingFor(e, decimal + 1);
+  }
+  return binades;
+}();
+
+[[gnu::always_inline]] inline bool RoundedFloatDigitsFast(uint32_t magnitude, uint64_t& whole,
+                                                          int& decimal) {
+  const Binade& binade = kBinades[magnitude >> 23];
+  const uint32_t mantissa = (magnitude & 0x7FFFFF) | 0x800000;
+  const FixedScaling& scaling = mantissa >= binade.threshold ? binade.from : binade.below;
+  if (scaling.decimal == FixedScaling::kNoFixedScaling) return false;
+  const auto twice = static_cast<uint64_t>((Wide{mantissa} * scaling.multiplier) >> scaling.shift);
+  whole = (twice + 1) >> 1;  // an exact half goes up: away from zero
+  decimal = scaling.decimal;
+  if (whole == kHigh15) {  // 999999999999999.5 and up rounded to the next power of ten
     whole = kLow15;
     ++decimal;
   }
@@ -332,6 +347,18 @@ void AppendRounded(std::string& text, bool negative, const char* digits, int e,
   return true;
 }
 
+// WriteReal's texts off its quick path: infinities, NaN and the exponent form. Kept out of
+// line so that the quick path needs few registers.
+[[gnu::noinline, gnu::cold]] char* WriteRareReal(char* out, float value, char decimalSeparator) {
+  std::string text;
+  if (!AppendSpecial(text, value)) {
+    const Rounded d = RoundedDigits(std::fabs(static_cast<double>(value)));
+    AppendRounded(text, std::signbit(value), d.digits, d.exponent, decimalSeparator);
+  }
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 }  // namespace
 
 std::string FormatReal(double value, char decimalSeparator) {
@@ -351,15 +378,9 @@ char* WriteReal(char* out, float value, char decimalSeparator) {
   const bool negative = bits != magnitude;
   uint64_t whole;
   int e;
-  if (magnitude >= 0x7F800000 || !RoundedFloatDigitsFast(std::fabs(value), whole, e) || e < -4 ||
+  if (magnitude >= 0x7F800000 || !RoundedFloatDigitsFast(magnitude, whole, e) ||
       e >= kSignificantDigits) {
-    std::string text;  // the rare texts: infinities, NaN, exponent form
-    if (!AppendSpecial(text, value)) {
-      const Rounded d = RoundedDigits(std::fabs(static_cast<double>(value)));
-      AppendRounded(text, negative, d.digits, d.exponent, decimalSeparator);
-    }
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    return WriteRareReal(out, value, decimalSeparator);
   }
   // The fifteen digits as the bytes of one 128-bit word, first digit lowest, and the text
   // put together in registers: no byte is written and read back.

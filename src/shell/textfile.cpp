@@ -127,6 +127,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::filesystem::path path) : path_(std::mo
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
+  direct_.reset();  // its thread writes to the descriptor
   if (fd_ >= 0) {
     ::close(fd_);
     ::unlink(temporary_.c_str());
@@ -134,14 +135,37 @@ TAtomicFileWriter::~TAtomicFileWriter() {
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0 || !WriteAll(fd_, bytes)) {
-    ThrowFileError("Не удалось записать файл", path_, fd_ < 0 ? EBADF : errno);
+  if (fd_ < 0) ThrowFileError("Не удалось записать файл", path_, EBADF);
+  // A large file goes past the page cache from the first block boundary after its first
+  // megabytes on; small files are written the usual way.
+  constexpr uint64_t kDirectFrom = uint64_t{8} << 20;
+  if (!direct_ && written_ + bytes.size() >= kDirectFrom) {
+    constexpr uint64_t kBlock = TDirectWriter::kAlignment;
+    const uint64_t boundary = (written_ + kBlock - 1) / kBlock * kBlock;
+    const size_t head = std::min<size_t>(bytes.size(), boundary - written_);
+    WriteBuffered(bytes.substr(0, head));
+    bytes.remove_prefix(head);
+    direct_ = std::make_unique<TDirectWriter>(fd_, written_);
   }
+  if (direct_) {
+    if (!direct_->Write(bytes)) ThrowFileError("Не удалось записать файл", path_, direct_->Error());
+    return;
+  }
+  WriteBuffered(bytes);
+}
+
+void TAtomicFileWriter::WriteBuffered(std::string_view bytes) {
+  if (!WriteAll(fd_, bytes)) ThrowFileError("Не удалось записать файл", path_, errno);
+  written_ += bytes.size();
 }
 
 void TAtomicFileWriter::Commit() {
   int error = 0;
-  if (::fsync(fd_) != 0) error = errno;
+  if (direct_) {
+    if (!direct_->Finish()) error = direct_->Error();
+    direct_.reset();
+  }
+  if (error == 0 && ::fsync(fd_) != 0) error = errno;
   if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/directwriter.h"
 
 namespace telk {
 
@@ -39,6 +43,10 @@ class TAtomicFileWriter {
   std::filesystem::path path_;
   std::string temporary_;
   int fd_ = -1;
+  void WriteBuffered(std::string_view bytes);
+
+  uint64_t written_ = 0;                   // through the page cache
+  std::unique_ptr<TDirectWriter> direct_;  // the rest of a large file
 };
 
 // Replaces the file with the given bytes through a temporary file in the same folder and

@@ -135,6 +135,13 @@ TEST(FormatReal, SinglePrecisionDigitsAreTheExactValueRounded) {
     values.push_back(f);
   }
   for (int i = 1; i < 100000; ++i) values.push_back(static_cast<float>(i) * 0.01f);
+  // Around every power of ten of the fixed notation and beyond: where the decimal exponent
+  // changes inside a binade, and where rounding carries into the next power.
+  for (int power = -6; power <= 16; ++power) {
+    float f = std::pow(10.0f, static_cast<float>(power));
+    for (int step = 0; step < 40; ++step) f = std::nextafter(f, 0.0f);
+    for (int step = 0; step < 80; ++step) values.push_back(f = std::nextafter(f, 1e30f));
+  }
   for (float f : values) {
     for (float signed_ : {f, -f}) {
       const std::string text = FormatReal(signed_, '.');

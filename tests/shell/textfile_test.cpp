@@ -1,8 +1,14 @@
 #include "shell/textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
 
 #include "../support/tempdir.h"
+#include "shell/directwriter.h"
 #include "shell/error.h"
 
 namespace telk {
@@ -60,6 +66,53 @@ TEST(TextFile, AFailedWriteNamesTheFileAndLeavesTheOldOneWhole) {
   const auto nowhere = dir / "missing" / "file.txt";
   EXPECT_THROW(WriteTextFile(nowhere, {"x"}), Error);
   EXPECT_THROW(ReadTextFile(nowhere), Error);
+}
+
+// Large files go past the page cache after their first megabytes; pieces of any size and
+// at any offset must still make the same file, also where the file system refuses direct
+// writes (a memory file system).
+TEST(TextFile, ALargeFileWrittenInPiecesOfAnySizeReadsBackWhole) {
+  std::mt19937 random(3);
+  std::string bytes(23 * 1000 * 1000 + 123, '\0');
+  for (char& c : bytes) c = static_cast<char>('a' + random() % 26);
+  const size_t pieces[] = {1, 4095, 4097, 5 << 20, 3 << 20, 7, 8 << 20, 1 << 12};
+  TempDir dir;
+  std::vector<std::filesystem::path> paths = {dir / "large.txt"};
+  std::unique_ptr<TempDir> memory;
+  if (std::filesystem::is_directory("/dev/shm")) {
+    ::setenv("TMPDIR", "/dev/shm", 1);
+    memory = std::make_unique<TempDir>();
+    ::unsetenv("TMPDIR");
+    paths.push_back(*memory / "large.txt");
+  }
+  for (const auto& path : paths) {
+    TAtomicFileWriter writer(path);
+    size_t at = 0;
+    for (size_t i = 0; at < bytes.size(); ++i) {
+      const size_t n = std::min(pieces[i % std::size(pieces)], bytes.size() - at);
+      writer.Write(std::string_view(bytes).substr(at, n));
+      at += n;
+    }
+    writer.Commit();
+    EXPECT_TRUE(ReadBytes(path) == bytes) << path;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+  }
+}
+
+TEST(DirectWriter, AFailedWriteIsReported) {
+  TempDir dir;
+  test::WriteBytes(dir / "read-only", "");
+  const int fd = ::open((dir / "read-only").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  {
+    TDirectWriter writer(fd, 0);
+    const std::string buffer(TDirectWriter::kBufferSize, 'x');
+    bool written = true;
+    for (int i = 0; i < 3 && written; ++i) written = writer.Write(buffer);
+    EXPECT_FALSE(written && writer.Finish());
+    EXPECT_EQ(writer.Error(), EBADF);
+  }
+  ::close(fd);
 }
 
 }  // namespace
