@@ -113,7 +113,7 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     OpenOrThrow(file, plotPath);
     TRequest request = RequestFromOptions(options, &file);
 
-    file.SetChunkSize(1 << 20);
+    file.SetChunkSize(1 << 18);
     std::string header;
     if (csv) {
       header += "time";

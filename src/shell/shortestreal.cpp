@@ -73,20 +73,23 @@ struct Decimal {
       restZero = rest == half;
     }
   }
+  // The scaled value is below 2^24 * 100: the digits are dropped in 32-bit arithmetic.
+  auto low = static_cast<uint32_t>(lo), high = static_cast<uint32_t>(hi);
+  auto kept = static_cast<uint32_t>(rounded);
   int dropped = 0;
-  while ((lo + 9) / 10 <= hi / 10) {
-    lo = (lo + 9) / 10;
-    hi /= 10;
+  while ((low + 9) / 10 <= high / 10) {
+    low = (low + 9) / 10;
+    high /= 10;
     restZero = restZero && lastDropped == 0;
-    lastDropped = static_cast<int>(rounded % 10);
-    rounded /= 10;
+    lastDropped = static_cast<int>(kept % 10);
+    kept /= 10;
     ++dropped;
   }
-  const bool up = lastDropped > 5 || (lastDropped == 5 && (!restZero || (rounded & 1) != 0));
-  rounded += up ? 1 : 0;
-  if (rounded < lo) rounded = lo;
-  if (rounded > hi) rounded = hi;
-  result.digits = static_cast<uint32_t>(rounded);
+  const bool up = lastDropped > 5 || (lastDropped == 5 && (!restZero || (kept & 1) != 0));
+  kept += up ? 1 : 0;
+  if (kept < low) kept = low;
+  if (kept > high) kept = high;
+  result.digits = kept;
   result.exponent = dropped - p;
   return true;
 }
