@@ -1,6 +1,7 @@
 // Number texts of single-precision values, the bulk of a data table or data file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "shell/shortestreal.h"
 
 namespace {
+
+// This machine's speed wanders (other guests share it): the fastest of the repetitions is
+// the figure that compares from run to run.
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
 
 std::vector<float> Values() {
   std::mt19937 random(3);
@@ -41,7 +48,7 @@ void WriteSinglePrecision(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(WriteSinglePrecision);
+BENCHMARK(WriteSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
 
 // The shortest texts of the CSV writer, against the standard library's.
 void WriteShortestSinglePrecision(benchmark::State& state) {
@@ -54,7 +61,7 @@ void WriteShortestSinglePrecision(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(WriteShortestSinglePrecision);
+BENCHMARK(WriteShortestSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
 
 void ToCharsSinglePrecision(benchmark::State& state) {
   const std::vector<float> values = Values();
@@ -66,7 +73,7 @@ void ToCharsSinglePrecision(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(ToCharsSinglePrecision);
+BENCHMARK(ToCharsSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
 
 void AppendDouble(benchmark::State& state) {
   std::string text;
