@@ -99,6 +99,19 @@ TEST(TextFile, ALargeFileWrittenInPiecesOfAnySizeReadsBackWhole) {
   }
 }
 
+TEST(TextFile, AnAbandonedLargeWriteLeavesTheOldFileWhole) {
+  TempDir dir;
+  const auto path = dir / "data.txt";
+  WriteFileAtomically(path, "old");
+  {
+    TAtomicFileWriter writer(path);  // a save cancelled after its first 20 MB
+    const std::string piece(5 << 20, 'x');
+    for (int i = 0; i < 4; ++i) writer.Write(piece);
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(DirectWriter, AFailedWriteIsReported) {
   TempDir dir;
   test::WriteBytes(dir / "read-only", "");
