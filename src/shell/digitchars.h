@@ -1,17 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace telk {
 
+// The four digits of 0 .. 9999 as the bytes of a word, the first digit lowest (40 KB: it
+// stays in the processor's cache while numbers are written in bulk).
+inline constexpr std::array<uint32_t, 10000> kFourDigitChars = [] {
+  std::array<uint32_t, 10000> table{};
+  for (uint32_t n = 0; n < 10000; ++n) {
+    table[n] = (0x30 + n / 1000) | ((0x30 + n / 100 % 10) << 8) | ((0x30 + n / 10 % 10) << 16) |
+               ((0x30 + n % 10) << 24);
+  }
+  return table;
+}();
+
 // The eight decimal digits of n (below 10^8) as ASCII bytes of one word, the first digit in
-// the lowest byte: the splits into halves, pairs and digits happen in all lanes at once.
+// the lowest byte.
 [[gnu::always_inline]] inline uint64_t EightDigitChars(uint32_t n) {
-  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
-  const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;  // lane / 100
-  const uint64_t pairs = ((halves - 100 * hundreds) << 16) | hundreds;      // 4 lanes of 0..99
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;         // lane / 10
-  return (tens | ((pairs - 10 * tens) << 8)) | 0x3030303030303030;
+  return kFourDigitChars[n / 10000] | (uint64_t{kFourDigitChars[n % 10000]} << 32);
 }
 
 }  // namespace telk
