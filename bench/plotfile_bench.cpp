@@ -9,6 +9,8 @@
 //   the catalogue (telk-cli catalogue's work)
 //   telk-cli extract of 10 and of 1,000 variables over all records, data file and CSV written
 // and reports the peak memory of the extraction processes.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
       const std::string dataPath = dir + (csv ? "/telk-bench-data.csv" : "/telk-bench-data.txt");
       double memory = 0;
       const double extract = Best([&] {
-        // Each run writes a new file: replacing the last run's would time its deletion too.
+        // Each run writes a new file: replacing the last run's would time its deletion too,
+        // and the deletion of a large file is finished (sync) before the clock starts.
         std::filesystem::remove(dataPath);
+        ::sync();
         std::vector<std::string> command = {cli,       "extract", path, "--request", requestPath,
                                             "--start", "-1",      "-o", dataPath};
         if (csv) command.push_back("--csv");
