@@ -45,7 +45,7 @@ Figures Measure(const std::string& path, const telk::TRequest& asked, const std:
   telk::TRequest request = asked;
   telk::TPlotFile file;
   file.Open(path);
-  file.SetChunkSize(1 << 20);
+  file.SetChunkSize(telk::TPlotFile::kRecordsChunk);
   telk::TDataTable table;
   auto start = Clock::now();
   telk::FillDataTable(file, request, '.', table);

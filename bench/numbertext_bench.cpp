@@ -37,43 +37,32 @@ void AppendSinglePrecision(benchmark::State& state) {
 }
 BENCHMARK(AppendSinglePrecision);
 
-// The same texts written straight into a buffer, as the data file's writer does.
-void WriteSinglePrecision(benchmark::State& state) {
+// Texts of 4,096 values written one after another into a buffer, as the file writers do:
+// the data file's 15-digit text, the CSV's shortest text, and the standard library's.
+template <typename Write>
+void WriteTexts(benchmark::State& state, Write write) {
   const std::vector<float> values = Values();
-  std::vector<char> text(4096 * telk::kRealRoom);
+  std::vector<char> text(4096 * std::max(telk::kRealRoom, telk::kShortestReal32Room));
   for (auto _ : state) {
     char* out = text.data();
-    for (const float v : values) out = telk::WriteReal(out, v, '.');
+    for (const float v : values) out = write(out, v);
     benchmark::DoNotOptimize(out);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(WriteSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
-
-// The shortest texts of the CSV writer, against the standard library's.
-void WriteShortestSinglePrecision(benchmark::State& state) {
-  const std::vector<float> values = Values();
-  std::vector<char> text(4096 * telk::kShortestReal32Room);
-  for (auto _ : state) {
-    char* out = text.data();
-    for (const float v : values) out = telk::WriteShortestReal32(out, v);
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
-}
-BENCHMARK(WriteShortestSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
-
-void ToCharsSinglePrecision(benchmark::State& state) {
-  const std::vector<float> values = Values();
-  std::vector<char> text(4096 * telk::kShortestReal32Room);
-  for (auto _ : state) {
-    char* out = text.data();
-    for (const float v : values) out = std::to_chars(out, out + telk::kShortestReal32Room, v).ptr;
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
-}
-BENCHMARK(ToCharsSinglePrecision)->Repetitions(10)->ComputeStatistics("fastest", Fastest);
+BENCHMARK_CAPTURE(WriteTexts, FifteenDigits,
+                  [](char* out, float v) { return telk::WriteReal(out, v, '.'); })
+    ->Repetitions(10)
+    ->ComputeStatistics("fastest", Fastest);
+BENCHMARK_CAPTURE(WriteTexts, Shortest, telk::WriteShortestReal32)
+    ->Repetitions(10)
+    ->ComputeStatistics("fastest", Fastest);
+BENCHMARK_CAPTURE(WriteTexts, ToChars,
+                  [](char* out, float v) {
+                    return std::to_chars(out, out + telk::kShortestReal32Room, v).ptr;
+                  })
+    ->Repetitions(10)
+    ->ComputeStatistics("fastest", Fastest);
 
 void AppendDouble(benchmark::State& state) {
   std::string text;

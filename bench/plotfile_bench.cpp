@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     telk::TPlotFile file;
     file.Open(path);
-    file.SetChunkSize(512);
+    file.SetChunkSize(telk::TPlotFile::kCatalogueChunk);
     const auto result = telk::ReadCatalogue(file);
     if (!result) std::printf("no catalogue!\n");
     return Seconds(start);

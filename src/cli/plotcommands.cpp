@@ -64,7 +64,7 @@ int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& 
   try {
     TPlotFile file;
     OpenOrThrow(file, path);
-    file.SetChunkSize(512);
+    file.SetChunkSize(TPlotFile::kCatalogueChunk);
     const auto catalogue = ReadCatalogue(file);
     ReportProblems(file, err);
     if (!catalogue) throw Error(NoVariableList(path));
@@ -113,7 +113,7 @@ int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& er
     OpenOrThrow(file, plotPath);
     TRequest request = RequestFromOptions(options, &file);
 
-    file.SetChunkSize(1 << 18);
+    file.SetChunkSize(TPlotFile::kRecordsChunk);
     std::string header;
     if (csv) {
       header += "time";

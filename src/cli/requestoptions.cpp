@@ -70,7 +70,7 @@ TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource)
   }
   if (options.Has("all") && catalogueSource != nullptr) {
     TPlotFile& file = *catalogueSource;
-    file.SetChunkSize(512);
+    file.SetChunkSize(TPlotFile::kCatalogueChunk);
     const auto catalogue = ReadCatalogue(file);
     if (!catalogue) throw Error(NoVariableList(file.Path().string()));
     for (const TRstpltData& entry : *catalogue) {

@@ -156,7 +156,7 @@ TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TD
 
 TFollowedFill::TFollowedFill(const TRequest& request, char sep)
     : request_(request), extraction_(std::make_unique<TExtraction>(request_)), sep_(sep) {
-  file_.SetChunkSize(1 << 20);
+  file_.SetChunkSize(TPlotFile::kRecordsChunk);
 }
 
 TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& request, char sep)

@@ -75,9 +75,12 @@ class TPlotFile {
   bool IsOpen() const { return window_.IsOpen(); }
   int64_t Size() const { return window_.Size(); }
 
-  // How much to read at once: small when only the variable lists matter, large when the
-  // plot records are read too.
+  // How much to read at once: kCatalogueChunk when only the variable lists matter,
+  // kRecordsChunk when the plot records are read too.
   void SetChunkSize(size_t bytes) { window_.SetChunkSize(bytes); }
+  static constexpr size_t kCatalogueChunk = 512;
+  // Larger pieces are slower: a piece that stays in the processor's cache is read sooner.
+  static constexpr size_t kRecordsChunk = size_t{256} << 10;
 
   // Walks the file once, in file order, from its start or from a position where an earlier
   // scan ended (ResumeAt). Returns false when a handler stopped it. A damaged file never

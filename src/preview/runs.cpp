@@ -48,7 +48,7 @@ TRun ReadPlotFileRun(const std::filesystem::path& path, const TRequest& asked,
                      const std::function<bool(int64_t, int64_t)>& onProgress) {
   TPlotFile file;
   if (!file.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
-  file.SetChunkSize(1 << 20);
+  file.SetChunkSize(TPlotFile::kRecordsChunk);
   TRequest request = asked;
   TRun run;
   run.Columns.resize(request.RequestItems.size());

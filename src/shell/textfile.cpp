@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "shell/codepage.h"
+#include "shell/directwriter.h"
 #include "shell/error.h"
 
 namespace telk {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/directwriter.h"
-
 namespace telk {
+
+class TDirectWriter;
 
 using TextLines = std::vector<std::string>;
 

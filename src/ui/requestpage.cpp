@@ -280,7 +280,7 @@ void TRequestPage::BitBtn20Click() {
   TPlotFile file;
   const QString path = OpenPlotFile(file);
   if (path.isEmpty()) return;
-  file.SetChunkSize(512);
+  file.SetChunkSize(TPlotFile::kCatalogueChunk);
   std::optional<TCatalogue> catalogue;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение перечня переменных..."),
@@ -562,7 +562,6 @@ void TRequestPage::BitBtn22Click() {
   TPlotFile& file = fill->File();
   const QString path = OpenPlotFile(file);
   if (path.isEmpty()) return;
-  file.SetChunkSize(1 << 20);
   TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
