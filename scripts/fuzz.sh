@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang's libFuzzer with AddressSanitizer and UBSan) and runs each
-# for the given number of seconds (default 30). Real files in ../shared seed the corpus.
+# for the given number of seconds (default 30). Real files in ../shared seed the corpus, and
+# fuzz/seeds/ keeps inputs that once found a fault.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
 # Targets: plotfile textfiles modelfile animation builders (all when none is named).
 set -euo pipefail
@@ -27,6 +28,7 @@ seeds_for() {
   case "$1" in
     plotfile) [ -d ../shared/rstplt ] && echo ../shared/rstplt ;;
     textfiles | builders) [ -d ../shared/decks ] && echo ../shared/decks ;;
+    animation) echo fuzz/seeds/animation ;;
     *) ;;
   esac
   return 0

@@ -134,7 +134,9 @@ std::string TimeText(double t, char sep) {
     std::replace(mantissa.begin(), mantissa.end(), '.', sep);
     return mantissa + 'E' + std::to_string(exponent);
   }
-  const double rounded = std::stod(scientific);
+  // Read back without exceptions: std::stod throws for a subnormal result such as 1E-310.
+  double rounded = 0.0;
+  std::from_chars(scientific.data(), scientific.data() + scientific.size(), rounded);
   r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
                     std::chars_format::fixed, 3);
   std::string text(buffer, r.ptr);

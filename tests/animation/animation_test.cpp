@@ -112,6 +112,10 @@ TEST(Playback, TrackBarSpeedsAndLabels) {
   EXPECT_EQ(TimeText(-1234567, ','), "-1,23457E6");
   EXPECT_EQ(TimeText(999999.7, '.'), "1E6");
   EXPECT_EQ(TimeText(2.5e20, '.'), "2.5E20");
+  // Below the smallest normal double (a cell holding 1e-310 as a time, then Play).
+  EXPECT_EQ(TimeText(1e-310, '.'), "0.000");
+  EXPECT_EQ(TimeText(-1e-310, ','), "-0,000");  // as for any small negative time
+  EXPECT_EQ(TimeText(4.9e-324, '.'), "0.000");
 }
 
 TEST(SchematicTransform, FitsTheModelIntoThePaintBox) {
