@@ -182,7 +182,7 @@ void LayOutWholePlant(benchmark::State& state) {
   for (auto _ : state) {
     telk::TSchematicModel model;
     const telk::TPlantLayout layout =
-        telk::BuildWholePlant(model, deck.Model, cards, true, {false, false, 2, 5}, '.');
+        telk::BuildWholePlant(model, deck.Model, cards, {true, false}, {false, false, 2, 5}, '.');
     benchmark::DoNotOptimize(layout.Crossings);
   }
 }

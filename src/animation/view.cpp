@@ -9,8 +9,22 @@ TPixel TSchematicTransform::Pixel(double x, double y) const {
   return {PixelCoordinate(XScale * x + XOffset), PixelCoordinate(YScale * y + YOffset)};
 }
 
-void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, int width,
-                        int height) {
+void TViewOptions::ZoomAbout(double factor, double x, double y) {
+  // Within limits that keep every pixel coordinate far inside an int.
+  const double zoom = std::clamp(Zoom * factor, 1.0 / 64, 4096.0);
+  const double k = zoom / Zoom;
+  PanX = k * PanX + (1 - k) * x;
+  PanY = k * PanY + (1 - k) * y;
+  Zoom = zoom;
+}
+
+void TViewOptions::PanBy(double dx, double dy) {
+  PanX += dx;
+  PanY += dy;
+}
+
+void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, int width, int height,
+                        const TViewOptions& view) {
   if (model.Count() == 0) return;
   t.MinX = t.MaxX = t.MinY = t.MaxY = 0.0;
   int largest = 0;
@@ -39,6 +53,17 @@ void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, in
     t.XScale = 0;
     t.XOffset = (t.Right + t.Left) / 2;
   }
+  if (view.Proportional && t.XScale != 0 && t.YScale != 0) {
+    const double scale = std::min(t.XScale, -t.YScale);
+    t.XScale = scale;
+    t.YScale = -scale;
+    t.XOffset = ((t.Right + t.Left) - (t.MaxX + t.MinX) * t.XScale) / 2;
+    t.YOffset = ((t.Bottom + t.Top) - (t.MinY + t.MaxY) * t.YScale) / 2;
+  }
+  t.XScale *= view.Zoom;
+  t.YScale *= view.Zoom;
+  t.XOffset = view.Zoom * t.XOffset + view.PanX;
+  t.YOffset = view.Zoom * t.YOffset + view.PanY;
 }
 
 void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,

@@ -19,10 +19,27 @@ struct TSchematicTransform {
   TPixel Pixel(double x, double y) const;
 };
 
+// How the user looks at the schematic: each axis scaled on its own or one scale for both,
+// and a zoom and pan over that fit (a pixel p of the fit shows at Zoom * p + Pan).
+struct TViewOptions {
+  bool Proportional = false;
+  double Zoom = 1.0;
+  double PanX = 0.0, PanY = 0.0;
+
+  // Zoomed by `factor` about the pixel (x, y), which stays where it is.
+  void ZoomAbout(double factor, double x, double y);
+  void PanBy(double dx, double dy);
+  // Back to the fit.
+  void Reset() { *this = TViewOptions{Proportional}; }
+  bool Fitted() const { return Zoom == 1.0 && PanX == 0.0 && PanY == 0.0; }
+};
+
 // Fits the model into a paint box of the given client size; a model without series leaves
 // the transform as it was. A flat axis (all points on one line) is centred in the rectangle.
+// With one scale for both axes the smaller of the two is taken and the picture centred;
+// then the view's zoom and pan apply.
 void RecomputeTransform(TSchematicTransform& transform, const TSchematicModel& model, int width,
-                        int height);
+                        int height, const TViewOptions& view = {});
 
 // Every volume of the schematic at time t, in drawing order: its outline (shifted sideways
 // by the series' shift) and its colour.

@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kModelHelp =
     "Использование: telk-cli model [--deck ФАЙЛ] [--shape N] [--size N]\n"
     "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
-    "                       [--all [--heat-structures]] [--load ФАЙЛ_МОДЕЛИ]... [-o ФАЙЛ]\n"
+    "                       [--all [--heat-structures] [--to-scale]] [--load ФАЙЛ_МОДЕЛИ]...\n"
+    "                       [-o ФАЙЛ]\n"
     "\n"
     "Строит схему так же, как окна, в порядке параметров:\n"
     "  --component  как кнопка \"Компонента\" для строки компоненты CCC (flip - перевернутая,\n"
@@ -28,7 +29,9 @@ constexpr const char* kModelHelp =
     "               таблицы связей;\n"
     "  --all        как кнопка \"Вся схема\": серии всех гидродинамических компонент,\n"
     "               расставленные по связям (с --heat-structures - и поверхности\n"
-    "               теплоструктур); на стандартный поток ошибок - связи, концы которых\n"
+    "               теплоструктур); горизонтальные длины укорочены, чтобы схема\n"
+    "               читалась (с --to-scale - в истинном масштабе, как флажок\n"
+    "               \"В масштабе\"); на стандартный поток ошибок - связи, концы которых\n"
     "               не сходятся по высоте, и число пересечений;\n"
     "  --load       как загрузка файла модели.\n"
     "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
@@ -92,6 +95,7 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
                                        {"heat", "H:СТРОКА"},
                                        {"all"},
                                        {"heat-structures"},
+                                       {"to-scale"},
                                        {"load", "ФАЙЛ_МОДЕЛИ"},
                                        {"o,output", "ФАЙЛ"}},
                                       kModelHelp, out, err)) {
@@ -126,7 +130,8 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         const Deck& chosen = NeedDeck(deck);
         const TPlantLayout layout =
             BuildWholePlant(model, chosen.tables.Model, *chosen.cards,
-                            options.Has("heat-structures"), {false, false, shape, size}, '.');
+                            {options.Has("heat-structures"), options.Has("to-scale")},
+                            {false, false, shape, size}, '.');
         for (const std::string& line : PlantLayoutReport(layout)) {
           err << "telk-cli model: " << line << '\n';
         }

@@ -11,6 +11,12 @@
 
 namespace telk {
 
+// What the whole plant is laid out with.
+struct TPlantOptions {
+  bool WithHeatStructures = false;  // the heat structures' surfaces beside their components
+  bool ToScale = false;             // every volume with its true horizontal length
+};
+
 // What laying the whole plant out did.
 struct TPlantLayout {
   int32_t Components = 0;             // series built from hydrodynamic components
@@ -24,21 +30,23 @@ struct TPlantLayout {
 // Appends a series for every hydrodynamic component of the deck, built as the components
 // window builds one (flipped and attached never: the layout places them), and places them
 // so that the ends joined by a spanning forest of the junctions touch exactly. Each volume
-// keeps its length and elevation change; only the horizontal sense of each component and
+// keeps its elevation change, so junction ends stay level and loops close; horizontal
+// lengths are drawn shorter where they would not let the plant be read (see drawnlengths.h)
+// unless the options ask for them to scale. Only the horizontal sense of each component and
 // the start of each tree of the forest are chosen: flow from left to right where it can,
-// few crossings, short connectors (loops close). Every other junction becomes a connector.
-// With `withHeatStructures` the surfaces of the heat structures follow, beside their
-// components. Series already in the model stay; the plant goes to the right of them.
+// few crossings, short connectors. Every other junction becomes a connector. The surfaces
+// of the heat structures may follow, beside their components and never larger than they.
+// Series already in the model stay; the plant goes to the right of them.
 TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& components,
-                             const TDeckCards& deck, bool withHeatStructures,
+                             const TDeckCards& deck, const TPlantOptions& options,
                              const TBuildSettings& settings, char decimalSeparator);
 
-// What the layout tells the user, a line each: components that did not build, junctions
-// whose ends do not meet in height, and the counts.
+// Warnings of the layout, a line each: components that did not build, junctions whose ends
+// do not meet in height.
+std::vector<std::string> PlantLayoutWarnings(const TPlantLayout& layout);
+// The layout's counts in one line.
+std::string PlantLayoutSummary(const TPlantLayout& layout);
+// The warnings, then the counts.
 std::vector<std::string> PlantLayoutReport(const TPlantLayout& layout);
-
-// How many pairs of volumes of different hydrodynamic series cross or overlap (ends that
-// merely touch do not count).
-int32_t CountCrossings(const TSchematicModel& model);
 
 }  // namespace telk

@@ -199,7 +199,7 @@ void TForm3::BitBtnWholePlantClick() {
   }
   TForm4* builder = main_->Form4();
   const TPlantLayout layout = BuildWholePlant(
-      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards, CheckBoxWithHeat->isChecked(),
+      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards, {CheckBoxWithHeat->isChecked(), false},
       {false, false, builder->ShapeSetting(), builder->SizeSetting()}, LocaleDecimalSeparator());
   builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
   main_->RepaintSchematic();

@@ -8,6 +8,7 @@
 
 #include "deck/deckreader.h"
 #include "schematic/modelfile.h"
+#include "schematic/picturefigures.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -19,12 +20,12 @@ struct Laid {
   TPlantLayout layout;
 };
 
-std::unique_ptr<Laid> LayOut(const TextLines& lines, bool heat = false) {
+std::unique_ptr<Laid> LayOut(const TextLines& lines, bool heat = false, bool toScale = false) {
   auto laid = std::make_unique<Laid>();
   laid->deck = ParseDeck(lines);
   const TDeckCards cards(laid->deck.Model.DeckText);
-  laid->layout =
-      BuildWholePlant(laid->model, laid->deck.Model, cards, heat, {false, false, 2, 5}, '.');
+  laid->layout = BuildWholePlant(laid->model, laid->deck.Model, cards, {heat, toScale},
+                                 {false, false, 2, 5}, '.');
   return laid;
 }
 
@@ -186,6 +187,45 @@ TEST(WholePlant, ALongLineOfPipes) {
   CheckPicture(*laid);
 }
 
+// A pipe fed by a time-dependent volume built 2 km long, and a long level pipe of short
+// volumes beside a short riser: drawn to scale the picture is all time-dependent volume.
+const TextLines kFedPipe = {
+    "1000000 source tmdpvol", "1000101 0.5 2000.0 0.0 0.0 0.0 0.0",
+    "2000000 riser pipe",     "2000001 4",
+    "2000301 0.5 4",          "2000701 0.5 4",
+    "3000000 level pipe",     "3000001 40",
+    "3000301 1.0 40",         "3000701 0.0 40",
+    "1500000 feed sngljun",   "1500101 100010000 200000000 0.1",
+    "2500000 on sngljun",     "2500101 200010000 300000000 0.1",
+};
+
+TEST(WholePlant, DrawnLengthsLetThePlantBeReadAndKeepEveryHeight) {
+  const auto drawn = LayOut(kFedPipe);
+  const auto toScale = LayOut(kFedPipe, false, true);
+  CheckPicture(*drawn);
+  CheckPicture(*toScale);
+  const TPictureFigures before = MeasurePicture(toScale->model, 1400, 900);
+  const TPictureFigures after = MeasurePicture(drawn->model, 1400, 900);
+  EXPECT_LT(before.ShareOfVolumes(), 0.1);
+  EXPECT_GE(after.ShareOfVolumes(), 0.9);
+  EXPECT_EQ(after.ComponentsOf12Pixels, after.Components);
+  // To scale: every volume as long as the deck says. Drawn: every height as the deck says;
+  // the time-dependent volume small and level, whatever its length.
+  for (const auto& laid : {toScale.get(), drawn.get()}) {
+    for (const TVol& volume : SeriesOf(laid->model, 200)->Volumes) EXPECT_DOUBLE_EQ(volume.DY, 0.5);
+  }
+  for (const int32_t c : {100, 200, 300}) {
+    for (const TVol& volume : SeriesOf(toScale->model, c)->Volumes) {
+      EXPECT_NEAR(std::hypot(volume.DX, volume.DY), volume.Length, 1e-9) << c;
+    }
+  }
+  const TVol& source = SeriesOf(drawn->model, 100)->Volumes.front();
+  EXPECT_EQ(source.DY, 0.0);
+  EXPECT_DOUBLE_EQ(source.Length, 2000.0);  // the true length stays, for the model file
+  EXPECT_LE(std::abs(source.DX), 0.5);      // beside a riser 2 m tall
+  EXPECT_GT(std::abs(source.DX) * after.PixelsPerUnit, 12);
+}
+
 TEST(WholePlant, SharedDecks) {
   const struct {
     const char* deck;
@@ -207,6 +247,20 @@ TEST(WholePlant, SharedDecks) {
     EXPECT_TRUE(laid->layout.Unclosed.empty());
     EXPECT_EQ(laid->layout.Crossings, d.crossings);
     CheckPicture(*laid);
+    // Readable in a 1,400 x 900 picture drawn to one scale.
+    const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
+    EXPECT_GE(figures.ShareOfVolumes(), 0.9);
+    EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
+    // A heat structure is never taller or wider than the component it is drawn beside.
+    for (const auto& s : laid->model.Series) {
+      if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
+      ASSERT_NE(s->AttachedTo, nullptr);
+      const TSeries& owner = *s->AttachedTo;
+      EXPECT_LE(s->ExtentMaxY - s->ExtentMinY, owner.ExtentMaxY - owner.ExtentMinY + 1e-9)
+          << s->Name;
+      EXPECT_LE(s->ExtentMaxX - s->ExtentMinX, owner.ExtentMaxX - owner.ExtentMinX + 1e-9)
+          << s->Name;
+    }
   }
 }
 
