@@ -25,6 +25,7 @@ class SilentDialogs final : public telk::TUserDialogs {
   void Message(const QString&, const QString&) override {}
   bool Confirm(const QString&, const QString&) override { return false; }
   int ChooseItem(const QString&, const QString&, const QStringList&) override { return -1; }
+  TAnswer YesNoCancel(const QString&, const QString&) override { return TAnswer::Cancel; }
 };
 
 // The preview page of a main window whose data table holds one history of n points.

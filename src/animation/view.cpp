@@ -66,18 +66,21 @@ void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, in
   t.YOffset = view.Zoom * t.YOffset + view.PanY;
 }
 
-void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,
-                   const std::function<void(const TVolumeOutline&, TPackedColour)>& draw) {
-  for (const auto& series : model.Series) {
-    double cx = series->StartX, cy = series->StartY;
+void ForEachDrawnVolume(const TSchematicModel& model, const TSchematicTransform& transform,
+                        const std::function<void(const TDrawnVolume&)>& visit) {
+  TDrawnVolume drawn;
+  for (size_t s = 0; s < model.Series.size(); ++s) {
+    const TSeries& series = *model.Series[s];
+    double cx = series.StartX, cy = series.StartY;
     TPixel p0 = transform.Pixel(cx, cy);
     int ox = 0, oy = 0;
-    const int shift = series->Shift;
-    for (const TVol& volume : series->Volumes) {
+    const int shift = series.Shift;
+    drawn.Series = s;
+    for (size_t v = 0; v < series.Volumes.size(); ++v) {
+      const TVol& volume = series.Volumes[v];
       cx += volume.DX;
       cy += volume.DY;
       const TPixel p1 = transform.Pixel(cx, cy);
-      const TPackedColour colour = VolumeColour(volume, t, series->ColourScale);
       if (shift != 0) {
         const double ddx = transform.XScale * volume.DX;
         const double ddy = transform.YScale * volume.DY;
@@ -88,11 +91,23 @@ void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& tran
           oy = PixelCoordinate(shift * ddy / length);
         }
       }
-      draw(VolumeOutline(volume.Shape, volume.Size, p0.x + oy, p0.y - ox, p1.x + oy, p1.y - ox),
-           colour);
+      drawn.Volume = v;
+      drawn.From = {p0.x + oy, p0.y - ox};
+      drawn.To = {p1.x + oy, p1.y - ox};
+      drawn.Outline =
+          VolumeOutline(volume.Shape, volume.Size, drawn.From.x, drawn.From.y, drawn.To.x, drawn.To.y);
+      visit(drawn);
       p0 = p1;
     }
   }
+}
+
+void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,
+                   const std::function<void(const TVolumeOutline&, TPackedColour)>& draw) {
+  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
+    const TSeries& series = *model.Series[drawn.Series];
+    draw(drawn.Outline, VolumeColour(series.Volumes[drawn.Volume], t, series.ColourScale));
+  });
 }
 
 void DrawConnectors(const TSchematicModel& model, const TSchematicTransform& transform,

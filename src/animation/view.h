@@ -41,6 +41,18 @@ struct TViewOptions {
 void RecomputeTransform(TSchematicTransform& transform, const TSchematicModel& model, int width,
                         int height, const TViewOptions& view = {});
 
+// Where one volume is drawn: its series and index, its ends in pixels (shifted sideways by
+// the series' shift) and its outline.
+struct TDrawnVolume {
+  size_t Series = 0, Volume = 0;
+  TPixel From, To;
+  TVolumeOutline Outline;
+};
+
+// Every volume of the schematic in drawing order, where the transform puts it.
+void ForEachDrawnVolume(const TSchematicModel& model, const TSchematicTransform& transform,
+                        const std::function<void(const TDrawnVolume&)>& visit);
+
 // Every volume of the schematic at time t, in drawing order: its outline (shifted sideways
 // by the series' shift) and its colour.
 void DrawSchematic(const TSchematicModel& model, const TSchematicTransform& transform, double t,

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kRenderHelp =
     "Использование: telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --time T [-o кадр.png] "
     "[--size ШxВ]\n"
+    "               [--labels] [--proportional]\n"
     "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
     "--step S -o папка/\n"
     "\n"
@@ -35,7 +36,9 @@ constexpr const char* kRenderHelp =
     "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
     "несовпадении говорит предупреждение.\n"
     "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ...\n"
-    "Размер - всего изображения, по умолчанию 959x632.\n";
+    "Размер - всего изображения, по умолчанию 959x632. --labels подписывает номера\n"
+    "компонент (как флажок \"Номера\"), --proportional рисует в одном масштабе по обеим\n"
+    "осям (как флажок \"Пропорции\").\n";
 
 double Number(const std::string& option, const std::string& text) {
   if (auto value = ParseReal(text, '.')) return *value;
@@ -120,7 +123,9 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
                                        {"to", "T2"},
                                        {"step", "S"},
                                        {"o,output", "ФАЙЛ"},
-                                       {"size", "ШxВ"}},
+                                       {"size", "ШxВ"},
+                                       {"labels"},
+                                       {"proportional"}},
                                       kRenderHelp, out, err)) {
     return *code;
   }
@@ -163,8 +168,11 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
     const TAnimationTable& table = data.table;
     const char sep = '.';
     const QSize schematic(width, height - kLegendHeight);
+    TFrameLook look;
+    look.Labels = options.Has("labels");
+    look.View.Proportional = options.Has("proportional");
     if (!sequence) {
-      WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep),
+      WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep, look),
                output.value_or("frame.png"));
       return 0;
     }
@@ -176,7 +184,7 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
     for (double t = first; t <= last + by * 1e-9; t = first + by * number, ++number) {
       char file[32];
       std::snprintf(file, sizeof file, "frame_%05d.png", number);
-      SavePng(RenderFrame(model, table, t, schematic, true, sep),
+      SavePng(RenderFrame(model, table, t, schematic, true, sep, look),
               (std::filesystem::path(*output) / file).string());
     }
     return 0;

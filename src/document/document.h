@@ -43,6 +43,7 @@ struct TDocument {
   std::unique_ptr<TFollowedFill> Follow;
   TSchematicModel Schematic;
   TSchematicTransform Transform;
+  TViewOptions View;  // the schematic's proportions, zoom and pan on the "События" page
   TPlaybackState Playback;
   std::vector<TCurveSet> CurveSets;
   // Other calculations and measurements the preview draws beside the data table.

@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "animation/explore.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -75,8 +76,29 @@ void SavePng(const QImage& image, const std::string& path) {
 
 QColor SchematicBackground() { return QColor(Qt::white); }
 
+namespace {
+
+void PaintLabels(QPainter& painter, const TSchematicModel& model,
+                 const TSchematicTransform& transform) {
+  QFont font = painter.font();
+  font.setPixelSize(LabelPixelSize(model, transform));
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const auto measure = [&](const std::string& text) {
+    const QRect box = metrics.boundingRect(QString::fromStdString(text));
+    return std::pair<int, int>(box.width() + 2, metrics.height());
+  };
+  painter.setPen(QColor(0, 0, 128));
+  for (const TLabel& label : ComponentLabels(model, transform, measure)) {
+    painter.drawText(QRect(label.X, label.Y, label.Width, label.Height), Qt::AlignCenter,
+                     QString::fromStdString(label.Text));
+  }
+}
+
+}  // namespace
+
 void PaintSchematic(QImage& image, const TSchematicModel& model,
-                    const TSchematicTransform& transform, double t) {
+                    const TSchematicTransform& transform, double t, bool labels) {
   QPainter painter(&image);
   painter.setPen(QPen(QColor(160, 160, 160), 1));
   DrawConnectors(model, transform,
@@ -85,6 +107,7 @@ void PaintSchematic(QImage& image, const TSchematicModel& model,
   DrawSchematic(model, transform, t, [&](const TVolumeOutline& outline, TPackedColour colour) {
     PaintVolumeOutline(painter, outline, ToQColor(colour));
   });
+  if (labels) PaintLabels(painter, model, transform);
 }
 
 void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char sep) {
@@ -103,17 +126,17 @@ void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char
 }
 
 QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
-                   QSize schematicSize, bool withLegend, char sep) {
+                   QSize schematicSize, bool withLegend, char sep, const TFrameLook& look) {
   TPlaybackState state;
   if (Play(state, model, table)) {
     state.T = t;
     SearchInterval(state, model, table);
   }
   TSchematicTransform transform;
-  RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height());
+  RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height(), look.View);
   QImage schematic(schematicSize, QImage::Format_RGB32);
   schematic.fill(SchematicBackground());
-  PaintSchematic(schematic, model, transform, t);
+  PaintSchematic(schematic, model, transform, t, look.Labels);
   if (!withLegend) return schematic;
   QImage frame(schematicSize.width(), schematicSize.height() + kLegendHeight, QImage::Format_RGB32);
   frame.fill(Qt::white);

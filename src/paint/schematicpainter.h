@@ -22,9 +22,17 @@ void PaintVolumeOutline(QPainter& painter, const TVolumeOutline& outline, const 
 QImage ScaleStripImage(TColourScale scale, int width, int height);
 QImage ShapeIconImage(TShape shape, int size, const QColor& background);
 
-// Paints every volume of the schematic at time t over what the image holds.
+// How a frame is drawn besides the schematic itself: the view's fit and zoom, and the
+// components' numbers ("Номера").
+struct TFrameLook {
+  TViewOptions View;
+  bool Labels = false;
+};
+
+// Paints every volume of the schematic at time t over what the image holds, with the
+// components' numbers when asked.
 void PaintSchematic(QImage& image, const TSchematicModel& model,
-                    const TSchematicTransform& transform, double t);
+                    const TSchematicTransform& transform, double t, bool labels = false);
 
 // Height of the legend strip.
 inline constexpr int kLegendHeight = 57;
@@ -45,6 +53,7 @@ QColor SchematicBackground();
 // The frame at time t of an animation, prepared from its table as Play and the track bar do:
 // the schematic in an image of the given size, the legend strip above it when asked.
 QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
-                   QSize schematicSize, bool withLegend, char decimalSeparator);
+                   QSize schematicSize, bool withLegend, char decimalSeparator,
+                   const TFrameLook& look = {});
 
 }  // namespace telk

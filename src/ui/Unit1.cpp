@@ -322,6 +322,11 @@ void TForm1::DataTableReplaced() { TabSheet5->DataTableChanged(); }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }
 
+void TForm1::SchematicReplaced() {
+  Document.View.Reset();
+  RepaintSchematic();
+}
+
 void TForm1::LoadModelFile() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
                                              ToQString(Document.Files.ModelFileName));
@@ -337,7 +342,7 @@ void TForm1::LoadModelFile() {
     throw;
   }
   form4_->RefreshSeriesList(-1);
-  RepaintSchematic();
+  SchematicReplaced();
   if (!notes.empty()) {
     QString text;
     for (const std::string& note : notes) text += ToQString(note) + '\n';

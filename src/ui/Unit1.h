@@ -64,6 +64,8 @@ class TForm1 final : public QMainWindow {
   void SaveModelFile();  // writes the model file
   // Shows the schematic as it is now.
   void RepaintSchematic();
+  // A new picture (a whole plant laid out, a model file loaded): drawn fitted again.
+  void SchematicReplaced();
 
   // Shows the animation table anew after it was replaced.
   void ShowAnimationTable();

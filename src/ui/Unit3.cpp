@@ -43,6 +43,12 @@ TForm3::TForm3(TForm1* main)
   BitBtnWholePlant->setToolTip(QStringLiteral("Построить схему всей установки по связям"));
   CheckBoxWithHeat =
       Named<QCheckBox>("CheckBoxWithHeat", QStringLiteral("с теплоструктурами"), this);
+  CheckBoxToScale = Named<QCheckBox>("CheckBoxToScale", QStringLiteral("В масштабе"), this);
+  CheckBoxToScale->setToolTip(
+      QStringLiteral("Горизонтальные длины в истинном масштабе (иначе укорочены, чтобы схема "
+                     "читалась)"));
+  LabelStatus = Named<QLabel>("LabelStatus", QString(), this);
+  LabelStatus->setWordWrap(true);
 
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel(QStringLiteral("к входу"), this), 0, 0);
@@ -56,7 +62,8 @@ TForm3::TForm3(TForm1* main)
   buttons->addWidget(CheckBox3, 0, 2);
   buttons->addWidget(Button11, 1, 0);
   buttons->addWidget(BitBtnWholePlant, 2, 0);
-  buttons->addWidget(CheckBoxWithHeat, 2, 1, 1, 2);
+  buttons->addWidget(CheckBoxWithHeat, 2, 1);
+  buttons->addWidget(CheckBoxToScale, 2, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -67,6 +74,7 @@ TForm3::TForm3(TForm1* main)
   layout->addWidget(Label10);
   layout->addWidget(StringGrid5, 2);
   layout->addLayout(buttons);
+  layout->addWidget(LabelStatus);
 
   StringGrid4->hide();
   StringGrid5->hide();
@@ -197,15 +205,30 @@ void TForm3::BitBtnWholePlantClick() {
     main_->Dialogs().Message(QStringLiteral("Сначала прочтите входной файл RELAP5."), caption);
     return;
   }
+  if (doc_.Schematic.Count() > 0) {
+    // Да: the new plant instead; Нет: beside the present picture.
+    switch (main_->Dialogs().YesNoCancel(QStringLiteral("Заменить текущую схему?"), caption)) {
+      case TUserDialogs::TAnswer::Yes:
+        DeleteAllSeries(doc_.Schematic);
+        break;
+      case TUserDialogs::TAnswer::No:
+        break;
+      case TUserDialogs::TAnswer::Cancel:
+        return;
+    }
+  }
   TForm4* builder = main_->Form4();
-  const TPlantLayout layout = BuildWholePlant(
-      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards, {CheckBoxWithHeat->isChecked(), false},
-      {false, false, builder->ShapeSetting(), builder->SizeSetting()}, LocaleDecimalSeparator());
+  const TPlantLayout layout =
+      BuildWholePlant(doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
+                      {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
+                      {false, false, builder->ShapeSetting(), builder->SizeSetting()},
+                      LocaleDecimalSeparator());
   builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
-  main_->RepaintSchematic();
-  QStringList lines;
-  for (const std::string& line : PlantLayoutReport(layout)) lines.append(ToQString(line));
-  main_->Dialogs().Message(lines.join('\n'), caption);
+  main_->SchematicReplaced();
+  LabelStatus->setText(ToQString(PlantLayoutSummary(layout)));
+  QStringList warnings;
+  for (const std::string& line : PlantLayoutWarnings(layout)) warnings.append(ToQString(line));
+  if (!warnings.isEmpty()) main_->Dialogs().Message(warnings.join('\n'), caption);
 }
 
 void TForm3::ResetTables() {

@@ -46,6 +46,8 @@ class TForm3 final : public TToolWindow {
   QCheckBox* CheckBox3 = nullptr;
   QPushButton* BitBtnWholePlant = nullptr;
   QCheckBox* CheckBoxWithHeat = nullptr;
+  QCheckBox* CheckBoxToScale = nullptr;
+  QLabel* LabelStatus = nullptr;  // what the last whole-plant layout did
 
  private:
   void FollowConnection(QListWidget* list, bool outlet);

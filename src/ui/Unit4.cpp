@@ -223,6 +223,17 @@ void TForm4::RefreshSeriesList(int pick) {
   refreshing_ = false;
 }
 
+void TForm4::PickVolume(int series, int volume) {
+  if (series < 0 || series >= ListBox5->count()) return;
+  refreshing_ = true;  // one ListBox5Click, below
+  ListBox5->setCurrentRow(series, QItemSelectionModel::ClearAndSelect);
+  refreshing_ = false;
+  ListBox5Click();
+  if (volume < 0 || volume >= ComboBox3->count()) return;
+  ComboBox3->setCurrentIndex(volume);
+  ComboBox3Change();
+}
+
 TSeries* TForm4::PickedSeries() const {
   const int row = ListBox5->currentRow();
   if (row < 0 || row >= doc_.Schematic.Count() || !ListBox5->item(row)->isSelected())

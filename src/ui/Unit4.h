@@ -36,6 +36,8 @@ class TForm4 final : public TToolWindow {
   void BitBtn29Click();  // save the model file
   void Button12Click();  // store the vector of the picked volume
 
+  // Picks the series in the list and the volume in its volume list, as the user would.
+  void PickVolume(int series, int volume);
   // Shows the model's series names, picking the given item (-1: none).
   void RefreshSeriesList(int pick);
   int ShapeSetting() const;  // "Вид" 1..3

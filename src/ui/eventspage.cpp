@@ -1,5 +1,6 @@
 #include "ui/eventspage.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,15 +10,18 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "animation/animation.h"
+#include "animation/explore.h"
 #include "animation/view.h"
 #include "paint/schematicpainter.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
+#include "ui/Unit4.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
@@ -27,6 +31,9 @@ namespace telk {
 namespace {
 
 constexpr int kPanelHeight = 81;
+constexpr int kHoverHeight = 18;  // the read-out line under the picture
+// A press that moves farther than this before its release pans; a shorter one clicks.
+constexpr int kDragDistance = 3;
 
 }  // namespace
 
@@ -98,6 +105,18 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main), doc_(main.Document) {
     (*label)->setGeometry(x, 18, 90, 16);
     x += 96;
   }
+  ButtonFit = Named<QPushButton>("ButtonFit", QStringLiteral("Вписать"), Panel2);
+  ButtonFit->setToolTip(QStringLiteral("Вся схема в окне (или двойной щелчок по схеме)"));
+  ButtonFit->setGeometry(x, 6, 70, 26);
+  CheckBoxLabels = Named<QCheckBox>("CheckBoxLabels", QStringLiteral("Номера"), Panel2);
+  CheckBoxLabels->setToolTip(QStringLiteral("Номера компонент у их первых объемов"));
+  CheckBoxLabels->setGeometry(x + 76, 2, 100, 18);
+  CheckBoxProportional =
+      Named<QCheckBox>("CheckBoxProportional", QStringLiteral("Пропорции"), Panel2);
+  CheckBoxProportional->setToolTip(QStringLiteral("Один масштаб по обеим осям"));
+  CheckBoxProportional->setGeometry(x + 76, 20, 100, 18);
+  LabelHover = Named<QLabel>("LabelHover", QString(), this);
+
   TrackBar1 = Named<QSlider>("TrackBar1", Qt::Horizontal, Panel2);
   TrackBar1->setRange(0, 1000);
   TrackBar1->setSingleStep(4);
@@ -119,6 +138,12 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main), doc_(main.Document) {
   connect(saveFrame, &QPushButton::clicked, this, main_.Command([this] { SaveFrame(); }));
   connect(saveFrames, &QPushButton::clicked, this, main_.Command([this] { SaveFrames(); }));
   connect(Timer1, &QTimer::timeout, this, main_.Command([this] { Timer1Timer(); }));
+  connect(ButtonFit, &QPushButton::clicked, this, main_.Command([this] { ButtonFitClick(); }));
+  connect(CheckBoxLabels, &QCheckBox::clicked, this, main_.Command([this] { PaintBox3Paint(); }));
+  connect(CheckBoxProportional, &QCheckBox::clicked, this,
+          main_.Command([this] { CheckBoxProportionalClick(); }));
+  PaintBox3->setMouseTracking(true);
+  PaintBox3->installEventFilter(this);
   connect(TrackBar1, &QSlider::valueChanged, this, [this](int position) {
     main_.RunCommand([this, position] { TrackBar1Change(position); });
   });
@@ -140,7 +165,9 @@ void TEventsPage::Relayout() {
     Panel2->setGeometry(0, h - kPanelHeight, w, kPanelHeight);
     bottom -= kPanelHeight;
   }
+  bottom -= kHoverHeight;
   PaintBox3->setGeometry(0, top, w, std::max(bottom - top, 1));
+  LabelHover->setGeometry(4, std::max(bottom, top + 1), std::max(w - 8, 1), kHoverHeight);
   Panel6->raise();
   Panel2->raise();
   UpdateTrackBarWidth();
@@ -160,7 +187,8 @@ void TEventsPage::Button4Click() {
   TPlaybackState& state = doc_.Playback;
   state.T = 0.0;
   state.S = 0.01;
-  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height());
+  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height(),
+                     doc_.View);
   const TAnimationTable& table = doc_.AnimationTable;
   if (table.DataRows() < 2) return;
   Play(state, doc_.Schematic, table);
@@ -208,9 +236,11 @@ void TEventsPage::ShowFrame(double t) {
     SyncTimer();
   }
   if (!PaintBox3->Frame.isNull()) {
-    PaintSchematic(PaintBox3->Frame, doc_.Schematic, doc_.Transform, t);
+    PaintSchematic(PaintBox3->Frame, doc_.Schematic, doc_.Transform, t,
+                   CheckBoxLabels->isChecked());
     PaintBox3->update();
   }
+  ShowHover();  // the value under a mouse that stays, at the new time
   state.Guard = true;
   TrackBar1->setValue(TrackBarPosition(state));
   state.Guard = false;
@@ -228,7 +258,8 @@ void TEventsPage::TrackBar1Change(int position) {
 void TEventsPage::PaintBox3Paint() {
   // A changed model or fit is drawn anew; only playback frames paint over the last one.
   PaintBox3->ClearFrame();
-  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height());
+  RecomputeTransform(doc_.Transform, doc_.Schematic, PaintBox3->width(), PaintBox3->height(),
+                     doc_.View);
   if (Panel6Dock == Dock::Floating) {  // a floating legend is as wide as its entries
     Panel6->resize(static_cast<int>(LegendEntries(doc_.Schematic).size()) * 150 + 20,
                    Panel6->height());
@@ -238,6 +269,7 @@ void TEventsPage::PaintBox3Paint() {
 }
 
 bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PaintBox3 && PictureEvent(event)) return true;
   QWidget* panel = watched == Panel2 ? Panel2 : watched == PaintBox7 ? Panel6 : nullptr;
   if (panel == nullptr) return QWidget::eventFilter(watched, event);
   const auto type = event->type();
@@ -283,6 +315,110 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool TEventsPage::PictureEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (pressOnPicture_ && !panning_ &&
+          (at - *pressOnPicture_).manhattanLength() > kDragDistance) {
+        panning_ = true;
+      }
+      if (panning_) {
+        main_.RunCommand([this, at] { PanBy(at - *pressOnPicture_); });
+        pressOnPicture_ = at;
+      }
+      main_.RunCommand([this, at] { HoverAt(at); });
+      return false;
+    }
+    case QEvent::Leave:
+      HoverLeft();
+      return false;
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      pressOnPicture_ = mouse->position().toPoint();
+      panning_ = false;
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton || !pressOnPicture_) return false;
+      const bool clicked = !panning_;
+      pressOnPicture_.reset();
+      panning_ = false;
+      const QPoint at = mouse->position().toPoint();
+      if (clicked) main_.RunCommand([this, at] { ClickAt(at); });
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      main_.RunCommand([this] { ButtonFitClick(); });
+      return true;
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      // One notch (120) zooms by a fifth.
+      const double factor = std::pow(1.2, wheel->angleDelta().y() / 120.0);
+      const QPoint at = wheel->position().toPoint();
+      if (factor != 1.0) main_.RunCommand([this, at, factor] { ZoomAt(at, factor); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TEventsPage::HoverAt(QPoint pixel) {
+  hover_ = pixel;
+  ShowHover();
+}
+
+void TEventsPage::HoverLeft() {
+  hover_.reset();
+  ShowHover();
+}
+
+void TEventsPage::ShowHover() {
+  QString text;
+  if (hover_) {
+    if (const auto at = VolumeAt(doc_.Schematic, doc_.Transform, hover_->x(), hover_->y())) {
+      const TSeries& series = *doc_.Schematic.Series[at->Series];
+      text = ToQString(VolumeReadout(series, series.Volumes[at->Volume], doc_.Playback.T,
+                                     doc_.Playback.Prepared, LocaleDecimalSeparator()));
+    }
+  }
+  if (LabelHover->text() != text) {
+    LabelHover->setText(text);
+    PaintBox3->setToolTip(text);
+  }
+}
+
+void TEventsPage::ClickAt(QPoint pixel) {
+  const auto at = VolumeAt(doc_.Schematic, doc_.Transform, pixel.x(), pixel.y());
+  if (!at) return;
+  main_.Form4()->PickVolume(static_cast<int>(at->Series), static_cast<int>(at->Volume));
+}
+
+void TEventsPage::ZoomAt(QPoint pixel, double factor) {
+  doc_.View.ZoomAbout(factor, pixel.x(), pixel.y());
+  PaintBox3Paint();
+}
+
+void TEventsPage::PanBy(QPoint delta) {
+  doc_.View.PanBy(delta.x(), delta.y());
+  PaintBox3Paint();
+}
+
+void TEventsPage::ButtonFitClick() {
+  doc_.View.Reset();
+  PaintBox3Paint();
+}
+
+void TEventsPage::CheckBoxProportionalClick() {
+  doc_.View.Proportional = CheckBoxProportional->isChecked();
+  doc_.View.Reset();
+  PaintBox3Paint();
+}
+
 void TEventsPage::SaveFrame() {
   const QString path =
       main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
@@ -324,7 +460,9 @@ void TEventsPage::SaveFrames() {
     }
   }
   for (const auto& [t, file] : frames) {
-    SavePng(RenderFrame(doc_.Schematic, table, t, PaintBox3->size(), true, sep), ToStdString(file));
+    SavePng(RenderFrame(doc_.Schematic, table, t, PaintBox3->size(), true, sep,
+                        {doc_.View, CheckBoxLabels->isChecked()}),
+            ToStdString(file));
   }
   // The frames drew with lines of their own times: give the volumes the current ones back.
   const TPlaybackState& state = doc_.Playback;

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -65,6 +67,15 @@ class TEventsPage final : public QWidget {
   void SaveFrame();   // the current frame as PNG
   void SaveFrames();  // the frames from the first to the last time, one per step, as PNGs
 
+  // Exploring the picture with the mouse, at pixels of the paint box.
+  void HoverAt(QPoint pixel);  // the read-out of the volume under the mouse
+  void HoverLeft();
+  void ClickAt(QPoint pixel);  // picks the volume's series and volume in the builder
+  void ZoomAt(QPoint pixel, double factor);
+  void PanBy(QPoint delta);
+  void ButtonFitClick();  // back to the fit ("Вписать", a double-click)
+  void CheckBoxProportionalClick();
+
   QWidget* Panel6 = nullptr;
   TLegendView* PaintBox7 = nullptr;
   TSchematicView* PaintBox3 = nullptr;
@@ -79,6 +90,10 @@ class TEventsPage final : public QWidget {
   QLabel* Label1 = nullptr;
   QLabel* Label4 = nullptr;
   QLabel* Label6 = nullptr;
+  QLabel* LabelHover = nullptr;  // the volume under the mouse
+  QPushButton* ButtonFit = nullptr;
+  QCheckBox* CheckBoxLabels = nullptr;
+  QCheckBox* CheckBoxProportional = nullptr;
   QTimer* Timer1 = nullptr;
 
   enum class Dock { Top, Bottom, Floating };
@@ -100,6 +115,13 @@ class TEventsPage final : public QWidget {
   QString framesFile_;  // the first frame of the sequence saved last in this run
   bool dragging_ = false;
   QPoint pressPoint_;
+  // The mouse on the picture: where it is (for the read-out during playback), where the left
+  // button went down, and whether it has moved far enough since to pan.
+  std::optional<QPoint> hover_;
+  std::optional<QPoint> pressOnPicture_;
+  bool panning_ = false;
+  bool PictureEvent(QEvent* event);
+  void ShowHover();
 };
 
 }  // namespace telk

@@ -34,4 +34,18 @@ int TQtDialogs::ChooseItem(const QString& title, const QString& text, const QStr
   return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
+TUserDialogs::TAnswer TQtDialogs::YesNoCancel(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::Question, caption, text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TAnswer::Yes;
+    case QMessageBox::No:
+      return TAnswer::No;
+    default:
+      return TAnswer::Cancel;
+  }
+}
+
 }  // namespace telk

@@ -26,6 +26,10 @@ class TUserDialogs {
 
   // One of the items, picked from a list: its index, or -1 when the user cancelled.
   virtual int ChooseItem(const QString& title, const QString& text, const QStringList& items) = 0;
+
+  // A question with Да, Нет and Отмена.
+  enum class TAnswer { Yes, No, Cancel };
+  virtual TAnswer YesNoCancel(const QString& text, const QString& caption) = 0;
 };
 
 // Qt's own dialogs, parented to the given window. They set no filter and no default
@@ -40,6 +44,7 @@ class TQtDialogs final : public TUserDialogs {
   void Message(const QString& text, const QString& caption) override;
   bool Confirm(const QString& text, const QString& caption) override;
   int ChooseItem(const QString& title, const QString& text, const QStringList& items) override;
+  TAnswer YesNoCancel(const QString& text, const QString& caption) override;
 
  private:
   QWidget* parent_;

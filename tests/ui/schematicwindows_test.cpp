@@ -60,10 +60,11 @@ class SchematicWindowsTest : public QObject {
     TForm4* form4 = form1_->Form4();
     test::Click(form3->CheckBoxWithHeat);
     test::Click(form3->BitBtnWholePlant);
-    QCOMPARE(dialogs_.Messages().back().title, QStringLiteral("Вся схема"));
-    QCOMPARE(dialogs_.Messages().back().text,
+    // The counts in the window's status line; no box to click away.
+    QCOMPARE(form3->LabelStatus->text(),
              QStringLiteral("Компонент: 2, теплоструктур: 1, соединительных линий: 0, "
                             "пересечений: 0."));
+    QVERIFY(dialogs_.Messages().empty());
     QCOMPARE(Items(form4->ListBox5), (QStringList{"p1  (100)", "p2  (200)", "11001"}));
     // Junction 150 joins the outlet of p1 to the inlet of p2: the ends touch.
     const auto& series = form1_->Document.Schematic.Series;
@@ -73,6 +74,42 @@ class SchematicWindowsTest : public QObject {
     QCOMPARE(series[2]->AttachedTo, series[0].get());
     test::Click(form4->BitBtn15);
     QCOMPARE(form4->ListBox5->count(), 0);
+  }
+
+  // A second "Вся схема" asks first: Да replaces the picture, Нет puts the new plant beside
+  // it, Отмена leaves it; warnings still come as a message.
+  void wholePlantAgainReplacesOrGoesBeside() {
+    TForm3* form3 = form1_->Form3();
+    TForm4* form4 = form1_->Form4();
+    const auto& series = form1_->Document.Schematic.Series;
+    test::Click(form3->BitBtnWholePlant);
+    QCOMPARE(series.size(), size_t(2));
+    const double right = std::max(series[0]->StartX + series[0]->ExtentMaxX,
+                                  series[1]->StartX + series[1]->ExtentMaxX);
+
+    test::Click(form3->BitBtnWholePlant);  // no answer: Отмена
+    QCOMPARE(dialogs_.asked.back().kind, QStringLiteral("yesnocancel"));
+    QCOMPARE(dialogs_.asked.back().text, QStringLiteral("Заменить текущую схему?"));
+    QCOMPARE(series.size(), size_t(2));
+
+    dialogs_.yesNoCancelAnswers = {TUserDialogs::TAnswer::No};
+    test::Click(form3->BitBtnWholePlant);
+    QCOMPARE(series.size(), size_t(4));
+    QCOMPARE(form4->ListBox5->count(), 4);
+    for (size_t i = 2; i < 4; ++i) QVERIFY(series[i]->StartX + series[i]->ExtentMinX > right);
+
+    dialogs_.yesNoCancelAnswers = {TUserDialogs::TAnswer::Yes};
+    test::Click(form3->BitBtnWholePlant);
+    QCOMPARE(series.size(), size_t(2));
+    QCOMPARE(test::Items(form4->ListBox5), (QStringList{"p1  (100)", "p2  (200)"}));
+    QCOMPARE(series[0]->StartX, 0.0);
+    QCOMPARE(dialogs_.Messages().size(), size_t(0));
+
+    // To scale: p2's volumes as long as the deck says (2 m, rising 1 m).
+    dialogs_.yesNoCancelAnswers = {TUserDialogs::TAnswer::Yes};
+    test::Click(form3->CheckBoxToScale);
+    test::Click(form3->BitBtnWholePlant);
+    QCOMPARE(std::abs(series[1]->Volumes[0].DX), std::sqrt(3.0));
   }
 
   void walkBuildArrangeSaveAndRequest() {

@@ -12,7 +12,7 @@ namespace telk::test {
 class TScriptedDialogs final : public TUserDialogs {
  public:
   struct Asked {
-    QString kind;  // "open", "save", "message", "confirm", "choose"
+    QString kind;  // "open", "save", "message", "confirm", "choose", "yesnocancel"
     QString title;
     QString text;  // proposed file or message text
   };
@@ -20,6 +20,7 @@ class TScriptedDialogs final : public TUserDialogs {
   std::deque<QString> fileAnswers;  // empty text: the user cancels
   std::deque<bool> confirmAnswers;
   std::deque<int> choiceAnswers;  // none left: the user cancels
+  std::deque<TAnswer> yesNoCancelAnswers;  // none left: the user cancels
   std::vector<Asked> asked;
 
   QString OpenFileName(const QString& title, const QString& proposed) override {
@@ -46,6 +47,14 @@ class TScriptedDialogs final : public TUserDialogs {
     if (choiceAnswers.empty()) return -1;
     const int answer = choiceAnswers.front();
     choiceAnswers.pop_front();
+    return answer;
+  }
+
+  TAnswer YesNoCancel(const QString& text, const QString& caption) override {
+    asked.push_back({"yesnocancel", caption, text});
+    if (yesNoCancelAnswers.empty()) return TAnswer::Cancel;
+    const TAnswer answer = yesNoCancelAnswers.front();
+    yesNoCancelAnswers.pop_front();
     return answer;
   }
 

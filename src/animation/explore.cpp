@@ -1,0 +1,107 @@
+#include "animation/explore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/numbertext.h"
+
+namespace telk {
+namespace {
+
+// The distance from (x, y) to the segment a-b, in pixels.
+double DistanceToSegment(double x, double y, TPixel a, TPixel b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+struct TRect {
+  int x, y, w, h;
+  bool Overlaps(const TRect& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+}  // namespace
+
+std::optional<TVolumeIndex> VolumeAt(const TSchematicModel& model,
+                                     const TSchematicTransform& transform, int x, int y) {
+  std::optional<TVolumeIndex> found;
+  double nearest = INFINITY;
+  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
+    const TVol& volume = model.Series[drawn.Series]->Volumes[drawn.Volume];
+    const double reach = std::max(std::abs(volume.Size), 3) + 1;
+    // A cheap look at the box first: most volumes are far from the mouse.
+    if (x < std::min(drawn.From.x, drawn.To.x) - reach ||
+        x > std::max(drawn.From.x, drawn.To.x) + reach ||
+        y < std::min(drawn.From.y, drawn.To.y) - reach ||
+        y > std::max(drawn.From.y, drawn.To.y) + reach) {
+      return;
+    }
+    const double distance = DistanceToSegment(x, y, drawn.From, drawn.To);
+    if (distance <= reach && distance <= nearest) {
+      nearest = distance;
+      found = TVolumeIndex{drawn.Series, drawn.Volume};
+    }
+  });
+  return found;
+}
+
+std::string VolumeReadout(const TSeries& series, const TVol& volume, double t, bool withData,
+                          char sep) {
+  const std::string value =
+      withData ? FormatReal(volume.ValueIntercept + volume.ValueSlope * t, sep) : "—";
+  return series.Name + " · объём " + std::to_string(volume.VolumeNumber) + " · " +
+         series.Parameter + " = " + value + " (" + FormatReal(series.RangeMin, sep) + " … " +
+         FormatReal(series.RangeMax, sep) + ")";
+}
+
+std::vector<TLabel> ComponentLabels(
+    const TSchematicModel& model, const TSchematicTransform& transform,
+    const std::function<std::pair<int, int>(const std::string&)>& measure) {
+  std::vector<TLabel> labels;
+  std::vector<TRect> placed;
+  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
+    const TSeries& series = *model.Series[drawn.Series];
+    if (drawn.Volume != 0 || series.SourceKind != TSourceKind::HydrodynamicVolumes) return;
+    TLabel label;
+    label.Text = std::to_string(series.ComponentNumber);
+    std::tie(label.Width, label.Height) = measure(label.Text);
+    const int cx = (drawn.From.x + drawn.To.x) / 2, cy = (drawn.From.y + drawn.To.y) / 2;
+    const int gap = std::max(series.Volumes.front().Size, 0) + 3;
+    const TRect places[] = {
+        {cx + gap, cy - label.Height / 2, label.Width, label.Height},
+        {cx - gap - label.Width, cy - label.Height / 2, label.Width, label.Height},
+        {cx - label.Width / 2, cy - gap - label.Height, label.Width, label.Height},
+        {cx - label.Width / 2, cy + gap, label.Width, label.Height},
+    };
+    const TRect* chosen = &places[0];
+    for (const TRect& place : places) {
+      if (std::none_of(placed.begin(), placed.end(),
+                       [&](const TRect& other) { return place.Overlaps(other); })) {
+        chosen = &place;
+        break;
+      }
+    }
+    placed.push_back(*chosen);
+    label.X = chosen->x;
+    label.Y = chosen->y;
+    labels.push_back(std::move(label));
+  });
+  return labels;
+}
+
+int LabelPixelSize(const TSchematicModel& model, const TSchematicTransform& transform) {
+  std::vector<double> lengths;
+  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
+    lengths.push_back(std::hypot(drawn.To.x - drawn.From.x, drawn.To.y - drawn.From.y));
+  });
+  if (lengths.empty()) return 10;
+  const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end());
+  return std::clamp(static_cast<int>(std::lround(*middle * 0.6)), 7, 12);
+}
+
+}  // namespace telk
