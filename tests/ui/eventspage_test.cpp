@@ -1,4 +1,9 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -7,7 +12,10 @@
 #include <QTimer>
 
 #include "paint/schematicpainter.h"
+#include "shell/numbertext.h"
+#include "ui/qtbridge.h"
 #include "ui/Unit1.h"
+#include "ui/Unit4.h"
 #include "ui/eventspage.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
@@ -143,6 +151,103 @@ class EventsPageTest : public QObject {
     dialogs_.confirmAnswers = {true};
     test::Click(save);
     QVERIFY(test::ReadBytes(program_.dir->path() / "run_00003.png").starts_with("\x89PNG"));
+  }
+
+  // The mouse on the picture: read-out, click, wheel, drag, double-click; labels and
+  // proportions.
+  void exploreThePicture() {
+    Prepare({0, 1, 2});
+    TDocument& doc = form1_->Document;
+    for (const auto& series : doc.Schematic.Series) {
+      series->SourceKind = TSourceKind::HydrodynamicVolumes;
+      series->ComponentNumber = 555;
+      for (size_t v = 0; v < series->Volumes.size(); ++v) {
+        series->Volumes[v].VolumeNumber = static_cast<int32_t>(v) + 1;
+      }
+    }
+    form1_->Form4()->RefreshSeriesList(-1);
+    form1_->RepaintSchematic();
+    TSchematicView* box = page_->PaintBox3;
+    // The middle of a volume of series `s`, in pixels of the paint box.
+    const auto middle = [&](size_t s, size_t v) {
+      double x1, y1, x2, y2;
+      PointOf({doc.Schematic.Series[s].get(), static_cast<int32_t>(v), TSeriesPoint::TAt::Start},
+              x1, y1);
+      PointOf({doc.Schematic.Series[s].get(), static_cast<int32_t>(v), TSeriesPoint::TAt::End},
+              x2, y2);
+      const TPixel p = doc.Transform.Pixel((x1 + x2) / 2, (y1 + y2) / 2);
+      return QPoint(p.x, p.y);
+    };
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+      QMouseEvent event(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(box, &event);
+    };
+
+    // Before Play the read-out has no value; after, the value at the current time follows.
+    mouse(QEvent::MouseMove, middle(0, 1), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(page_->LabelHover->text(), QStringLiteral("s2 · объём 2 · voidg = — (0 … 1)"));
+    QCOMPARE(box->toolTip(), page_->LabelHover->text());
+    test::Click(page_->Button4);
+    page_->ShowFrame(1.5);
+    const TVol& hovered = doc.Schematic.Series[0]->Volumes[1];
+    QCOMPARE(page_->LabelHover->text(),
+             QStringLiteral("s2 · объём 2 · voidg = ") +
+                 ToQString(FormatReal(hovered.ValueIntercept + hovered.ValueSlope * 1.5, '.')) +
+                 QStringLiteral(" (0 … 1)"));
+    QVERIFY(!page_->LabelHover->text().contains(QStringLiteral("—")));
+    mouse(QEvent::MouseMove, QPoint(box->width() / 2, 3), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(page_->LabelHover->text(), QString());  // empty space
+
+    // A click picks the series and the volume in the builder.
+    const QPoint onS1 = middle(1, 0);
+    mouse(QEvent::MouseButtonPress, onS1, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onS1, Qt::LeftButton, Qt::NoButton);
+    TForm4* builder = form1_->Form4();
+    QCOMPARE(builder->ListBox5->currentRow(), 1);
+    QCOMPARE(builder->Edit11->text(), QStringLiteral("s1"));
+    QCOMPARE(builder->ComboBox3->currentIndex(), 0);
+
+    // The wheel zooms about the mouse: the point under it stays.
+    const TSchematicTransform fitted = doc.Transform;
+    const QPoint at = middle(0, 0);
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(doc.Transform.XScale, fitted.XScale * 1.44);
+    const double modelX = (at.x() - fitted.XOffset) / fitted.XScale;
+    QVERIFY(std::abs(doc.Transform.XScale * modelX + doc.Transform.XOffset - at.x()) < 1e-6);
+    // A drag pans; a double-click fits again.
+    const double offset = doc.Transform.XOffset;
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(doc.Transform.XOffset, offset + 40);
+    QCOMPARE(builder->ListBox5->currentRow(), 1);  // a drag is no click
+    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(doc.Transform.XScale, fitted.XScale);
+    QCOMPARE(doc.Transform.XOffset, fitted.XOffset);
+    QApplication::sendEvent(box, &wheel);
+    test::Click(page_->ButtonFit);
+    QCOMPARE(doc.Transform.XScale, fitted.XScale);
+
+    // "Номера": the component's number in dark blue beside its first volume.
+    const auto labelled = [&] {
+      const QImage& frame = box->Frame;
+      for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+          if (frame.pixelColor(x, y) == QColor(0, 0, 128)) return true;
+        }
+      }
+      return false;
+    };
+    QVERIFY(!labelled());
+    test::Click(page_->CheckBoxLabels);
+    QVERIFY(labelled());
+    // "Пропорции": one scale for both axes.
+    QVERIFY(doc.Transform.XScale != -doc.Transform.YScale);
+    test::Click(page_->CheckBoxProportional);
+    QCOMPARE(doc.Transform.XScale, -doc.Transform.YScale);
   }
 
   void panelsDock() {
