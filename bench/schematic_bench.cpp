@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <numeric>
 #include <random>
 
 #include <algorithm>
 #include "animation/animation.h"
+#include "animation/explore.h"
 #include "animation/view.h"
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
@@ -187,6 +189,29 @@ void LayOutWholePlant(benchmark::State& state) {
   }
 }
 BENCHMARK(LayOutWholePlant)->Unit(benchmark::kMillisecond);
+
+// The read-out under the mouse on that plant with heat structures, in a 1,400 x 900 paint
+// box: finding the volume under a pixel, for pixels all over the picture.
+void VolumeUnderTheMouse(benchmark::State& state) {
+  if (!std::filesystem::exists(LargestDeck())) return state.SkipWithError("no shared deck");
+  const telk::TDeck deck = telk::ParseDeck(telk::ReadTextFile(LargestDeck()));
+  const telk::TDeckCards cards(deck.Model.DeckText);
+  telk::TSchematicModel model;
+  telk::BuildWholePlant(model, deck.Model, cards, {true, false}, {false, false, 2, 5}, '.');
+  telk::TSchematicTransform transform;
+  telk::RecomputeTransform(transform, model, 1400, 900);
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> x(0, 1399), y(0, 899);
+  int64_t found = 0;
+  for (auto _ : state) {
+    found += telk::VolumeAt(model, transform, x(random), y(random)).has_value() ? 1 : 0;
+  }
+  state.counters["volumes"] = static_cast<double>(
+      std::accumulate(model.Series.begin(), model.Series.end(), size_t{0},
+                      [](size_t n, const auto& s) { return n + s->Volumes.size(); }));
+  state.counters["hit"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(VolumeUnderTheMouse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -59,8 +59,20 @@ std::string VolumeReadout(const TSeries& series, const TVol& volume, double t, b
 }
 
 std::vector<TLabel> ComponentLabels(
-    const TSchematicModel& model, const TSchematicTransform& transform,
+    const TSchematicModel& model, const TSchematicTransform& transform, int width, int height,
     const std::function<std::pair<int, int>(const std::string&)>& measure) {
+  std::vector<TRect> volumes;
+  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
+    const int reach = std::max(model.Series[drawn.Series]->Volumes[drawn.Volume].Size, 0);
+    const int x = std::min(drawn.From.x, drawn.To.x) - reach;
+    const int y = std::min(drawn.From.y, drawn.To.y) - reach;
+    volumes.push_back({x, y, std::abs(drawn.To.x - drawn.From.x) + 2 * reach + 1,
+                       std::abs(drawn.To.y - drawn.From.y) + 2 * reach + 1});
+  });
+  const auto overlaps = [](const TRect& place, const std::vector<TRect>& others) {
+    return std::count_if(others.begin(), others.end(),
+                         [&](const TRect& other) { return place.Overlaps(other); });
+  };
   std::vector<TLabel> labels;
   std::vector<TRect> placed;
   ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
@@ -77,12 +89,16 @@ std::vector<TLabel> ComponentLabels(
         {cx - label.Width / 2, cy - gap - label.Height, label.Width, label.Height},
         {cx - label.Width / 2, cy + gap, label.Width, label.Height},
     };
-    const TRect* chosen = &places[0];
+    const TRect* chosen = nullptr;
+    int64_t best = 0;
     for (const TRect& place : places) {
-      if (std::none_of(placed.begin(), placed.end(),
-                       [&](const TRect& other) { return place.Overlaps(other); })) {
+      const bool inside =
+          place.x >= 0 && place.y >= 0 && place.x + place.w <= width && place.y + place.h <= height;
+      const int64_t cost =
+          (inside ? 0 : 1'000'000) + 1000 * overlaps(place, placed) + overlaps(place, volumes);
+      if (chosen == nullptr || cost < best) {
         chosen = &place;
-        break;
+        best = cost;
       }
     }
     placed.push_back(*chosen);
@@ -101,7 +117,7 @@ int LabelPixelSize(const TSchematicModel& model, const TSchematicTransform& tran
   if (lengths.empty()) return 10;
   const auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
   std::nth_element(lengths.begin(), middle, lengths.end());
-  return std::clamp(static_cast<int>(std::lround(*middle * 0.6)), 7, 12);
+  return std::clamp(static_cast<int>(std::lround(*middle * 0.8)), 8, 12);
 }
 
 }  // namespace telk

@@ -35,14 +35,15 @@ struct TLabel {
 };
 
 // The numbers of the hydrodynamic series' components, each beside its first volume: right,
-// left, above or below it, the first place that overlaps no label placed before it (the
-// first place when every one does). `measure` gives a text's width and height in pixels.
+// left, above or below it, whichever place overlaps fewest labels placed before it, then
+// fewest volumes, and stays inside the picture of width x height pixels; the first of equal
+// places. `measure` gives a text's width and height in pixels.
 std::vector<TLabel> ComponentLabels(
-    const TSchematicModel& model, const TSchematicTransform& transform,
+    const TSchematicModel& model, const TSchematicTransform& transform, int width, int height,
     const std::function<std::pair<int, int>(const std::string&)>& measure);
 
 // A font's pixel size for the labels: what fits beside the volumes as they are drawn now
-// (from their median length on the screen), 7 to 12 pixels.
+// (from their median length on the screen), 8 to 12 pixels.
 int LabelPixelSize(const TSchematicModel& model, const TSchematicTransform& transform);
 
 }  // namespace telk

@@ -33,7 +33,10 @@ void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, in
     t.MaxX = std::max(t.MaxX, s->StartX + s->ExtentMaxX);
     t.MinY = std::min(t.MinY, s->StartY + s->ExtentMinY);
     t.MaxY = std::max(t.MaxY, s->StartY + s->ExtentMaxY);
-    largest = std::max(largest, s->MaxVolumeSize);
+    // A series drawn shifted sideways (a heat structure beside its component) reaches
+    // farther: it stays inside the picture too.
+    const int64_t reach = int64_t{s->MaxVolumeSize} + std::abs(int64_t{s->Shift});
+    largest = static_cast<int>(std::min<int64_t>(std::max<int64_t>(largest, reach), 1 << 20));
   }
   largest = std::min(largest, 1 << 20);  // a damaged model file's size word stays in range
   t.Left = t.Top = largest + 5;
@@ -94,8 +97,8 @@ void ForEachDrawnVolume(const TSchematicModel& model, const TSchematicTransform&
       drawn.Volume = v;
       drawn.From = {p0.x + oy, p0.y - ox};
       drawn.To = {p1.x + oy, p1.y - ox};
-      drawn.Outline =
-          VolumeOutline(volume.Shape, volume.Size, drawn.From.x, drawn.From.y, drawn.To.x, drawn.To.y);
+      drawn.Outline = VolumeOutline(volume.Shape, volume.Size, drawn.From.x, drawn.From.y,
+                                    drawn.To.x, drawn.To.y);
       visit(drawn);
       p0 = p1;
     }

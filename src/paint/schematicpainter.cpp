@@ -89,7 +89,11 @@ void PaintLabels(QPainter& painter, const TSchematicModel& model,
     return std::pair<int, int>(box.width() + 2, metrics.height());
   };
   painter.setPen(QColor(0, 0, 128));
-  for (const TLabel& label : ComponentLabels(model, transform, measure)) {
+  const QSize size = painter.device() != nullptr
+                         ? QSize(painter.device()->width(), painter.device()->height())
+                         : QSize();
+  for (const TLabel& label :
+       ComponentLabels(model, transform, size.width(), size.height(), measure)) {
     painter.drawText(QRect(label.X, label.Y, label.Width, label.Height), Qt::AlignCenter,
                      QString::fromStdString(label.Text));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "schematic/segments.h"
@@ -18,7 +19,8 @@ TPictureFigures MeasurePicture(const TSchematicModel& model, int width, int heig
   for (const auto& s : model.Series) {
     box.Add(s->StartX + s->ExtentMinX, s->StartY + s->ExtentMinY);
     box.Add(s->StartX + s->ExtentMaxX, s->StartY + s->ExtentMaxY);
-    largest = std::clamp(s->MaxVolumeSize, largest, 1 << 20);
+    const int64_t reach = int64_t{s->MaxVolumeSize} + std::abs(int64_t{s->Shift});
+    largest = static_cast<int>(std::min<int64_t>(std::max<int64_t>(largest, reach), 1 << 20));
   }
   const double margin = 2.0 * (largest + 5);
   const double xScale = box.maxX > box.minX ? (width - margin) / (box.maxX - box.minX) : INFINITY;

@@ -18,7 +18,7 @@ constexpr double kSameHeight = 1e-3;
 // The shape of a screen's picture (1,400 x 900 less margins) and how many times the drawn
 // lengths are chosen again to fit it.
 constexpr double kPictureRatio = 1.5;
-constexpr int kRounds = 6;
+constexpr int kRounds = 8;
 
 // Right of every series already in the model: where a new plant may start.
 double RightOfPicture(const TSchematicModel& model) {
@@ -163,15 +163,29 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
   } else {
     // Shorter horizontal runs, round by round, while the plant is much wider than a
     // screen's picture of it: then its one scale is set by the width and the heights
-    // shrink with it.
+    // shrink with it. The search does not make the width fall evenly with the runs, so the
+    // narrowest round is kept.
     const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
-    TDrawnLengths sizes;
+    TDrawnLengths sizes, narrowest;
+    double best = INFINITY;
     for (int round = 0;; ++round) {
       RestoreShapes(series, shapes);
       ChooseDrawnLengths(series, components, sizes);
       LayOut(graph, series, components.Junctions, left);
       const double ratio = WidthOverHeight(graph);
-      if (ratio <= kPictureRatio || round == kRounds || sizes.Threshold < sizes.Least) break;
+      if (ratio < best) {
+        best = ratio;
+        narrowest = sizes;
+      }
+      if (ratio <= kPictureRatio) break;
+      if (round == kRounds || sizes.Threshold < sizes.Least) {
+        if (narrowest.Threshold != sizes.Threshold) {
+          RestoreShapes(series, shapes);
+          ChooseDrawnLengths(series, components, narrowest);
+          LayOut(graph, series, components.Junctions, left);
+        }
+        break;
+      }
       sizes.Threshold *= std::max(0.25, kPictureRatio / ratio);
     }
   }
