@@ -49,6 +49,8 @@ TForm3::TForm3(TForm1* main)
                      "читалась)"));
   LabelStatus = Named<QLabel>("LabelStatus", QString(), this);
   LabelStatus->setWordWrap(true);
+  // The counts take two lines in the window's width.
+  LabelStatus->setMinimumHeight(LabelStatus->fontMetrics().lineSpacing() * 2 + 2);
 
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel(QStringLiteral("к входу"), this), 0, 0);
