@@ -75,7 +75,7 @@ TValueColumns& TDataTable::OwnValues() {
 }
 
 void TDataTable::AppendRow(float time, std::span<const float> values) {
-  TValueColumns& columns = AppendableValues();
+  TValueColumns& columns = GrowableValues();
   if (columns_ == 0 && dataRows_ == 0) {
     columns_ = values.size() + 1;
     for (auto& row : header_) row.resize(columns_);
@@ -85,7 +85,7 @@ void TDataTable::AppendRow(float time, std::span<const float> values) {
   ++dataRows_;
 }
 
-TValueColumns& TDataTable::AppendableValues() {
+TValueColumns& TDataTable::GrowableValues() {
   if (values_ && values_->Rows() == dataRows_ && values_->Columns() == columns_) return *values_;
   return OwnValues();
 }
@@ -98,13 +98,13 @@ bool TDataTable::TakeNewRows(const TDataTable& source) {
 
 void TDataTable::AppendRows(std::span<const float> rows) {
   if (columns_ == 0 || rows.empty()) return;
-  TValueColumns& columns = AppendableValues();
+  TValueColumns& columns = GrowableValues();
   if (columns.Rows() != dataRows_) return;
   columns.AppendRows(rows);
   dataRows_ = columns.Rows();
 }
 
-void TDataTable::Reserve(size_t dataRows) { OwnValues().Reserve(dataRows); }
+void TDataTable::Reserve(size_t dataRows) { GrowableValues().Reserve(dataRows); }
 
 const std::string* TDataTable::EditedText(size_t column, size_t dataRow) const {
   if (edits_.empty()) return nullptr;

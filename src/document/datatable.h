@@ -16,8 +16,14 @@ namespace telk {
 
 // The data table and the animation table: header rows of texts (names and codes), then
 // rows of single-precision values kept as numbers. A cell shows the program's number text
-// of its value; a cell the user edited keeps the user's text instead. Copies and transfers
-// share the values; the first change to shared values copies them.
+// of its value; a cell the user edited keeps the user's text instead.
+//
+// Copies and transfers share the values, by one rule: rows are only ever added at the end of
+// a block of values and never changed (an edit is kept beside them), so each table that
+// shares a block sees its own first DataRows() rows of it. The table whose rows reach the
+// block's end adds rows and room to the block itself, and its sharers may take the new rows
+// (TakeNewRows); a table behind the end (a sharer added rows it does not see) first makes
+// its rows a block of its own.
 class TDataTable final : public TCellTable {
  public:
   // An empty table: no rows, no columns.
@@ -45,7 +51,8 @@ class TDataTable final : public TCellTable {
   // Appends rows given one after another, each as wide as the table (the time first):
   // much quicker than row by row for a wide table, whose columns lie far apart.
   void AppendRows(std::span<const float> rows);
-  // Room for so many data rows, so that a long fill does not copy its columns as it grows.
+  // Room for so many data rows, so that a long fill does not copy its columns as it grows
+  // (in the shared block, as for rows added).
   void Reserve(size_t dataRows);
   // Takes the rows that `source`, which shares its values, has gained since (the animation
   // table following a growing data table); false when there are none or it shares nothing.
@@ -72,10 +79,10 @@ class TDataTable final : public TCellTable {
   TDataTable DataRowsOnly() const;
 
  private:
+  // A block of the table's own, its rows copied from a shared one.
   TValueColumns& OwnValues();
-  // The values, to append to: shared ones too while no other table has appended to them
-  // (a table that shares them sees only its own rows).
-  TValueColumns& AppendableValues();
+  // The block to add rows or room to: the shared one while the table's rows reach its end.
+  TValueColumns& GrowableValues();
   const float* ValueAt(size_t column, size_t dataRow) const;
 
   TTableRows header_;

@@ -110,5 +110,45 @@ TEST(FollowedFill, TheAnimationTableTakesTheNewRows) {
   EXPECT_EQ(CellTexts(animation).back(), (std::vector<std::string>{"3", "13", "303"}));
 }
 
+// A refresh that reads megabytes makes room for the rows it expects: the animation table
+// still shares the values and follows.
+TEST(FollowedFill, TheAnimationTableFollowsALargeRefresh) {
+  test::TempDir dir;
+  test::TPlotFileBuilder builder;
+  test::TPlotFileBuilder::Variables variables = {{"time", 0}};
+  TRequest request;
+  request.StartTime = -1;
+  request.EndTime = 1e30;
+  for (int v = 1; v <= 2000; ++v) {
+    variables.push_back({"p", v});
+    request.RequestItems.push_back(MakeQueryItem("p", std::to_string(v), 1, 0));
+  }
+  builder.VariableList(variables);
+  std::vector<float> record(variables.size());
+  const auto add = [&](int records) {
+    for (int r = 0; r < records; ++r) {
+      record[0] += 1;
+      for (size_t v = 1; v < record.size(); ++v) record[v] = record[0] + static_cast<float>(v);
+      builder.PlotRecord(record);
+    }
+    test::WriteBytes(dir / "rstplt", builder.Bytes());
+  };
+  add(3);
+  TFollowedFill follow(dir / "rstplt", request, '.');
+  TDataTable data;
+  follow.Fill(data);
+  TDataTable animation = data.DataRowsOnly();
+  for (const int records : {500, 1100}) {  // 4 MB, then 9 MB more
+    SCOPED_TRACE(records);
+    add(records);
+    ASSERT_EQ(follow.Refresh(data), TFollowedFill::TRefresh::Appended);
+    EXPECT_TRUE(animation.TakeNewRows(data));
+    EXPECT_EQ(animation.DataRows(), data.DataRows());
+    EXPECT_EQ(animation.Cell(2000, animation.DataRows() - 1),
+              data.Cell(2000, data.HeaderRows() + data.DataRows() - 1));
+  }
+  EXPECT_EQ(animation.DataRows(), 1603u);
+}
+
 }  // namespace
 }  // namespace telk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "document/datafill.h"
 #include "plotfile/catalogue.h"
@@ -95,6 +96,67 @@ TEST(DataTable, DataRowsOnlyShareTheValuesAndKeepTheirOwnEdits) {
   const TDataTable headerOnly({{"time", "p"}, {"0", "1"}}, '.');
   EXPECT_EQ(CellTexts(headerOnly.DataRowsOnly()), (TTableRows{{"", ""}}));
   EXPECT_EQ(CellTexts(TDataTable().DataRowsOnly()), (TTableRows{{""}}));
+}
+
+// After a transfer the data table and the animation table share their values; whatever the
+// data table does next, the animation table keeps its own rows, and takes the new ones
+// while the two still share (a refresh of a followed file, however large).
+TEST(DataTable, SharingAfterATransfer) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDataTable&)> change;
+    bool follows;  // the animation table then takes the data table's new rows
+  };
+  const auto append = [](TDataTable& data, int rows) {
+    std::vector<float> block;
+    for (int r = 0; r < rows; ++r) {
+      block.insert(block.end(), {static_cast<float>(100 + r), 1.0f * r, 2.0f * r});
+    }
+    data.AppendRows(block);
+  };
+  const TCase cases[] = {
+      {"nothing", [](TDataTable&) {}, false},
+      {"a row appended",
+       [](TDataTable& d) {
+         d.AppendRow(9, std::vector<float>{1, 2});
+       },
+       true},
+      {"rows appended past the room", [&](TDataTable& d) { append(d, 5000); }, true},
+      {"room reserved, then rows",
+       [&](TDataTable& d) {
+         d.Reserve(100000);
+         append(d, 10);
+       },
+       true},
+      {"a cell edited, then rows",
+       [&](TDataTable& d) {
+         d.SetCell(1, 2, "mine");
+         append(d, 3);
+       },
+       true},
+      {"refilled",
+       [](TDataTable& d) {
+         d = TDataTable::FromTexts({{"5", "6", "7"}}, 0, '.');
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataTable data({{"time", "p", "t"}, {"0", "1", "2"}}, '.');
+    for (int r = 0; r < 3; ++r) data.AppendRow(r, std::vector<float>{r * 10.0f, r * 100.0f});
+    TDataTable animation = data.DataRowsOnly();
+    const TTableRows before = CellTexts(animation);
+    c.change(data);
+    EXPECT_EQ(CellTexts(animation), before);  // its own rows, unchanged
+    EXPECT_EQ(animation.TakeNewRows(data), c.follows);
+    if (c.follows) {
+      EXPECT_EQ(animation.DataRows(), data.DataRows());
+      EXPECT_EQ(animation.Values(1).data(), data.Values(1).data());  // still one copy
+      EXPECT_EQ(animation.Cell(1, animation.DataRows() - 1),
+                data.Cell(1, data.HeaderRows() + data.DataRows() - 1));
+      EXPECT_EQ(animation.Cell(1, 1), "10");  // the data table's edit is its own
+    }
+  }
 }
 
 TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
