@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,51 @@ void WritePlotFile(const std::string& path, int variables, int records) {
   out << b.Take();
 }
 
+void WriteLongRunPlotFile(const std::string& path, int variables, int records) {
+  std::ofstream out(path, std::ios::binary);
+  test::TPlotFileBuilder b;
+  test::TPlotFileBuilder::Variables first = {{"time", 0}};
+  for (int j = 1; j < variables; ++j) first.push_back({kNames[j % 8], CodeOf(j)});
+  // The second list: the halves swapped, every fifth variable dropped and a few new ones at
+  // the end, so that its records are shorter: more of them to a megabyte than the first part
+  // of the file promises.
+  test::TPlotFileBuilder::Variables second = {{"time", 0}};
+  const int half = variables / 2;
+  for (int k = 1; k < variables; ++k) {
+    const int j = 1 + (k - 1 + half) % (variables - 1);
+    if (j % 5 != 0) second.push_back(first[static_cast<size_t>(j)]);
+  }
+  for (int j = variables; j < variables + variables / 50; ++j) {
+    second.push_back({kNames[j % 8], CodeOf(j)});
+  }
+  // Restarts at a fifth, two fifths, three and four fifths of the records, each going back
+  // half a second; the new list from half-way, a restart of its own.
+  std::vector<int> starts;
+  for (int k = 1; k <= 4; ++k) starts.push_back(records * k / 5);
+  starts.insert(starts.begin() + 2, records / 2);
+  float time = 0;
+  b.VariableList(first);
+  const test::TPlotFileBuilder::Variables* list = &first;
+  std::vector<float> values(first.size());
+  for (int r = 0; r < records; ++r) {
+    if (std::find(starts.begin(), starts.end(), r) != starts.end()) {
+      b.RestartBlock(20);
+      time -= 0.5f;
+      if (r == records / 2) list = &second;
+      b.VariableList(*list);
+      values.resize(list->size());
+    }
+    time += 0.01f;
+    values[0] = time;
+    for (size_t j = 1; j < values.size(); ++j) {
+      values[j] = 1e5f + time * static_cast<float>((*list)[j].second % 9973);
+    }
+    b.PlotRecord(values);
+    if (b.Bytes().size() > (64 << 20)) out << b.Take();
+  }
+  out << b.Take();
+}
+
 TRequest SpreadRequest(int variables, int count) {
   TRequest request;
   request.StartTime = -1;
@@ -63,7 +109,15 @@ TBigFile BigFileFromArguments(int argc, char** argv) {
                 file.records);
     WritePlotFile(file.path, file.variables, file.records);
   }
-  std::printf("file: %.2f GB\n", static_cast<double>(std::filesystem::file_size(file.path)) / 1e9);
+  file.longRunPath = file.path + ".longrun";
+  if (!std::filesystem::exists(file.longRunPath)) {
+    std::printf("writing %s (the same data as a long run writes it)...\n",
+                file.longRunPath.c_str());
+    WriteLongRunPlotFile(file.longRunPath, file.variables, file.records);
+  }
+  std::printf("file: %.2f GB, long run %.2f GB\n",
+              static_cast<double>(std::filesystem::file_size(file.path)) / 1e9,
+              static_cast<double>(std::filesystem::file_size(file.longRunPath)) / 1e9);
   return file;
 }
 

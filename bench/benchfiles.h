@@ -15,6 +15,13 @@ using Clock = std::chrono::steady_clock;
 // `records` records in four variable-list blocks with restart blocks between.
 void WritePlotFile(const std::string& path, int variables, int records);
 
+// The same amount of data written the way long real runs write it: four restarts, each
+// going back in time (a restart run appends records from its restart time on, earlier than
+// the last record written), and from half-way a second, shorter variable list (a restart
+// with a changed plot request: every fifth variable dropped, a few new ones at the end, the
+// rest in a new order).
+void WriteLongRunPlotFile(const std::string& path, int variables, int records);
+
 // A request of `count` variables of that file, spread over the record.
 TRequest SpreadRequest(int variables, int count);
 
@@ -22,9 +29,11 @@ double Seconds(Clock::time_point start);
 
 // The large restart-plot file of a benchmark run as `program [FILE [VARIABLES [RECORDS]]]`:
 // the given file, or a temporary one of 5,000 variables and 100,000 records; written when
-// absent. `temporary` when the benchmark should remove it at the end.
+// absent, and beside it (FILE.longrun) the same data as a long run writes it. `temporary`
+// when the benchmark should remove them at the end.
 struct TBigFile {
   std::string path;
+  std::string longRunPath;  // the same data as long runs write it
   int variables = 0;
   int records = 0;
   bool temporary = false;

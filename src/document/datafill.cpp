@@ -114,8 +114,12 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
   block.reserve(blockRows * width);
   // Once some rows are in, the rest of the file tells how many more will come: the columns
   // get room for all of them at once instead of doubling (which can hold twice the data).
-  bool reserved = false;
+  // A later part of the file may hold more records to a megabyte (a restart that plots fewer
+  // variables): the room is then made larger as soon as that shows.
+  size_t reserved = 0;
   size_t rows = 0;
+  int64_t lastAt = from;
+  size_t lastRows = 0;
   const bool completed = extraction.Scan(
       file,
       [&](float time, const std::vector<float>& values) {
@@ -129,13 +133,19 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
         return true;
       },
       [&](int64_t at, int64_t of) {
-        if (!reserved && at > from && rows > 0) {
-          reserved = true;
-          const double rowsPerByte = static_cast<double>(rows) / static_cast<double>(at - from);
-          writer.Reserve(rowsBefore +
-                         static_cast<size_t>(rowsPerByte * static_cast<double>(of - from) * 1.05) +
-                         16);
+        if (at > lastAt && rows > lastRows) {
+          const double rowsPerByte =
+              static_cast<double>(rows - lastRows) / static_cast<double>(at - lastAt);
+          const size_t expected =
+              rowsBefore + rows +
+              static_cast<size_t>(rowsPerByte * static_cast<double>(of - at) * 1.05) + 16;
+          if (expected > reserved) {
+            reserved = expected;
+            writer.Reserve(expected);
+          }
         }
+        lastAt = at;
+        lastRows = rows;
         return !onProgress || onProgress(at, of);
       },
       from);

@@ -34,6 +34,7 @@ class TValueColumns {
 
  private:
   void Release();
+  bool GrowInPlace(size_t rows);
 
   void* mapping_ = nullptr;  // the block as mapped, with the alignment's slack
   size_t bytes_ = 0;

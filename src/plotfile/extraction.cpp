@@ -27,6 +27,7 @@ TExtraction::TExtraction(TRequest& request) : request_(request) {
   found_.assign(items.size(), false);
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
+    plain_.push_back(items[k].Multiplier == 1 && items[k].Addend == 0);
     itemsByVariable_[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
   }
 }
@@ -80,8 +81,12 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
     } else {
       raw = record.Value(items[k].ValuePosition);
     }
+    // A multiplier of 1 and an addend of 0 give the value as it is (the sum keeps what the
+    // division and the sum in double precision make of a negative zero: a positive one).
     values_[k] =
-        static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
+        plain_[k]
+            ? raw + 0.0f
+            : static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
   }
   return onRow(time, values_);
 }

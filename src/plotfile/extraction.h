@@ -44,7 +44,8 @@ class TExtraction {
 
   TRequest& request_;
   TExtractionResult result_;
-  std::vector<bool> found_;  // whether each item is in the current list
+  std::vector<char> found_;  // whether each item is in the current list
+  std::vector<char> plain_;  // whether an item's multiplier is 1 and its addend 0
   std::vector<float> values_;
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueBytes_ = 0;

@@ -31,6 +31,9 @@ bool RunInBackground(QWidget* parent, const QString& text,
       failure = std::current_exception();
     }
     finished = true;
+    // Wakes the loop below now rather than at the next tick of the poll.
+    QMetaObject::invokeMethod(
+        &dialog, [] {}, Qt::QueuedConnection);
   });
 
   QTimer poll;

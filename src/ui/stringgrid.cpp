@@ -1,5 +1,7 @@
 #include "ui/stringgrid.h"
 
+#include <array>
+
 #include <QHeaderView>
 #include <QStyle>
 
@@ -125,7 +127,10 @@ void TStringGrid::SetColumnWidths(const std::vector<int>& widths) {
 
 void TStringGrid::FitColumnsToContents() {
   // Measured here: resizeColumnsToContents asks the item delegate about every cell in view of
-  // every column, seconds for a table of a thousand columns.
+  // every column, seconds for a table of a thousand columns. A text of plain ASCII (the
+  // number texts) is measured by adding up its characters' advances from a table; only the
+  // widest text of each column is then measured whole, so the width stays exact where the
+  // font kerns.
   const int rows = model_.rowCount();
   int first = std::max(rowAt(0), 0);
   int last = rowAt(viewport()->height() - 1);
@@ -135,18 +140,43 @@ void TStringGrid::FitColumnsToContents() {
       2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
   const int headerMargin =
       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+  std::array<int, 128> advance{};
+  for (int ch = 32; ch < 128; ++ch)
+    advance[static_cast<size_t>(ch)] = cellFont.horizontalAdvance(QChar(ch));
+  const auto estimate = [&](const std::string& text) {
+    int width = 0;
+    for (const char ch : text) {
+      const auto code = static_cast<unsigned char>(ch);
+      if (code < 32 || code >= 128) return cellFont.horizontalAdvance(ToQString(text));
+      width += advance[code];
+    }
+    return width;
+  };
   const int fixedRows = model_.FixedRows();
   const TCellTable& table = model_.Table();
-  std::string text;
+  std::string text, widest;
   for (int c = 0; c < model_.columnCount(); ++c) {
     int width = horizontalHeader()->minimumSectionSize();
-    auto measure = [&](int row, const QFontMetrics& metrics, int margin) {
+    for (int r = 0; r < fixedRows; ++r) {
       text.clear();
-      table.AppendCell(text, static_cast<size_t>(c), static_cast<size_t>(row));
-      width = std::max(width, metrics.horizontalAdvance(ToQString(text)) + margin);
-    };
-    for (int r = 0; r < fixedRows; ++r) measure(r, headerFont, headerMargin);
-    for (int r = first; r <= last && r < rows; ++r) measure(r + fixedRows, cellFont, cellMargin);
+      table.AppendCell(text, static_cast<size_t>(c), static_cast<size_t>(r));
+      width = std::max(width, headerFont.horizontalAdvance(ToQString(text)) + headerMargin);
+    }
+    int widestEstimate = -1;
+    for (int r = first; r <= last && r < rows; ++r) {
+      text.clear();
+      table.AppendCell(text, static_cast<size_t>(c), static_cast<size_t>(r + fixedRows));
+      const int estimated = estimate(text);
+      if (estimated > widestEstimate) {
+        widestEstimate = estimated;
+        widest = text;
+      }
+    }
+    if (widestEstimate >= 0) {
+      width =
+          std::max(width, std::max(widestEstimate, cellFont.horizontalAdvance(ToQString(widest))) +
+                              cellMargin);
+    }
     setColumnWidth(c, width);
   }
 }

@@ -159,6 +159,32 @@ TEST(DataTable, SharingAfterATransfer) {
   }
 }
 
+// A large block of values grows where it lies: within its mapping's room, then past it.
+TEST(ValueColumns, ALargeBlockGrowsWithItsValues) {
+  const size_t columns = 1000;
+  TValueColumns values(columns, 0);
+  values.Reserve(9000);  // 36 MB
+  const auto append = [&](size_t rows) {
+    std::vector<float> block;
+    for (size_t r = values.Rows(); r < values.Rows() + rows; ++r) {
+      for (size_t c = 0; c < columns; ++c) block.push_back(static_cast<float>(c * 100000 + r));
+    }
+    values.AppendRows(block);
+  };
+  append(9000);
+  append(2000);           // by a quarter, in the room
+  values.Reserve(40000);  // past the room
+  append(100);
+  ASSERT_EQ(values.Rows(), 11100u);
+  for (size_t c = 0; c < columns; c += 37) {
+    const std::span<const float> column = values.Column(c);
+    for (size_t r = 0; r < column.size(); r += 101) {
+      ASSERT_EQ(column[r], static_cast<float>(c * 100000 + r)) << c << ' ' << r;
+    }
+    ASSERT_EQ(column.back(), static_cast<float>(c * 100000 + 11099));
+  }
+}
+
 TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "plotfilebuilder.h"
 #include "tempdir.h"
 
@@ -83,6 +85,27 @@ TEST(Extraction, MatchingAndCoefficients) {
     const Rows rows = Extract(ThreeRecords(), request);
     ASSERT_EQ(rows.size(), 2u) << c.what;
     EXPECT_EQ(rows[0][1], c.value) << c.what;
+  }
+}
+
+// Values taken as they are (multiplier 1, addend 0) read as the divided and shifted ones
+// would: a negative zero as a positive one, not-a-number as itself.
+TEST(Extraction, PlainItemsReadAsDividedOnes) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 100}, {"p", 200}, {"p", 300}});
+  b.PlotRecord({0.0f, 0.0f, 0.0f, 0.0f});
+  b.PlotRecord({0.5f, -0.0f, NAN, -1.5e-40f});
+  for (const float multiplier : {1.0f, 1.0f + 1e-7f}) {
+    SCOPED_TRACE(multiplier);
+    TRequest request =
+        RequestOf({MakeQueryItem("p", "100", 1, 0), MakeQueryItem("p", "200", multiplier, 0),
+                   MakeQueryItem("p", "300", 1, 0)},
+                  0.1f);
+    const Rows rows = Extract(b.Bytes(), request);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "0");
+    EXPECT_EQ(rows[0][2], "NAN");
+    EXPECT_EQ(rows[0][3], "-1.50000592815186E-40");  // a subnormal value
   }
 }
 
