@@ -23,9 +23,9 @@
 
 #include "benchfiles.h"
 #include "document/datafill.h"
-#include "document/datatablefile.h"
 #include "preview/curve.h"
 #include "request/requestfile.h"
+#include "table/datatablefile.h"
 #include "ui/stringgrid.h"
 
 namespace {

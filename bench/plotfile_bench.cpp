@@ -8,9 +8,12 @@
 //   cat FILE > /dev/null
 //   the catalogue (telk-cli catalogue's work)
 //   telk-cli extract of 10 and of 1,000 variables over all records, data file and CSV written
-// and reports the peak memory of the extraction processes.
+// and reports the peak memory of the extraction processes. An extraction that writes more
+// than it reads is judged against the machine's own limit, measured in the same run: the
+// larger of `cat` of the input and `dd oflag=direct` writing as many bytes as the output.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,6 +27,25 @@ using telk::bench::Best;
 using telk::bench::Clock;
 using telk::bench::RunProcess;
 using telk::bench::Seconds;
+
+namespace {
+
+// Writing so many bytes past the page cache, as fast as the machine writes: the best of three.
+double WriteSeconds(const std::string& path, uintmax_t bytes) {
+  const uintmax_t blocks = (bytes + (4 << 20) - 1) / (4 << 20);
+  const double seconds = Best([&] {
+    std::filesystem::remove(path);
+    ::sync();
+    return RunProcess({"dd", "if=/dev/zero", "of=" + path, "bs=4M",
+                       "count=" + std::to_string(blocks), "oflag=direct", "status=none"},
+                      "")
+        .first;
+  });
+  std::filesystem::remove(path);
+  return seconds;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const telk::bench::TBigFile big = telk::bench::BigFileFromArguments(argc, argv);
@@ -63,10 +85,15 @@ int main(int argc, char** argv) {
         memory = peak;
         return time;
       });
-      std::printf("extract %4d variables%s %7.3f s  %5.2f x cat  peak %.0f MB, %s %.0f MB\n", count,
-                  csv ? " CSV" : "    ", extract, extract / cat, memory, csv ? "CSV" : "data file",
-                  std::filesystem::file_size(dataPath) / 1e6);
+      const auto bytes = std::filesystem::file_size(dataPath);
       std::filesystem::remove(dataPath);
+      const double write = WriteSeconds(dir + "/telk-bench-dd", bytes);
+      const double limit = std::max(cat, write);
+      std::printf(
+          "extract %4d variables%s %7.3f s  %5.2f x cat  %5.2f x limit (dd %.3f s)  peak %.0f MB, "
+          "%s %.0f MB\n",
+          count, csv ? " CSV" : "    ", extract, extract / cat, extract / limit, write, memory,
+          csv ? "CSV" : "data file", static_cast<double>(bytes) / 1e6);
     }
     std::filesystem::remove(requestPath);
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "animation/animation.h"
-#include "document/datatablefile.h"
+#include "table/datatablefile.h"
 #include "shell/codepage.h"
 #include "shell/error.h"
 #include "shell/textfile.h"

@@ -4,21 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "plotfile/datafile.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
 namespace telk {
-
-TTableRows DataFileRows(const std::vector<std::string>& lines) {
-  TTableRows table;
-  for (const std::string& line : lines) {
-    std::vector<std::string> cells = DataFileCells(line);
-    if (!cells.empty()) table.push_back(std::move(cells));
-  }
-  if (table.empty()) table.push_back({""});
-  return table;
-}
 
 double AnimationNumber(const TAnimationTable& table, size_t column, size_t row) {
   if (const auto value = table.Number(column, row)) return *value;

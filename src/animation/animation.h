@@ -4,19 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "document/datatable.h"
 #include "schematic/model.h"
 #include "shell/stringtable.h"
+#include "table/datatable.h"
 
 namespace telk {
 
 // The rows the animation plays: time in column 0, then one value column per drawn volume,
 // series after series. No header rows (the data table's data rows, sharing its values).
 using TAnimationTable = TDataTable;
-
-// The cell texts of a data file's lines (cells after blanks; blank lines skipped); at least
-// one row.
-TTableRows DataFileRows(const std::vector<std::string>& lines);
 
 // The number in a cell; Error with the standard conversion message when it is not one
 // (a cell the table does not have reads as empty text).

@@ -19,6 +19,7 @@
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "table/datatablefile.h"
 
 namespace telk::cli {
 namespace {

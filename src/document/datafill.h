@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "document/datatable.h"
+#include "table/datatable.h"
 #include "plotfile/extraction.h"
 
 namespace telk {

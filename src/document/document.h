@@ -10,7 +10,7 @@
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
 #include "document/datafill.h"
-#include "document/datatable.h"
+#include "table/datatable.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
 #include "preview/runs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/datatable.h"
+#include "table/datatable.h"
 #include "shell/textfile.h"
 
 namespace telk {

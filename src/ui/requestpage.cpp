@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "document/datafill.h"
-#include "document/datatablefile.h"
+#include "table/datatablefile.h"
 #include "document/document.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"

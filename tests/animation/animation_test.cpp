@@ -1,4 +1,5 @@
 #include "animation/animation.h"
+#include "table/datatablefile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "document/datatable.h"
 #include "shell/textfile.h"
+#include "table/datatable.h"
 
 namespace telk {
+
+// The cell texts of a data file's lines (cells after blanks; blank lines skipped); at least
+// one row.
+TTableRows DataFileRows(const std::vector<std::string>& lines);
 
 // The data rows of the table as lines of the data file: every cell preceded by two blanks,
 // exactly as the table shows it.

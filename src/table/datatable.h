@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "document/valuecolumns.h"
 #include "shell/celltable.h"
+#include "table/valuecolumns.h"
 
 namespace telk {
 

@@ -1,4 +1,4 @@
-#include "document/datatablefile.h"
+#include "table/datatablefile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "document/datatablefile.h"
+#include "table/datatablefile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <future>
 
-#include "animation/animation.h"
 #include "plotfile/datafile.h"
 #include "shell/numbertext.h"
 #include "shell/textbuffer.h"
@@ -123,6 +122,16 @@ bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
   }
   writer.Commit();
   return true;
+}
+
+TTableRows DataFileRows(const std::vector<std::string>& lines) {
+  TTableRows table;
+  for (const std::string& line : lines) {
+    std::vector<std::string> cells = DataFileCells(line);
+    if (!cells.empty()) table.push_back(std::move(cells));
+  }
+  if (table.empty()) table.push_back({""});
+  return table;
 }
 
 TDataTable DataTableFromDataFile(const TextLines& lines, char sep) {

@@ -1,4 +1,4 @@
-#include "document/datatable.h"
+#include "table/datatable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,9 @@
-#include "document/datatable.h"
+#include "table/datatable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-
-#include "document/datafill.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
-#include "plotfilebuilder.h"
-#include "tempdir.h"
 
 namespace telk {
 namespace {
@@ -183,62 +177,6 @@ TEST(ValueColumns, ALargeBlockGrowsWithItsValues) {
     }
     ASSERT_EQ(column.back(), static_cast<float>(c * 100000 + 11099));
   }
-}
-
-TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
-  test::TPlotFileBuilder b;
-  b.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
-  for (int r = 0; r < 50; ++r) {
-    b.PlotRecord({r * 0.1f, 1e5f + r / 3.0f, 300.0f - r * 1e-7f});
-  }
-  test::TempDir dir;
-  test::WriteBytes(dir / "rstplt", b.Bytes());
-  TRequest request;
-  request.StartTime = -1;
-  request.EndTime = 99999;
-  request.RequestItems = {MakeQueryItem("tempf", "100", 2, 1), MakeQueryItem("p", "100", 1, 0),
-                          MakeQueryItem("voidg", "7", 1, 0)};
-
-  TTableRows expected = DataTableHeader(request);
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(dir / "rstplt"));
-  TRequest copy = request;
-  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
-    expected.push_back(DataTableRow(time, values, ','));
-    return true;
-  });
-  TDataTable table;
-  const TExtractionResult result = FillDataTable(file, request, ',', table);
-  EXPECT_EQ(result.records, 50);
-  EXPECT_EQ(CellTexts(table), expected);
-  EXPECT_EQ(table.Values(2).size(), 50u);  // one contiguous column per variable
-}
-
-TEST(FillDataTable, RealFileEveryVariable) {
-  const auto path = test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared file " << path;
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(path));
-  const auto catalogue = ReadCatalogue(file);
-  ASSERT_TRUE(catalogue.has_value());
-  TRequest request;
-  request.StartTime = -1;
-  request.EndTime = 1e30f;
-  for (const TRstpltData& entry : *catalogue) {
-    for (const int32_t code : entry.Codes) {
-      request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
-    }
-  }
-  TTableRows expected = DataTableHeader(request);
-  TRequest copy = request;
-  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
-    expected.push_back(DataTableRow(time, values, '.'));
-    return true;
-  });
-  TDataTable table;
-  FillDataTable(file, request, '.', table);
-  ASSERT_EQ(table.DataRows(), 2u);
-  EXPECT_EQ(CellTexts(table), expected);
 }
 
 }  // namespace

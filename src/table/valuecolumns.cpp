@@ -1,4 +1,4 @@
-#include "document/valuecolumns.h"
+#include "table/valuecolumns.h"
 
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // mremap
