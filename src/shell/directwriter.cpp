@@ -54,15 +54,15 @@ bool TDirectWriter::Write(std::string_view bytes) {
 
 bool TDirectWriter::Submit() {
   std::unique_lock lock(mutex_);
-  // The next buffer to fill is the oldest one handed over: it must be written first.
-  changed_.wait(lock, [this] { return busy_ < kBuffers - 1 || error_ != 0; });
+  changed_.wait(lock, [this] { return pending_ == nullptr; });
   if (error_ != 0) return false;
-  pending_.push_back({buffers_[filling_].get(), filled_, offset_});
-  ++busy_;
+  pending_ = buffers_[filling_].get();
+  pendingSize_ = filled_;
+  pendingOffset_ = offset_;
   lock.unlock();
   changed_.notify_all();
   offset_ += filled_;
-  filling_ = (filling_ + 1) % kBuffers;
+  filling_ ^= 1;
   filled_ = 0;
   return true;
 }
@@ -70,7 +70,7 @@ bool TDirectWriter::Submit() {
 bool TDirectWriter::Finish() {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return busy_ == 0; });
+    changed_.wait(lock, [this] { return pending_ == nullptr; });
     stop_ = true;
   }
   changed_.notify_all();
@@ -91,15 +91,15 @@ bool TDirectWriter::Finish() {
 void TDirectWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !pending_.empty() || stop_; });
-    if (pending_.empty()) return;
-    const Pending next = pending_.front();
-    pending_.pop_front();
+    changed_.wait(lock, [this] { return pending_ != nullptr || stop_; });
+    if (pending_ == nullptr) return;
+    const char* data = pending_;
+    const size_t size = pendingSize_;
+    const uint64_t offset = pendingOffset_;
     lock.unlock();
-    // After a failure the rest is dropped: the file is abandoned anyway.
-    if (error_ == 0) WriteAt(next.data, next.size, next.offset);
+    WriteAt(data, size, offset);
     lock.lock();
-    --busy_;
+    pending_ = nullptr;
     changed_.notify_all();
   }
 }

@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -11,9 +10,7 @@
 namespace telk {
 
 // Writes the bulk of a large file past the page cache (O_DIRECT): bytes are gathered in
-// aligned buffers, and a thread of its own writes each full buffer while the next ones fill.
-// Several buffers wait their turn, so that a writer that makes its bytes in bursts (the text
-// of a batch of rows) goes on making them while the device writes.
+// aligned buffers, and a thread of its own writes each full buffer while the next fills.
 // Copying into the page cache costs more processor time than making the text of most
 // files, and the device takes the direct writes at its own speed meanwhile. Where the
 // file system refuses direct writes, the same buffers are written the usual way.
@@ -34,8 +31,7 @@ class TDirectWriter {
   int Error() const { return error_; }
 
   static constexpr size_t kAlignment = 4096;
-  static constexpr size_t kBufferSize = size_t{2} << 20;
-  static constexpr int kBuffers = 8;
+  static constexpr size_t kBufferSize = size_t{4} << 20;
 
  private:
   struct AlignedFree {
@@ -43,25 +39,21 @@ class TDirectWriter {
   };
   using Buffer = std::unique_ptr<char, AlignedFree>;
 
-  bool Submit();  // hands the filled buffer to the thread, in turn
+  bool Submit();  // hands the filled buffer to the thread
   void Run();
   bool WriteAt(const char* data, size_t size, uint64_t offset);
 
   int fd_;
   uint64_t offset_;  // where the filling buffer goes
-  Buffer buffers_[kBuffers];
+  Buffer buffers_[2];
   int filling_ = 0;
   size_t filled_ = 0;
 
-  struct Pending {
-    const char* data;
-    size_t size;
-    uint64_t offset;
-  };
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Pending> pending_;  // full buffers in the order they are to be written
-  int busy_ = 0;                 // buffers pending or being written
+  const char* pending_ = nullptr;  // the buffer the thread is to write, or null
+  size_t pendingSize_ = 0;
+  uint64_t pendingOffset_ = 0;
   bool stop_ = false;
   bool direct_ = true;
   int error_ = 0;
