@@ -136,12 +136,14 @@ void ApplyToModel(const TPlantGraph& graph, TSchematicModel& model, TPlantLayout
 
 // The surfaces of the heat structures beside the components they touch.
 void AddHeatStructures(TSchematicModel& model, const TComponentModel& components,
-                       const TDeckCards& deck, bool toScale, TPlantLayout& result) {
+                       const TDeckCards& deck, TPlantLayout& result) {
   for (const TRelapCompJun& connection : components.Junctions) {
     if (connection.Type != "HeatStruct") continue;
     TSeries* series = BuildHeatStructureSeries(model, deck, connection.Number, connection);
     if (series == nullptr) continue;
-    if (!toScale) FitBesideComponent(*series);
+    // Also to scale: a structure of many pieces beside one volume can add up to more than
+    // the component is long, which no scale makes true.
+    FitBesideComponent(*series);
     ++result.HeatStructures;
   }
   ResolveAttachments(model);
@@ -192,7 +194,7 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
   ApplyToModel(graph, model, result);
 
   if (options.WithHeatStructures) {
-    AddHeatStructures(model, components, deck, options.ToScale, result);
+    AddHeatStructures(model, components, deck, result);
   }
   result.Crossings = CountCrossings(model);
   return result;

@@ -251,7 +251,9 @@ TEST(WholePlant, SharedDecks) {
     const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
     EXPECT_GE(figures.ShareOfVolumes(), 0.9);
     EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
-    // A heat structure is never taller or wider than the component it is drawn beside.
+    // A heat structure is never taller or wider than the component it is drawn beside,
+    // also to scale.
+    const auto toScale = LayOut(ReadTextFile(path), true, true);
     for (const auto& s : laid->model.Series) {
       if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
       ASSERT_NE(s->AttachedTo, nullptr);
@@ -259,6 +261,12 @@ TEST(WholePlant, SharedDecks) {
       EXPECT_LE(s->ExtentMaxY - s->ExtentMinY, owner.ExtentMaxY - owner.ExtentMinY + 1e-9)
           << s->Name;
       EXPECT_LE(s->ExtentMaxX - s->ExtentMinX, owner.ExtentMaxX - owner.ExtentMinX + 1e-9)
+          << s->Name;
+    }
+    for (const auto& s : toScale->model.Series) {
+      if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
+      EXPECT_LE(s->ExtentMaxY - s->ExtentMinY,
+                s->AttachedTo->ExtentMaxY - s->AttachedTo->ExtentMinY + 1e-9)
           << s->Name;
     }
   }
