@@ -5,10 +5,10 @@
 #include <string>
 
 #include "animation/animation.h"
-#include "table/datatablefile.h"
 #include "shell/codepage.h"
 #include "shell/error.h"
 #include "shell/textfile.h"
+#include "table/datatablefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const telk::TextLines lines = telk::SplitLines(

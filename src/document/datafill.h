@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "table/datatable.h"
 #include "plotfile/extraction.h"
+#include "table/datatable.h"
 
 namespace telk {
 

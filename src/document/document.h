@@ -10,13 +10,13 @@
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
 #include "document/datafill.h"
-#include "table/datatable.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
 #include "preview/runs.h"
 #include "request/request.h"
 #include "schematic/model.h"
 #include "shell/config.h"
+#include "table/datatable.h"
 
 namespace telk {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "table/datatable.h"
 #include "shell/textfile.h"
+#include "table/datatable.h"
 
 namespace telk {
 

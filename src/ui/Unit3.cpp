@@ -220,11 +220,10 @@ void TForm3::BitBtnWholePlantClick() {
     }
   }
   TForm4* builder = main_->Form4();
-  const TPlantLayout layout =
-      BuildWholePlant(doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
-                      {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
-                      {false, false, builder->ShapeSetting(), builder->SizeSetting()},
-                      LocaleDecimalSeparator());
+  const TPlantLayout layout = BuildWholePlant(
+      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
+      {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
+      {false, false, builder->ShapeSetting(), builder->SizeSetting()}, LocaleDecimalSeparator());
   builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
   main_->SchematicReplaced();
   LabelStatus->setText(ToQString(PlantLayoutSummary(layout)));

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "document/datafill.h"
-#include "table/datatablefile.h"
 #include "document/document.h"
 #include "plotfile/extraction.h"
 #include "request/requestfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
+#include "table/datatablefile.h"
 #include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"

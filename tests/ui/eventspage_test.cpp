@@ -1,22 +1,22 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QWheelEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "paint/schematicpainter.h"
 #include "shell/numbertext.h"
-#include "ui/qtbridge.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/eventspage.h"
+#include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
@@ -173,8 +173,8 @@ class EventsPageTest : public QObject {
       double x1, y1, x2, y2;
       PointOf({doc.Schematic.Series[s].get(), static_cast<int32_t>(v), TSeriesPoint::TAt::Start},
               x1, y1);
-      PointOf({doc.Schematic.Series[s].get(), static_cast<int32_t>(v), TSeriesPoint::TAt::End},
-              x2, y2);
+      PointOf({doc.Schematic.Series[s].get(), static_cast<int32_t>(v), TSeriesPoint::TAt::End}, x2,
+              y2);
       const TPixel p = doc.Transform.Pixel((x1 + x2) / 2, (y1 + y2) / 2);
       return QPoint(p.x, p.y);
     };

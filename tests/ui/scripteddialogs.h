@@ -19,7 +19,7 @@ class TScriptedDialogs final : public TUserDialogs {
 
   std::deque<QString> fileAnswers;  // empty text: the user cancels
   std::deque<bool> confirmAnswers;
-  std::deque<int> choiceAnswers;  // none left: the user cancels
+  std::deque<int> choiceAnswers;           // none left: the user cancels
   std::deque<TAnswer> yesNoCancelAnswers;  // none left: the user cancels
   std::vector<Asked> asked;
 
