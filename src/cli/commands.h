@@ -18,5 +18,6 @@ int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& 
 int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunRequestCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace telk::cli

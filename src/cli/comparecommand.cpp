@@ -9,7 +9,6 @@
 #include "cli/rowpipeline.h"
 #include "preview/curvecompare.h"
 #include "preview/runs.h"
-#include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
@@ -42,18 +41,6 @@ struct TComparedItem {
 };
 
 std::string Number(double value) { return FormatReal(value, '.'); }
-
-void AppendLine(std::string& text, const std::vector<std::string>& fields, bool csv) {
-  for (size_t k = 0; k < fields.size(); ++k) {
-    if (k > 0) text += csv ? ',' : '\t';
-    if (csv) {
-      AppendCsvField(text, fields[k]);
-    } else {
-      text += fields[k];
-    }
-  }
-  text += '\n';
-}
 
 }  // namespace
 
@@ -94,7 +81,8 @@ int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& er
 
     TOutput output(options.Value("output"));
     std::string& text = output.Buffer();
-    AppendLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"}, csv);
+    AppendTableLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"},
+                    csv);
     bool exceeded = false;
     for (const TQuerydata& item : request.RequestItems) {
       const auto columnA = RunColumn(a, item.DisplayText);
@@ -106,20 +94,20 @@ int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& er
         }
       }
       if (!columnA || !columnB) {
-        AppendLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+        AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
         continue;
       }
       const TCurveDifference d = CompareCurves(a.Columns[*columnA], b.Columns[*columnB]);
       if (d.points == 0) {
         err << "telk-cli compare: у переменной " << item.DisplayText
             << " в A и B нет общего интервала времени\n";
-        AppendLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+        AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
         continue;
       }
-      AppendLine(text,
-                 {item.DisplayText, std::to_string(d.points), Number(d.maxAbs),
-                  Number(d.maxAbsTime), Number(d.maxRel), Number(d.rms)},
-                 csv);
+      AppendTableLine(text,
+                      {item.DisplayText, std::to_string(d.points), Number(d.maxAbs),
+                       Number(d.maxAbsTime), Number(d.maxRel), Number(d.rms)},
+                      csv);
       if (tolerance && d.maxRel > *tolerance) {
         exceeded = true;
         err << "telk-cli compare: " << item.DisplayText << ": макс_отн " << Number(d.maxRel)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "shell/csv.h"
 #include "shell/error.h"
 
 namespace telk::cli {
@@ -114,5 +115,17 @@ void WriteLines(const TextLines& lines, const std::optional<std::string>& path, 
 }
 
 std::string VersionText() { return "telk-cli " TELK_VERSION; }
+
+void AppendTableLine(std::string& text, const std::vector<std::string>& fields, bool csv) {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) text += csv ? ',' : '\t';
+    if (csv) {
+      AppendCsvField(text, fields[k]);
+    } else {
+      text += fields[k];
+    }
+  }
+  text += '\n';
+}
 
 }  // namespace telk::cli

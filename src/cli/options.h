@@ -58,6 +58,9 @@ inline bool IsStandardOutput(const std::optional<std::string>& path) {
   return !path || *path == "-";
 }
 
+// Appends one line of a table: the fields separated by tabs, or a CSV line (RFC 4180).
+void AppendTableLine(std::string& text, const std::vector<std::string>& fields, bool csv);
+
 // Writes text lines as the program writes its text files (through a temporary file, CR LF,
 // the program's code page), or to `out` one line each for no file or "-".
 void WriteLines(const TextLines& lines, const std::optional<std::string>& path, std::ostream& out);

@@ -88,8 +88,8 @@ void THistoryStats::Add(double time, double value) {
 std::optional<THistoryFigures> THistoryStats::Figures() const {
   if (figures_.records == 0) return std::nullopt;
   THistoryFigures figures = figures_;
-  figures.mean = spanned_ > 0 ? figures.integral / spanned_
-                              : sum_ / static_cast<double>(figures.records);
+  figures.mean =
+      spanned_ > 0 ? figures.integral / spanned_ : sum_ / static_cast<double>(figures.records);
   if (steadySeconds_ > 0) SteadyFigures(steady_, steadySeconds_, figures);
   return figures;
 }

@@ -18,8 +18,7 @@ THistoryFigures FiguresOf(const std::vector<TTimedValue>& history, std::vector<d
 
 // Worked out by hand: a rise from 0 to 20 in two seconds, back to 0 in two more.
 TEST(HistoryFigures, ARiseAndAFall) {
-  const THistoryFigures f =
-      FiguresOf({{0, 0}, {1, 10}, {2, 20}, {4, 0}}, {15, 25, 0, 20});
+  const THistoryFigures f = FiguresOf({{0, 0}, {1, 10}, {2, 20}, {4, 0}}, {15, 25, 0, 20});
   EXPECT_EQ(f.records, 4);
   EXPECT_EQ(f.firstTime, 0);
   EXPECT_EQ(f.first, 0);

@@ -1,0 +1,253 @@
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "cli/requestoptions.h"
+#include "cli/rowpipeline.h"
+#include "merit/historyfigures.h"
+#include "plotfile/catalogue.h"
+#include "plotfile/extraction.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+#include "shell/shortestreal.h"
+
+namespace telk::cli {
+namespace {
+
+constexpr const char* kStatsHelp =
+    "Использование: telk-cli stats RSTPLT (--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]... | --all |\n"
+    "                         --name ИМЯ...) [--start T] [--shift T] [--end T]\n"
+    "                         [--cross ЗНАЧЕНИЕ]... [--steady СЕКУНДЫ [--drift ОТН]] [--peak]\n"
+    "                         [--csv] [-o ФАЙЛ]\n"
+    "\n"
+    "Сводка по каждой переменной запроса (с его делителем и слагаемым) за один проход по\n"
+    "файлу, строка на переменную, поля через табуляцию, первая строка - заголовок (--csv -\n"
+    "CSV):\n"
+    "  записей                         сколько записей в окне времени;\n"
+    "  время_первой первое             первая запись;\n"
+    "  время_последней последнее       последняя запись;\n"
+    "  мин время_мин макс время_макс   наименьшее и наибольшее значения и первые моменты их;\n"
+    "  среднее интеграл                среднее по времени и интеграл по времени (трапеции);\n"
+    "  вверх_V вниз_V                  для каждого --cross V: первый момент, когда значение\n"
+    "                                  проходит V снизу вверх и сверху вниз (линейно между\n"
+    "                                  записями; пусто, если не проходит);\n"
+    "  дрейф размах                    с --steady S: за последние S секунд изменение\n"
+    "                                  прямой наименьших квадратов, делённое на среднее, и\n"
+    "                                  размах значений.\n"
+    "--name ИМЯ берёт все коды переменной ИМЯ из перечня файла (например httemp - все точки\n"
+    "всех теплоструктур); --peak добавляет после пустой строки по строке на имя с наибольшим\n"
+    "значением, его кодом и моментом. Числа - кратчайшие тексты, как в CSV telk-cli extract.\n"
+    "Шаг назад во времени (рестарт) ничего не добавляет к интегралу. Код возврата 1, если\n"
+    "задан --drift и дрейф какой-либо переменной по модулю больше его (каждая названа в\n"
+    "стандартном потоке ошибок), или при ошибке файла; тогда ничего не пишется.\n";
+
+// The shortest text of a single-precision value, as the CSV of extract writes it.
+std::string Shortest(double value) {
+  std::string text;
+  AppendShortestReal32(text, static_cast<float>(value));
+  return text;
+}
+
+// The shortest text that reads back as the double (for figures computed in double).
+std::string ShortestDouble(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+std::string OptionalText(const std::optional<double>& value) {
+  return value ? ShortestDouble(*value) : std::string();
+}
+
+// A number given for an option; a bad one is a bad parameter (exit 2).
+double NumberOption(const std::string& option, const std::string& text) {
+  if (const auto value = ParseReal(text, '.')) return *value;
+  throw std::invalid_argument(option + ": " + NotANumberMessage(text));
+}
+
+// The request's items of every code of the names, from the file's catalogue.
+void AddNamedVariables(TPlotFile& file, const std::vector<std::string>& names, TRequest& request) {
+  file.SetChunkSize(TPlotFile::kCatalogueChunk);
+  const auto catalogue = ReadCatalogue(file);
+  if (!catalogue) throw Error(NoVariableList(file.Path().string()));
+  for (const std::string& name : names) {
+    bool found = false;
+    for (const TRstpltData& entry : *catalogue) {
+      if (entry.Name != name) continue;
+      found = true;
+      for (const int32_t code : entry.Codes) {
+        request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+      }
+    }
+    if (!found) throw Error("Переменной " + name + " нет в файле " + file.Path().string());
+  }
+}
+
+std::vector<std::string> Header(const std::vector<std::string>& cross, bool steady) {
+  std::vector<std::string> header = {
+      "переменная", "записей",   "время_первой", "первое",     "время_последней", "последнее",
+      "мин",        "время_мин", "макс",         "время_макс", "среднее",         "интеграл"};
+  for (const std::string& v : cross) {  // as the user wrote them
+    header.push_back("вверх_" + v);
+    header.push_back("вниз_" + v);
+  }
+  if (steady) {
+    header.push_back("дрейф");
+    header.push_back("размах");
+  }
+  return header;
+}
+
+std::vector<std::string> Fields(const std::string& variable, const THistoryFigures& f,
+                                bool steady) {
+  std::vector<std::string> fields = {variable,
+                                     std::to_string(f.records),
+                                     Shortest(f.firstTime),
+                                     Shortest(f.first),
+                                     Shortest(f.lastTime),
+                                     Shortest(f.last),
+                                     Shortest(f.minimum),
+                                     Shortest(f.minimumTime),
+                                     Shortest(f.maximum),
+                                     Shortest(f.maximumTime),
+                                     ShortestDouble(f.mean),
+                                     ShortestDouble(f.integral)};
+  for (const TCrossing& crossing : f.crossings) {
+    fields.push_back(OptionalText(crossing.up));
+    fields.push_back(OptionalText(crossing.down));
+  }
+  if (steady) {
+    fields.push_back(OptionalText(f.drift));
+    fields.push_back(OptionalText(f.range));
+  }
+  return fields;
+}
+
+}  // namespace
+
+int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+  TOptions options;
+  if (const auto code = options.Parse("stats", args,
+                                      {{"request", "ФАЙЛ"},
+                                       {"var", "ИМЯ:КОД"},
+                                       {"all"},
+                                       {"name", "ИМЯ"},
+                                       {"start", "T"},
+                                       {"shift", "T"},
+                                       {"end", "T"},
+                                       {"cross", "ЗНАЧЕНИЕ"},
+                                       {"steady", "СЕКУНДЫ"},
+                                       {"drift", "ОТН"},
+                                       {"peak"},
+                                       {"csv"},
+                                       {"o,output", "ФАЙЛ"}},
+                                      kStatsHelp, out, err)) {
+    return *code;
+  }
+  if (options.Positional().size() != 1) {
+    err << "telk-cli stats: нужен один файл RSTPLT (см. telk-cli stats --help)\n";
+    return 2;
+  }
+  if (!options.Has("request") && !options.Has("var") && !options.Has("all") &&
+      !options.Has("name")) {
+    err << "telk-cli stats: нужен --request, --var, --all или --name (см. telk-cli stats "
+           "--help)\n";
+    return 2;
+  }
+  std::vector<double> cross;
+  double steady = 0;
+  std::optional<double> drift;
+  try {
+    for (const std::string& text : options.Values("cross")) {
+      cross.push_back(NumberOption("--cross", text));
+    }
+    if (const auto text = options.Value("steady")) {
+      steady = NumberOption("--steady", *text);
+      if (!(steady > 0)) throw std::invalid_argument("--steady: нужно число секунд больше нуля");
+    }
+    if (const auto text = options.Value("drift")) {
+      if (steady == 0) throw std::invalid_argument("--drift: нужен и --steady");
+      drift = NumberOption("--drift", *text);
+    }
+  } catch (const std::invalid_argument& error) {
+    err << "telk-cli stats: " << error.what() << '\n';
+    return 2;
+  }
+  const std::string& plotPath = options.Positional().front();
+  const bool csv = options.Has("csv");
+  try {
+    TPlotFile file;
+    OpenOrThrow(file, plotPath);
+    TRequest request = RequestFromOptions(options, &file);
+    const std::vector<std::string> names = options.Values("name");
+    if (!names.empty()) AddNamedVariables(file, names, request);
+
+    std::vector<THistoryStats> stats(request.RequestItems.size(), THistoryStats(cross, steady));
+    file.SetChunkSize(TPlotFile::kRecordsChunk);
+    const TExtractionResult result =
+        ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+          for (size_t k = 0; k < values.size(); ++k) stats[k].Add(time, values[k]);
+          return true;
+        });
+    ReportProblems(file, err);
+    if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
+    std::string missing;
+    for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+      if (!result.itemFound[k]) {
+        missing += (missing.empty() ? "" : ", ") + request.RequestItems[k].DisplayText;
+      }
+    }
+    if (!missing.empty()) throw Error("Переменных нет в файле " + plotPath + ": " + missing);
+
+    TOutput output(options.Value("output"));
+    std::string& text = output.Buffer();
+    AppendTableLine(text, Header(options.Values("cross"), steady > 0), csv);
+    bool drifted = false;
+    // Per name, the largest value and where and when (for --peak).
+    std::map<std::string, std::pair<const TQuerydata*, THistoryFigures>> peaks;
+    for (size_t k = 0; k < stats.size(); ++k) {
+      const TQuerydata& item = request.RequestItems[k];
+      const std::optional<THistoryFigures> figures = stats[k].Figures();
+      if (!figures) {
+        throw Error("В окне времени нет ни одной записи (записей в файле: " +
+                    std::to_string(result.records) + ")");
+      }
+      AppendTableLine(text, Fields(item.DisplayText, *figures, steady > 0), csv);
+      if (drift && figures->drift && std::abs(*figures->drift) > *drift) {
+        drifted = true;
+        err << "telk-cli stats: " << item.DisplayText << ": дрейф "
+            << ShortestDouble(*figures->drift) << " больше допуска " << ShortestDouble(*drift)
+            << '\n';
+      }
+      auto& peak = peaks[item.Name];
+      if (peak.first == nullptr || figures->maximum > peak.second.maximum) {
+        peak = {&item, *figures};
+      }
+    }
+    if (options.Has("peak")) {
+      text += '\n';
+      AppendTableLine(text, {"имя", "код", "макс", "время_макс"}, csv);
+      for (const auto& [name, peak] : peaks) {
+        AppendTableLine(text,
+                        {name, peak.first->CodeText, Shortest(peak.second.maximum),
+                         Shortest(peak.second.maximumTime)},
+                        csv);
+      }
+    }
+    output.Finish();
+    return drifted ? 1 : 0;
+  } catch (const std::exception& error) {
+    err << "telk-cli stats: " << error.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace telk::cli
