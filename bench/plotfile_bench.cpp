@@ -8,6 +8,7 @@
 //   cat FILE > /dev/null
 //   the catalogue (telk-cli catalogue's work)
 //   telk-cli extract of 10 and of 1,000 variables over all records, data file and CSV written
+//   telk-cli stats of 1,000 variables and of every variable (--all)
 // and reports the peak memory of the extraction processes. An extraction that writes more
 // than it reads is judged against the machine's own limit, measured in the same run: the
 // larger of `cat` of the input and `dd oflag=direct` writing as many bytes as the output.
@@ -97,6 +98,26 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(requestPath);
   }
+  const std::string requestPath = dir + "/telk-bench-request.i";
+  telk::WriteTextFile(requestPath,
+                      telk::RequestFileLines(telk::bench::SpreadRequest(variables, 1000), '.'));
+  for (const bool all : {false, true}) {
+    double memory = 0;
+    const double stats = Best([&] {
+      const auto [time, peak] = RunProcess(
+          all ? std::vector<std::string>{cli, "stats", path, "--all", "--cross", "1e5", "-o",
+                                         "/dev/null"}
+              : std::vector<std::string>{cli, "stats", path, "--request", requestPath, "--start",
+                                         "-1", "--cross", "1e5", "-o", "/dev/null"},
+          "");
+      memory = peak;
+      return time;
+    });
+    std::printf("stats %s %7.3f s  %5.2f x cat  peak %.0f MB\n",
+                all ? "--all (every variable)" : "1000 variables        ", stats, stats / cat,
+                memory);
+  }
+  std::filesystem::remove(requestPath);
   if (big.temporary) std::filesystem::remove(path);
   return 0;
 }

@@ -114,6 +114,14 @@ bool LooksBinary(std::string_view bytes) {
 }
 
 TAtomicFileWriter::TAtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
+  // A device or a pipe (/dev/null, a named pipe another program reads) is written straight
+  // into: renaming a temporary file over it would replace the device itself with a file.
+  struct stat target {};
+  if (::stat(path_.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowFileError("Не удалось записать файл", path_, errno);
+    return;
+  }
   const std::filesystem::path folder =
       path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
   temporary_ = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
@@ -131,16 +139,16 @@ TAtomicFileWriter::~TAtomicFileWriter() {
   direct_.reset();  // its thread writes to the descriptor
   if (fd_ >= 0) {
     ::close(fd_);
-    ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Не удалось записать файл", path_, EBADF);
   // A large file goes past the page cache from the first block boundary after its first
-  // megabytes on; small files are written the usual way.
+  // megabytes on; small files, devices and pipes are written the usual way.
   constexpr uint64_t kDirectFrom = uint64_t{8} << 20;
-  if (!direct_ && written_ + bytes.size() >= kDirectFrom) {
+  if (!direct_ && !temporary_.empty() && written_ + bytes.size() >= kDirectFrom) {
     constexpr uint64_t kBlock = TDirectWriter::kAlignment;
     const uint64_t boundary = (written_ + kBlock - 1) / kBlock * kBlock;
     const size_t head = std::min<size_t>(bytes.size(), boundary - written_);
@@ -166,11 +174,12 @@ void TAtomicFileWriter::Commit() {
     if (!direct_->Finish()) error = direct_->Error();
     direct_.reset();
   }
-  if (error == 0 && ::fsync(fd_) != 0) error = errno;
+  const bool straight = temporary_.empty();
+  if (error == 0 && !straight && ::fsync(fd_) != 0) error = errno;
   if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+  if (error == 0 && !straight && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary_.c_str());
+    if (!straight) ::unlink(temporary_.c_str());
     ThrowFileError("Не удалось записать файл", path_, error);
   }
 }

@@ -28,7 +28,8 @@ bool LooksBinary(std::string_view bytes);
 
 // Writes a file through a temporary file in the same folder: Commit() renames it into place,
 // so the old file stays whole until the new one is complete. Without Commit() the temporary
-// file is removed. Errors throw Error naming the file.
+// file is removed. A device or a pipe (/dev/null, a named pipe) is written straight into
+// instead. Errors throw Error naming the file.
 class TAtomicFileWriter {
  public:
   explicit TAtomicFileWriter(std::filesystem::path path);
@@ -41,7 +42,7 @@ class TAtomicFileWriter {
 
  private:
   std::filesystem::path path_;
-  std::string temporary_;
+  std::string temporary_;  // empty when writing straight into a device or pipe
   int fd_ = -1;
   void WriteBuffered(std::string_view bytes);
 

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include <cerrno>
 #include <random>
@@ -109,6 +113,24 @@ TEST(TextFile, AnAbandonedLargeWriteLeavesTheOldFileWhole) {
     for (int i = 0; i < 4; ++i) writer.Write(piece);
   }
   EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Writing to a named pipe (as to /dev/null) goes into it: the pipe is not replaced by a file.
+TEST(TextFile, APipeIsWrittenIntoNotReplaced) {
+  test::TempDir dir;
+  const std::filesystem::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(pipe, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  const std::string text(10 << 20, 'x');  // past the size that goes past the page cache
+  WriteFileAtomically(pipe, text);
+  reader.join();
+  EXPECT_EQ(received.size(), text.size());
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
