@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -10,7 +9,7 @@
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
-#include "merit/historyfigures.h"
+#include "merit/figuretable.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/extraction.h"
 #include "shell/error.h"
@@ -54,19 +53,6 @@ std::string Shortest(double value) {
   return text;
 }
 
-// The shortest text that reads back as the double (for figures computed in double).
-std::string ShortestDouble(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
-std::string OptionalText(const std::optional<double>& value) {
-  return value ? ShortestDouble(*value) : std::string();
-}
-
 // A number given for an option; a bad one is a bad parameter (exit 2).
 double NumberOption(const std::string& option, const std::string& text) {
   if (const auto value = ParseReal(text, '.')) return *value;
@@ -89,46 +75,6 @@ void AddNamedVariables(TPlotFile& file, const std::vector<std::string>& names, T
     }
     if (!found) throw Error("Переменной " + name + " нет в файле " + file.Path().string());
   }
-}
-
-std::vector<std::string> Header(const std::vector<std::string>& cross, bool steady) {
-  std::vector<std::string> header = {
-      "переменная", "записей",   "время_первой", "первое",     "время_последней", "последнее",
-      "мин",        "время_мин", "макс",         "время_макс", "среднее",         "интеграл"};
-  for (const std::string& v : cross) {  // as the user wrote them
-    header.push_back("вверх_" + v);
-    header.push_back("вниз_" + v);
-  }
-  if (steady) {
-    header.push_back("дрейф");
-    header.push_back("размах");
-  }
-  return header;
-}
-
-std::vector<std::string> Fields(const std::string& variable, const THistoryFigures& f,
-                                bool steady) {
-  std::vector<std::string> fields = {variable,
-                                     std::to_string(f.records),
-                                     Shortest(f.firstTime),
-                                     Shortest(f.first),
-                                     Shortest(f.lastTime),
-                                     Shortest(f.last),
-                                     Shortest(f.minimum),
-                                     Shortest(f.minimumTime),
-                                     Shortest(f.maximum),
-                                     Shortest(f.maximumTime),
-                                     ShortestDouble(f.mean),
-                                     ShortestDouble(f.integral)};
-  for (const TCrossing& crossing : f.crossings) {
-    fields.push_back(OptionalText(crossing.up));
-    fields.push_back(OptionalText(crossing.down));
-  }
-  if (steady) {
-    fields.push_back(OptionalText(f.drift));
-    fields.push_back(OptionalText(f.range));
-  }
-  return fields;
 }
 
 }  // namespace
@@ -209,7 +155,7 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
 
     TOutput output(options.Value("output"));
     std::string& text = output.Buffer();
-    AppendTableLine(text, Header(options.Values("cross"), steady > 0), csv);
+    AppendTableLine(text, FigureHeader(options.Values("cross"), steady > 0), csv);
     bool drifted = false;
     // Per name, the largest value and where and when (for --peak).
     std::map<std::string, std::pair<const TQuerydata*, THistoryFigures>> peaks;
@@ -220,12 +166,12 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         throw Error("В окне времени нет ни одной записи (записей в файле: " +
                     std::to_string(result.records) + ")");
       }
-      AppendTableLine(text, Fields(item.DisplayText, *figures, steady > 0), csv);
+      AppendTableLine(text, FigureFields(item.DisplayText, *figures, steady > 0), csv);
       if (drift && figures->drift && std::abs(*figures->drift) > *drift) {
         drifted = true;
         err << "telk-cli stats: " << item.DisplayText << ": дрейф "
-            << ShortestDouble(*figures->drift) << " больше допуска " << ShortestDouble(*drift)
-            << '\n';
+            << ShortestDoubleText(*figures->drift) << " больше допуска "
+            << ShortestDoubleText(*drift) << '\n';
       }
       auto& peak = peaks[item.Name];
       if (peak.first == nullptr || figures->maximum > peak.second.maximum) {

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -33,6 +34,7 @@
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
+#include "ui/summarypage.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
@@ -75,6 +77,7 @@ TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
   PageControl1->addTab(CreateEventsPage(), QStringLiteral("События"));
   PageControl1->addTab(CreateRequestPage(), QStringLiteral("Запрос и RSTPLT"));
   PageControl1->addTab(CreatePreviewPage(), QStringLiteral("Предварительный просмотр"));
+  PageControl1->addTab(CreateSummaryPage(), QStringLiteral("Сводка"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
 
@@ -227,6 +230,19 @@ QWidget* TForm1::CreatePreviewPage() {
   return TabSheet5;
 }
 
+QWidget* TForm1::CreateSummaryPage() {
+  TabSheetSummary = new TSummaryPage(*this);
+  return TabSheetSummary;
+}
+
+void TForm1::ShowCurveOfColumn(int column) {
+  if (TabSheet5->ListBox14->count() == 0) TabSheet5->Button10Click();
+  if (column < 1 || column > TabSheet5->ListBox14->count()) return;
+  PageControl1->setCurrentWidget(TabSheet5);
+  TabSheet5->ListBox14->setCurrentRow(column - 1);
+  TabSheet5->ListBox14Click();
+}
+
 void TForm1::ReadConfigurationAtStart() {
   RunCommand([this] {
     const std::filesystem::path here = std::filesystem::current_path();
@@ -316,9 +332,13 @@ void TForm1::DataTableGrew() {
     TabSheet2->AnimationTableGrew();
   }
   TabSheet5->DataTableChanged();
+  TabSheetSummary->DataTableChanged();
 }
 
-void TForm1::DataTableReplaced() { TabSheet5->DataTableChanged(); }
+void TForm1::DataTableReplaced() {
+  TabSheet5->DataTableChanged();
+  TabSheetSummary->DataTableChanged();
+}
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }
 

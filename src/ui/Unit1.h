@@ -22,6 +22,7 @@ class TForm3;
 class TForm4;
 class TEventsPage;
 class TPreviewPage;
+class TSummaryPage;
 class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
@@ -64,6 +65,8 @@ class TForm1 final : public QMainWindow {
   void SaveModelFile();  // writes the model file
   // Shows the schematic as it is now.
   void RepaintSchematic();
+  // The preview page, drawing the data table's column (1 the first variable).
+  void ShowCurveOfColumn(int column);
   // A new picture (a whole plant laid out, a model file loaded): drawn fitted again.
   void SchematicReplaced();
 
@@ -83,6 +86,7 @@ class TForm1 final : public QMainWindow {
   TEventsPage* TabSheet2 = nullptr;
   TRequestPage* TabSheet4 = nullptr;
   TPreviewPage* TabSheet5 = nullptr;
+  TSummaryPage* TabSheetSummary = nullptr;
   QToolButton* BitBtn16 = nullptr;
   QToolButton* BitBtn18 = nullptr;
   QToolButton* BitBtn32 = nullptr;
@@ -106,6 +110,7 @@ class TForm1 final : public QMainWindow {
   QWidget* CreateEventsPage();
   QWidget* CreateRequestPage();
   QWidget* CreatePreviewPage();
+  QWidget* CreateSummaryPage();
   void ReadConfigurationAtStart();
   void WriteConfigurationAtClose();
 

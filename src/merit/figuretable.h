@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "merit/historyfigures.h"
+#include "table/datatable.h"
+
+namespace telk {
+
+// The names of the fields of a row of figures: the variable, then the figures; for each
+// crossing value (as the user wrote it) the times up and down; the drift and range when
+// asked.
+std::vector<std::string> FigureHeader(const std::vector<std::string>& crossTexts, bool steady);
+
+// The texts of a row of figures: single-precision values and times as the shortest texts
+// that read back (as the CSV of extract writes them), figures computed in double precision
+// as the shortest double texts; an empty text for a crossing that does not happen.
+std::vector<std::string> FigureFields(const std::string& variable, const THistoryFigures& figures,
+                                      bool steady);
+
+// The shortest text of a double that reads back to it ("NAN", "INF" and "-INF" otherwise).
+std::string ShortestDoubleText(double value);
+
+// The figures of every value column of the table (column 1 on), row by row in the table's
+// order; a cell that is not a number is left out of its column. None for a column without
+// a number.
+std::vector<std::optional<THistoryFigures>> TableFigures(const TDataTable& table);
+
+}  // namespace telk
