@@ -226,8 +226,8 @@ class MainWindowTest : public QObject {
     auto* pages = form1->findChild<QTabWidget*>("PageControl1");
     QCOMPARE(pages->count(), 5);
     QCOMPARE(pages->currentIndex(), 0);
-    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT",
-                                  "Предварительный просмотр", "Сводка"};
+    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT", "Предварительный просмотр",
+                                  "Сводка"};
     for (int i = 0; i < 5; ++i) QCOMPARE(pages->tabText(i), captions[i]);
     QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(),
              QStringLiteral("Загрузка \"Indta\""));
