@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
+#include "merit/columnstats.h"
 #include "merit/figuretable.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/extraction.h"
@@ -136,13 +137,14 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     const std::vector<std::string> names = options.Values("name");
     if (!names.empty()) AddNamedVariables(file, names, request);
 
-    std::vector<THistoryStats> stats(request.RequestItems.size(), THistoryStats(cross, steady));
+    TColumnStats columns(request.RequestItems.size(), cross, steady);
     file.SetChunkSize(TPlotFile::kRecordsChunk);
     const TExtractionResult result =
         ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-          for (size_t k = 0; k < values.size(); ++k) stats[k].Add(time, values[k]);
+          columns.Add(time, values);
           return true;
         });
+    const std::vector<std::optional<THistoryFigures>> stats = columns.Finish();
     ReportProblems(file, err);
     if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
     std::string missing;
@@ -161,7 +163,7 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     std::map<std::string, std::pair<const TQuerydata*, THistoryFigures>> peaks;
     for (size_t k = 0; k < stats.size(); ++k) {
       const TQuerydata& item = request.RequestItems[k];
-      const std::optional<THistoryFigures> figures = stats[k].Figures();
+      const std::optional<THistoryFigures>& figures = stats[k];
       if (!figures) {
         throw Error("В окне времени нет ни одной записи (записей в файле: " +
                     std::to_string(result.records) + ")");
