@@ -118,9 +118,8 @@ void TForm3::StringGrid4Click() {
 void TForm3::PickComponent(const std::string& number) {
   for (int r = 0; r < StringGrid4->RowCount(); ++r) {
     if (StringGrid4->Cell(0, r) == number) {
-      picking_ = true;
+      const TProgramChange change(picking_);
       StringGrid4->SetRow(r);
-      picking_ = false;
       break;
     }
   }
@@ -242,9 +241,10 @@ void TForm3::ResetTables() {
 
 void TForm3::ShowDeckTables(TTableRows components, TTableRows junctions) {
   StringGrid4->SetRows(std::move(components), 1);
-  picking_ = true;
-  StringGrid4->SetRow(1);
-  picking_ = false;
+  {
+    const TProgramChange change(picking_);
+    StringGrid4->SetRow(1);
+  }
   StringGrid5->SetRows(std::move(junctions), 1);
   StringGrid4->show();
   StringGrid5->show();

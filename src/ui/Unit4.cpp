@@ -216,18 +216,18 @@ void TForm4::SetAttachmentControls(bool attached) {
 }
 
 void TForm4::RefreshSeriesList(int pick) {
-  refreshing_ = true;
+  const TProgramChange change(refreshing_);
   ListBox5->clear();
   for (const auto& series : doc_.Schematic.Series) ListBox5->addItem(ToQString(series->Name));
   if (pick >= 0 && pick < ListBox5->count()) ListBox5->setCurrentRow(pick);
-  refreshing_ = false;
 }
 
 void TForm4::PickVolume(int series, int volume) {
   if (series < 0 || series >= ListBox5->count()) return;
-  refreshing_ = true;  // one ListBox5Click, below
-  ListBox5->setCurrentRow(series, QItemSelectionModel::ClearAndSelect);
-  refreshing_ = false;
+  {
+    const TProgramChange change(refreshing_);
+    ListBox5->setCurrentRow(series, QItemSelectionModel::ClearAndSelect);
+  }
   ListBox5Click();
   if (volume < 0 || volume >= ComboBox3->count()) return;
   ComboBox3->setCurrentIndex(volume);

@@ -12,6 +12,21 @@ class QLineEdit;
 
 namespace telk {
 
+// Marks a change the program makes to a control itself (a list refilled, a row picked), so
+// that the control's handler, which is for the user's changes, lets it pass; the mark goes
+// when the scope ends, also when it ends by an exception, and a mark set before stays.
+class TProgramChange {
+ public:
+  explicit TProgramChange(bool& changing) : changing_(changing), was_(changing) { changing = true; }
+  ~TProgramChange() { changing_ = was_; }
+  TProgramChange(const TProgramChange&) = delete;
+  TProgramChange& operator=(const TProgramChange&) = delete;
+
+ private:
+  bool& changing_;
+  bool was_;
+};
+
 // Creates a control with the name users' scripts and tests know it by.
 template <typename Widget, typename... Args>
 Widget* Named(const char* name, Args&&... args) {

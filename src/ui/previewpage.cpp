@@ -390,10 +390,11 @@ void TPreviewPage::FitAxes() {
   }
   for (const TRunCurve& drawn : runCurves_) include(drawn.points);
   if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-  reducing_ = true;
-  SetAxisRange(axisY_, yMin, yMax);
-  SetAxisRange(axisX_, xMin, xMax);
-  reducing_ = false;
+  {
+    const TProgramChange change(reducing_);
+    SetAxisRange(axisY_, yMin, yMax);
+    SetAxisRange(axisX_, xMin, xMax);
+  }
   ShowReduced();
 }
 

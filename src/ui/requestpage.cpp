@@ -296,20 +296,20 @@ void TRequestPage::BitBtn20Click() {
     return;
   }
   doc_.Catalogue = std::move(*catalogue);
-  selecting_ = true;
-  ListBox11->clear();
-  ListBox11->addItems(ToItems(SortedNames(doc_.Catalogue)));
-  selecting_ = false;
+  {
+    const TProgramChange change(selecting_);
+    ListBox11->clear();
+    ListBox11->addItems(ToItems(SortedNames(doc_.Catalogue)));
+  }
 }
 
 void TRequestPage::SelectSilently(QListWidget* list, int row) {
-  selecting_ = true;
+  const TProgramChange change(selecting_);
   list->setCurrentRow(row);
-  selecting_ = false;
 }
 
 void TRequestPage::FillCodes(const std::string& name) {
-  selecting_ = true;
+  const TProgramChange change(selecting_);
   ListBox16->clear();
   for (const TRstpltData& entry : doc_.Catalogue) {
     if (entry.Name == name) {
@@ -318,7 +318,6 @@ void TRequestPage::FillCodes(const std::string& name) {
     }
   }
   ListBox16->setCurrentRow(-1);
-  selecting_ = false;
 }
 
 void TRequestPage::ListBox11Click() {
@@ -429,11 +428,12 @@ void TRequestPage::BitBtn21Click() {
 void TRequestPage::RemoveItem(size_t item) {
   auto& items = doc_.Request.RequestItems;
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
-  selecting_ = true;
-  delete ListBox10->takeItem(static_cast<int>(item));
-  ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item)
-                                                                       : -1);
-  selecting_ = false;
+  {
+    const TProgramChange change(selecting_);
+    delete ListBox10->takeItem(static_cast<int>(item));
+    ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item)
+                                                                         : -1);
+  }
   Edit14->clear();
   Edit15->clear();
 }
@@ -475,12 +475,11 @@ void TRequestPage::ShowTimeWindow() {
 }
 
 void TRequestPage::ShowRequest() {
-  selecting_ = true;
+  const TProgramChange change(selecting_);
   ListBox10->clear();
   for (const TQuerydata& item : doc_.Request.RequestItems)
     ListBox10->addItem(ToQString(item.DisplayText));
   ListBox10->setCurrentRow(-1);
-  selecting_ = false;
 }
 
 bool TRequestPage::ConfirmWrite(const QString& path) {
