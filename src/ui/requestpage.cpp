@@ -25,14 +25,12 @@
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
 #include "ui/qtbridge.h"
+#include "ui/requestpageshared.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
 namespace {
-
-const QString kError = QStringLiteral("Ошибка");
-const QString kNoData = QStringLiteral("Данных нетути!!!");
 
 // The glyph buttons of the page, all of one size.
 QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
@@ -42,20 +40,9 @@ QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap
   return button;
 }
 
-QStringList ToItems(const std::vector<std::string>& texts) {
-  QStringList items;
-  items.reserve(static_cast<qsizetype>(texts.size()));
-  for (const auto& text : texts) items.append(ToQString(text));
-  return items;
-}
-
-std::vector<std::string> ItemTexts(const QListWidget* list) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->count(); ++i) texts.push_back(ToStdString(list->item(i)->text()));
-  return texts;
-}
-
 }  // namespace
+
+using namespace requestpage;
 
 TRequestPage::TRequestPage(TForm1& main) : main_(main), doc_(main.Document) {
   setObjectName(QStringLiteral("TabSheet4"));
@@ -239,137 +226,6 @@ QWidget* TRequestPage::CreateDataColumn() {
   return column;
 }
 
-// ---- Catalogue -------------------------------------------------------------------------
-
-QString TRequestPage::OpenPlotFile(TPlotFile& file) {
-  const QString path = main_.Dialogs().OpenFileName(
-      QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(doc_.Files.PlotFileName));
-  if (path.isEmpty()) return {};
-  doc_.Files.PlotFileName = ToStdString(path);
-  if (!QFileInfo::exists(path)) return {};
-  if (!file.Open(ToStdString(path))) {
-    main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
-                            kError);
-    return {};
-  }
-  return path;
-}
-
-void TRequestPage::ReportNoVariableList(const QString& path, const QString& kept) {
-  main_.Dialogs().Message(QStringLiteral("В файле ") + path +
-                              QStringLiteral(" нет перечня переменных RELAP5 (это не файл "
-                                             "RSTPLT?). ") +
-                              kept,
-                          kError);
-}
-
-void TRequestPage::ShowProblems(const TPlotFile& file) {
-  if (file.Problems().empty()) return;
-  if (file.Problems().size() == 1 && file.EndsInsideRecord()) {  // a file still being written
-    main_.Dialogs().Message(ToQString(file.Problems().front()), QStringLiteral("Внимание"));
-    return;
-  }
-  QString text = QStringLiteral("Файл повреждён, прочитано то, что удалось:");
-  for (size_t i = 0; i < file.Problems().size() && i < 5; ++i) {
-    text += '\n' + ToQString(file.Problems()[i]);
-  }
-  main_.Dialogs().Message(text, kError);
-}
-
-void TRequestPage::BitBtn20Click() {
-  TPlotFile file;
-  const QString path = OpenPlotFile(file);
-  if (path.isEmpty()) return;
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
-  std::optional<TCatalogue> catalogue;
-  const bool completed = RunInBackground(
-      this, QStringLiteral("Чтение перечня переменных..."),
-      [&](TTaskProgress& progress) {
-        catalogue = ReadCatalogue(
-            file, [&](int q) { progress.percent = q; }, [&] { return progress.cancelled.load(); });
-      },
-      [this](int percent) { ProgressBar1->setValue(percent); });
-  if (!completed) return;
-  ShowProblems(file);
-  if (!catalogue) {
-    ReportNoVariableList(path, QStringLiteral("Перечень переменных оставлен без изменений."));
-    return;
-  }
-  doc_.Catalogue = std::move(*catalogue);
-  {
-    const TProgramChange change(selecting_);
-    ListBox11->clear();
-    ListBox11->addItems(ToItems(SortedNames(doc_.Catalogue)));
-  }
-}
-
-void TRequestPage::SelectSilently(QListWidget* list, int row) {
-  const TProgramChange change(selecting_);
-  list->setCurrentRow(row);
-}
-
-void TRequestPage::FillCodes(const std::string& name) {
-  const TProgramChange change(selecting_);
-  ListBox16->clear();
-  for (const TRstpltData& entry : doc_.Catalogue) {
-    if (entry.Name == name) {
-      ListBox16->addItems(ToItems(SortedCodeTexts(entry.Codes)));
-      break;
-    }
-  }
-  ListBox16->setCurrentRow(-1);
-}
-
-void TRequestPage::ListBox11Click() {
-  if (ListBox11->currentRow() < 0) return;
-  Edit1->setText(ListBox11->currentItem()->text());
-  FillCodes(ToStdString(Edit1->text()));
-}
-
-void TRequestPage::ListBox16Click() {
-  if (ListBox11->currentRow() < 0) return;
-  if (ListBox16->count() == 0) return;
-  if (ListBox16->currentRow() < 0) SelectSilently(ListBox16, 0);
-  Edit1->setText(ListBox11->currentItem()->text() + QStringLiteral("   ") +
-                 ListBox16->currentItem()->text());
-}
-
-void TRequestPage::Edit1Change() {
-  const TSearchKey key = SplitSearchText(ToStdString(Edit1->text()));
-  SelectSilently(ListBox11, FirstNotLess(ItemTexts(ListBox11), key.Name));
-  SelectSilently(ListBox16, FirstNotLess(ItemTexts(ListBox16), key.Code));
-}
-
-void TRequestPage::Edit1KeyDown(int key, bool shift) {
-  QListWidget* list = shift ? ListBox11 : ListBox16;
-  const int row = list->currentRow();
-  int target = -1;
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    BitBtn2Click();
-    return;
-  } else if (key == Qt::Key_Up && row > 0) {
-    target = row - 1;
-  } else if (key == Qt::Key_Down && row < list->count() - 1) {
-    target = row + 1;
-  }
-  if (target < 0) return;
-  SelectSilently(list, target);
-  if (shift) {
-    ListBox11Click();
-  } else {
-    ListBox16Click();
-  }
-}
-
-bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
-    main_.RunCommand([&] { Edit1KeyDown(key->key(), shift); });
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 // ---- Request ---------------------------------------------------------------------------
 
 std::optional<size_t> TRequestPage::SelectedItem() const {
@@ -531,152 +387,6 @@ void TRequestPage::BitBtn11Click() {
   ShowTimeWindow();
   Edit14->clear();
   Edit15->clear();
-}
-
-// ---- Data table ------------------------------------------------------------------------
-
-void TRequestPage::BitBtn22Click() {
-  TRequest& request = doc_.Request;
-  if (request.RequestItems.empty()) {
-    main_.Dialogs().Message(kNoData, kError);
-    return;
-  }
-  // The window as typed; a box that is not a number leaves its field at the fallback.
-  const std::tuple<QLineEdit*, float*, float> window[] = {
-      {Edit2, &request.StartTime, 0.0f},
-      {Edit3, &request.ShiftTime, 0.0f},
-      {Edit4, &request.EndTime, 999999.0f},
-  };
-  for (const auto& [box, field, fallback] : window) {
-    const auto value = main_.ParseSingleOrComplain(box);
-    if (!value) {
-      *field = fallback;
-      return;
-    }
-    *field = *value;
-  }
-
-  // The reading stays with the table, for following the file as the calculation writes it.
-  auto fill = std::make_unique<TFollowedFill>(request, LocaleDecimalSeparator());
-  TPlotFile& file = fill->File();
-  const QString path = OpenPlotFile(file);
-  if (path.isEmpty()) return;
-  TDataTable table;
-  TExtractionResult result;
-  const bool completed = RunInBackground(
-      this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
-        result = fill->Fill(table, [&](int64_t position, int64_t size) {
-          progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
-          return !progress.cancelled.load();
-        });
-      });
-  if (!completed || !result.completed) return;  // cancelled: the table stays as it was
-  if (result.variableLists == 0) {
-    ShowProblems(file);
-    ReportNoVariableList(path, QStringLiteral("Таблица данных оставлена без изменений."));
-    return;
-  }
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    request.RequestItems[k].ValuePosition = fill->Request().RequestItems[k].ValuePosition;
-  }
-  const bool noRows = table.DataRows() == 0;
-  doc_.DataTable = std::move(table);
-  ShowDataTable();
-  main_.DataTableReplaced();
-  ShowProblems(file);
-  doc_.Follow = std::move(fill);
-  SyncFollowing();
-  if (noRows) ReportEmptyWindow(path, result);
-}
-
-void TRequestPage::SyncFollowing() {
-  const bool on = CheckBoxFollow->isChecked() && doc_.Follow != nullptr;
-  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
-  if (on) {
-    watcher_.addPath(ToQString(doc_.Follow->File().Path().string()));
-    followTimer_.start();
-  } else {
-    followTimer_.stop();
-  }
-}
-
-void TRequestPage::FollowFile() {
-  if (!CheckBoxFollow->isChecked() || doc_.Follow == nullptr) return;
-  const int rows = static_cast<int>(doc_.DataTable.RowCount());
-  TFollowedFill::TRefresh refresh = TFollowedFill::TRefresh::Nothing;
-  try {
-    refresh = doc_.Follow->Refresh(doc_.DataTable);
-  } catch (...) {
-    // One message, not one a second: following stops.
-    CheckBoxFollow->setChecked(false);
-    throw;
-  }
-  switch (refresh) {
-    case TFollowedFill::TRefresh::Nothing:
-      return;
-    case TFollowedFill::TRefresh::Appended:
-      StringGrid2->RowsAppended(rows);
-      main_.DataTableGrew();
-      break;
-    case TFollowedFill::TRefresh::Refilled:
-      ShowDataTable();
-      main_.DataTableReplaced();
-      break;
-  }
-  // A replaced file is watched anew (a watcher loses a file that was renamed over).
-  const QString path = ToQString(doc_.Follow->File().Path().string());
-  if (!watcher_.files().contains(path)) watcher_.addPath(path);
-}
-
-void TRequestPage::ShowDataTable() {
-  StringGrid2->ShowTable(&doc_.DataTable, 2);
-  StringGrid2->FitColumnsToContents();
-}
-
-void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
-  const char sep = LocaleDecimalSeparator();
-  auto real = [sep](double value) { return ToQString(FormatReal(value, sep)); };
-  const TRequest& request = doc_.Request;
-  QString text;
-  if (result.records == 0) {
-    text = QStringLiteral("В файле ") + path + QStringLiteral(" нет ни одной записи данных.");
-  } else {
-    text = QStringLiteral("Между временем старта ") + real(request.StartTime) +
-           QStringLiteral(" и конечным временем ") + real(request.EndTime) +
-           QStringLiteral(" нет ни одной записи. Записей в файле ") + path + QStringLiteral(": ") +
-           QString::number(result.records) + QStringLiteral(", время") +
-           (request.ShiftTime != 0 ? QStringLiteral(" со сдвигом") : QString()) +
-           QStringLiteral(" от ") + real(result.firstTime) + QStringLiteral(" до ") +
-           real(result.lastTime) + '.';
-  }
-  main_.Dialogs().Message(text, QStringLiteral("Внимание"));
-}
-
-void TRequestPage::BitBtn5Click() {
-  doc_.AnimationTable = doc_.DataTable.DataRowsOnly();
-  main_.ShowAnimationTable();
-}
-
-void TRequestPage::BitBtn24Click() {
-  if (doc_.DataTable.DataRows() <= 1) {
-    main_.Dialogs().Message(kNoData, kError);
-    return;
-  }
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Strip"),
-                                                    ToQString(doc_.Files.DataFileName));
-  if (path.isEmpty() || !ConfirmWrite(path)) return;
-  // Long tables are written with progress and "Отмена"; a cancelled save keeps the old file.
-  const TDataTable& table = doc_.DataTable;
-  bool written = false;
-  const bool completed =
-      RunInBackground(this, QStringLiteral("Запись файла данных..."), [&](TTaskProgress& progress) {
-        written = WriteDataFile(ToStdString(path), table, [&](int percent) {
-          progress.percent = percent;
-          return !progress.cancelled.load();
-        });
-      });
-  if (!completed || !written) return;
-  doc_.Files.DataFileName = ToStdString(path);
 }
 
 }  // namespace telk
