@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include <QCommandLineParser>
-#include <QRegularExpression>
 #include <map>
 
 #include "shell/csv.h"
@@ -10,14 +8,17 @@
 namespace telk::cli {
 namespace {
 
-QStringList Names(const char* names) {
-  return QString::fromLatin1(names).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-// The option named in one of the parser's own error texts ("Missing value after '--x'.").
-QString QuotedName(const QString& text) {
-  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
-  return match.hasMatch() ? match.captured(1) : text;
+// An option's names, "o,output" → {"o", "output"}.
+std::vector<std::string> Names(const char* names) {
+  std::vector<std::string> split;
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    if (comma != 0) split.emplace_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return split;
 }
 
 }  // namespace
@@ -25,58 +26,103 @@ QString QuotedName(const QString& text) {
 std::optional<int> TOptions::Parse(std::string_view command, const Arguments& args,
                                    std::initializer_list<TOption> options, std::string_view help,
                                    std::ostream& out, std::ostream& err) {
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
-  parser.addOption(QCommandLineOption(QStringLiteral("version")));
+  // Every name of every option → its long name (the last of its names), and whether it takes
+  // a value.
+  struct TKnown {
+    std::string name;
+    bool value = false;
+  };
+  std::map<std::string, TKnown, std::less<>> known = {
+      {"h", {"help"}}, {"help", {"help"}}, {"version", {"version"}}};
   for (const TOption& option : options) {
-    parser.addOption(option.value ? QCommandLineOption(Names(option.names), QString(),
-                                                       QString::fromUtf8(option.value))
-                                  : QCommandLineOption(Names(option.names)));
+    const std::vector<std::string> names = Names(option.names);
+    for (const std::string& name : names) known[name] = {names.back(), option.value != nullptr};
   }
-  QStringList arguments = {QStringLiteral("telk-cli")};
-  for (const std::string& a : args) arguments.append(QString::fromStdString(a));
-
-  const std::string prefix = "telk-cli " + std::string(command) + ": ";
-  if (!parser.parse(arguments)) {
-    const QStringList unknown = parser.unknownOptionNames();
-    const QString error = parser.errorText();
-    if (!unknown.isEmpty()) {
-      const QString& name = unknown.front();
-      err << prefix << "неизвестный параметр " << (name.size() == 1 ? "-" : "--")
-          << name.toStdString() << " (см. telk-cli " << command << " --help)\n";
-    } else if (error.startsWith(QStringLiteral("Unexpected value"))) {
-      err << prefix << "параметр " << QuotedName(error).toStdString() << " не принимает значения\n";
+  // The first unknown option and the first value that is missing or not wanted; an unknown
+  // option is told first.
+  std::string unknown, valueError;
+  bool helpAsked = false, versionAsked = false;
+  const auto take = [&](const TKnown& option, std::string value) {
+    if (option.name == "help") {
+      helpAsked = true;
+    } else if (option.name == "version") {
+      versionAsked = true;
     } else {
-      err << prefix << "у параметра " << QuotedName(error).toStdString() << " нет значения\n";
+      given_.push_back({option.name, std::move(value)});
     }
+  };
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {  // "-" alone is standard output
+      positional_.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg[1] == '-') {  // --name, --name=value, --name value
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+      const auto found = known.find(name);
+      if (found == known.end()) {
+        if (unknown.empty()) unknown = "--" + name;
+      } else if (!found->second.value) {
+        if (equals == std::string::npos) {
+          take(found->second, {});
+        } else if (valueError.empty()) {
+          valueError = "параметр --" + name + " не принимает значения";
+        }
+      } else if (equals != std::string::npos) {
+        take(found->second, arg.substr(equals + 1));
+      } else if (i + 1 < args.size()) {
+        take(found->second, args[++i]);  // whatever it is: "--start -1" has a value
+      } else if (valueError.empty()) {
+        valueError = "у параметра --" + name + " нет значения";
+      }
+      continue;
+    }
+    // Short options, several in one word; one that takes a value takes the rest of the word
+    // or the next argument.
+    for (size_t j = 1; j < arg.size(); ++j) {
+      const std::string name(1, arg[j]);
+      const auto found = known.find(name);
+      if (found == known.end()) {
+        if (unknown.empty()) unknown = "-" + name;
+        continue;
+      }
+      if (!found->second.value) {
+        take(found->second, {});
+        continue;
+      }
+      if (j + 1 < arg.size()) {
+        take(found->second, arg.substr(j + 1));
+      } else if (i + 1 < args.size()) {
+        take(found->second, args[++i]);
+      } else if (valueError.empty()) {
+        valueError = "у параметра -" + name + " нет значения";
+      }
+      break;
+    }
+  }
+  const std::string prefix = "telk-cli " + std::string(command) + ": ";
+  if (!unknown.empty()) {
+    err << prefix << "неизвестный параметр " << unknown << " (см. telk-cli " << command
+        << " --help)\n";
     return 2;
   }
-  if (parser.isSet(QStringLiteral("help"))) {
+  if (!valueError.empty()) {
+    err << prefix << valueError << '\n';
+    return 2;
+  }
+  if (helpAsked) {
     out << help;
     return 0;
   }
-  if (parser.isSet(QStringLiteral("version"))) {
+  if (versionAsked) {
     out << VersionText() << '\n';
     return 0;
-  }
-  // The options as given: each name the parser found, in order, with the next of its values.
-  std::map<QString, QString> longNames;
-  for (const TOption& option : options) {
-    const QStringList names = Names(option.names);
-    for (const QString& name : names) longNames[name] = names.back();
-  }
-  std::map<QString, qsizetype> taken;
-  for (const QString& found : parser.optionNames()) {
-    const auto known = longNames.find(found);
-    if (known == longNames.end()) continue;
-    const QStringList values = parser.values(known->second);
-    const qsizetype k = taken[known->second]++;
-    given_.push_back(
-        {known->second.toStdString(), k < values.size() ? values[k].toStdString() : std::string()});
-  }
-  for (const QString& value : parser.positionalArguments()) {
-    positional_.push_back(value.toStdString());
   }
   return std::nullopt;
 }

@@ -19,8 +19,9 @@ struct TOption {
   const char* value = nullptr;
 };
 
-// The options of one command, parsed by Qt's command line parser: --name=value and
-// --name value, "--" ends the options, -h/--help and --version for every command.
+// The options of one command: --name=value and --name value (the next argument, whatever
+// it is), short ones -o VALUE or -oVALUE, several flags in one word, "--" ends the options,
+// "-" alone is an argument; -h/--help and --version for every command.
 class TOptions {
  public:
   // Parses the command's arguments. Returns the exit code when the command should stop

@@ -97,5 +97,21 @@ TEST(Options, BothSpellingsOrderAndTheEndOfOptions) {
   EXPECT_EQ(order, (std::vector<std::string>{"a=1", "b=-2", "output=-", "a=3"}));
 }
 
+TEST(Options, ShortOptionsTakeTheRestOfTheirWord) {
+  TOptions options;
+  std::ostringstream out, err;
+  ASSERT_FALSE(options.Parse("x", {"-oout.txt", "-", "-", "--flag"}, {{"o,output", "F"}, {"flag"}},
+                             "", out, err))
+      << err.str();
+  EXPECT_EQ(options.Value("output"), "out.txt");
+  EXPECT_EQ(options.Positional(), (std::vector<std::string>{"-", "-"}));
+  EXPECT_TRUE(options.Has("flag"));
+  // Help is given only when the rest of the line reads.
+  TOptions bad;
+  EXPECT_EQ(bad.Parse("x", {"-h", "--nope"}, {}, "help", out, err), 2);
+  EXPECT_EQ(err.str(), "telk-cli x: неизвестный параметр --nope (см. telk-cli x --help)\n");
+  EXPECT_EQ(out.str(), "");
+}
+
 }  // namespace
 }  // namespace telk::cli
