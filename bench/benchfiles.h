@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,6 +53,29 @@ std::string CliBeside(const char* program);
 
 // Runs a command, returns its wall time and peak resident memory in MB.
 std::pair<double, double> RunProcess(const std::vector<std::string>& argv, const std::string& out);
+
+// Runs `measure` in a forked process of its own, so that the peak memory it reports is its
+// own, and hands back the figures it returned (plain data); default figures when it failed.
+template <typename Figures, typename Measure>
+Figures MeasureInChild(Measure measure) {
+  static_assert(std::is_trivially_copyable_v<Figures>);
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeEnds[0]);
+    const Figures f = measure();
+    const ssize_t written = ::write(pipeEnds[1], &f, sizeof f);
+    ::_exit(written == sizeof f ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  Figures f{};
+  if (::read(pipeEnds[0], &f, sizeof f) != sizeof f) std::printf("the run failed\n");
+  ::close(pipeEnds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return f;
+}
 
 // The best of three runs.
 template <typename F>

@@ -92,26 +92,6 @@ Figures Measure(const std::string& path, const telk::TRequest& asked, const std:
   return f;
 }
 
-Figures MeasureInChild(const std::string& path, const telk::TRequest& request,
-                       const std::string& saveTo) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    const Figures f = Measure(path, request, saveTo);
-    const ssize_t written = write(pipeEnds[1], &f, sizeof f);
-    _exit(written == sizeof f ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  Figures f;
-  if (read(pipeEnds[0], &f, sizeof f) != sizeof f) std::printf("the run failed\n");
-  close(pipeEnds[0]);
-  waitpid(pid, nullptr, 0);
-  return f;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +110,8 @@ int main(int argc, char** argv) {
     Figures best;
     best.fill = best.fit = best.transfer = best.chart = best.scroll = best.save = 1e9;
     for (int run = 0; run < 3; ++run) {
-      const Figures f = MeasureInChild(path, request, saveTo);
+      const Figures f =
+          telk::bench::MeasureInChild<Figures>([&] { return Measure(path, request, saveTo); });
       best.fill = std::min(best.fill, f.fill);
       best.fit = std::min(best.fit, f.fit);
       best.transfer = std::min(best.transfer, f.transfer);

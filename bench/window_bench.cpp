@@ -92,25 +92,6 @@ Figures Measure(const std::string& path, const telk::TRequest& request) {
   return f;
 }
 
-Figures MeasureInChild(const std::string& path, const telk::TRequest& request) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    const Figures f = Measure(path, request);
-    const ssize_t written = write(pipeEnds[1], &f, sizeof f);
-    _exit(written == sizeof f ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  Figures f;
-  if (read(pipeEnds[0], &f, sizeof f) != sizeof f) std::printf("the run failed\n");
-  close(pipeEnds[0]);
-  waitpid(pid, nullptr, 0);
-  return f;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +106,8 @@ int main(int argc, char** argv) {
       Figures best;
       best.fill = best.transfer = 1e9;
       for (int run = 0; run < 3; ++run) {
-        const Figures f = MeasureInChild(path, request);
+        const Figures f =
+            telk::bench::MeasureInChild<Figures>([&] { return Measure(path, request); });
         best.fill = std::min(best.fill, f.fill);
         best.transfer = std::min(best.transfer, f.transfer);
         best.peakMb = std::max(best.peakMb, f.peakMb);

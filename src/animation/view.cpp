@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "schematic/extent.h"
+
 namespace telk {
 
 TPixel TSchematicTransform::Pixel(double x, double y) const {
@@ -26,19 +28,12 @@ void TViewOptions::PanBy(double dx, double dy) {
 void RecomputeTransform(TSchematicTransform& t, const TSchematicModel& model, int width, int height,
                         const TViewOptions& view) {
   if (model.Count() == 0) return;
-  t.MinX = t.MaxX = t.MinY = t.MaxY = 0.0;
-  int largest = 0;
-  for (const auto& s : model.Series) {
-    t.MinX = std::min(t.MinX, s->StartX + s->ExtentMinX);
-    t.MaxX = std::max(t.MaxX, s->StartX + s->ExtentMaxX);
-    t.MinY = std::min(t.MinY, s->StartY + s->ExtentMinY);
-    t.MaxY = std::max(t.MaxY, s->StartY + s->ExtentMaxY);
-    // A series drawn shifted sideways (a heat structure beside its component) reaches
-    // farther: it stays inside the picture too.
-    const int64_t reach = int64_t{s->MaxVolumeSize} + std::abs(int64_t{s->Shift});
-    largest = static_cast<int>(std::min<int64_t>(std::max<int64_t>(largest, reach), 1 << 20));
-  }
-  largest = std::min(largest, 1 << 20);  // a damaged model file's size word stays in range
+  const TModelExtent extent = ModelExtent(model);
+  t.MinX = extent.box.minX;
+  t.MaxX = extent.box.maxX;
+  t.MinY = extent.box.minY;
+  t.MaxY = extent.box.maxY;
+  const int largest = extent.reach;
   t.Left = t.Top = largest + 5;
   t.Right = width - largest - 5;
   t.Bottom = height - largest - 5;

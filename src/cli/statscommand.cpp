@@ -15,7 +15,6 @@
 #include "plotfile/extraction.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
-#include "shell/shortestreal.h"
 
 namespace telk::cli {
 namespace {
@@ -46,13 +45,6 @@ constexpr const char* kStatsHelp =
     "Шаг назад во времени (рестарт) ничего не добавляет к интегралу. Код возврата 1, если\n"
     "задан --drift и дрейф какой-либо переменной по модулю больше его (каждая названа в\n"
     "стандартном потоке ошибок), или при ошибке файла; тогда ничего не пишется.\n";
-
-// The shortest text of a single-precision value, as the CSV of extract writes it.
-std::string Shortest(double value) {
-  std::string text;
-  AppendShortestReal32(text, static_cast<float>(value));
-  return text;
-}
 
 // A number given for an option; a bad one is a bad parameter (exit 2).
 double NumberOption(const std::string& option, const std::string& text) {
@@ -185,8 +177,8 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
       AppendTableLine(text, {"имя", "код", "макс", "время_макс"}, csv);
       for (const auto& [name, peak] : peaks) {
         AppendTableLine(text,
-                        {name, peak.first->CodeText, Shortest(peak.second.maximum),
-                         Shortest(peak.second.maximumTime)},
+                        {name, peak.first->CodeText, ShortestSingleText(peak.second.maximum),
+                         ShortestSingleText(peak.second.maximumTime)},
                         csv);
       }
     }

@@ -8,12 +8,6 @@
 namespace telk {
 namespace {
 
-std::string Shortest32(double value) {
-  std::string text;
-  AppendShortestReal32(text, static_cast<float>(value));
-  return text;
-}
-
 std::string OptionalText(const std::optional<double>& value) {
   return value ? ShortestDoubleText(*value) : std::string();
 }
@@ -26,6 +20,12 @@ std::string ShortestDoubleText(double value) {
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   return std::string(buffer, end);
+}
+
+std::string ShortestSingleText(double value) {
+  std::string text;
+  AppendShortestReal32(text, static_cast<float>(value));
+  return text;
 }
 
 std::vector<std::string> FigureHeader(const std::vector<std::string>& crossTexts, bool steady) {
@@ -47,14 +47,14 @@ std::vector<std::string> FigureFields(const std::string& variable, const THistor
                                       bool steady) {
   std::vector<std::string> fields = {variable,
                                      std::to_string(f.records),
-                                     Shortest32(f.firstTime),
-                                     Shortest32(f.first),
-                                     Shortest32(f.lastTime),
-                                     Shortest32(f.last),
-                                     Shortest32(f.minimum),
-                                     Shortest32(f.minimumTime),
-                                     Shortest32(f.maximum),
-                                     Shortest32(f.maximumTime),
+                                     ShortestSingleText(f.firstTime),
+                                     ShortestSingleText(f.first),
+                                     ShortestSingleText(f.lastTime),
+                                     ShortestSingleText(f.last),
+                                     ShortestSingleText(f.minimum),
+                                     ShortestSingleText(f.minimumTime),
+                                     ShortestSingleText(f.maximum),
+                                     ShortestSingleText(f.maximumTime),
                                      ShortestDoubleText(f.mean),
                                      ShortestDoubleText(f.integral)};
   for (const TCrossing& crossing : f.crossings) {
@@ -68,17 +68,26 @@ std::vector<std::string> FigureFields(const std::string& variable, const THistor
   return fields;
 }
 
-std::vector<std::optional<THistoryFigures>> TableFigures(const TDataTable& table) {
-  std::vector<std::optional<THistoryFigures>> figures;
-  for (size_t column = 1; column < table.ColumnCount(); ++column) {
-    THistoryStats stats({}, 0);
-    for (size_t row = 0; row < table.DataRows(); ++row) {
-      const std::optional<double> time = table.Number(0, row);
-      const std::optional<double> value = table.Number(column, row);
-      if (time && value) stats.Add(*time, *value);
-    }
-    figures.push_back(stats.Figures());
+void TTableFigures::Follow(const TDataTable& table) {
+  const size_t columns = table.ColumnCount() > 0 ? table.ColumnCount() - 1 : 0;
+  if (stats_.size() != columns || rows_ > table.DataRows()) {
+    stats_.assign(columns, THistoryStats({}, 0));
+    rows_ = 0;
   }
+  for (; rows_ < table.DataRows(); ++rows_) {
+    const std::optional<double> time = table.Number(0, rows_);
+    if (!time) continue;
+    for (size_t k = 0; k < columns; ++k) {
+      if (const std::optional<double> value = table.Number(k + 1, rows_)) {
+        stats_[k].Add(*time, *value);
+      }
+    }
+  }
+}
+
+std::vector<std::optional<THistoryFigures>> TTableFigures::Figures() const {
+  std::vector<std::optional<THistoryFigures>> figures;
+  for (const THistoryStats& stats : stats_) figures.push_back(stats.Figures());
   return figures;
 }
 

@@ -22,10 +22,24 @@ std::vector<std::string> FigureFields(const std::string& variable, const THistor
 
 // The shortest text of a double that reads back to it ("NAN", "INF" and "-INF" otherwise).
 std::string ShortestDoubleText(double value);
+// The shortest text of the value rounded to single precision, as the CSV of extract writes it.
+std::string ShortestSingleText(double value);
 
-// The figures of every value column of the table (column 1 on), row by row in the table's
-// order; a cell that is not a number is left out of its column. None for a column without
-// a number.
-std::vector<std::optional<THistoryFigures>> TableFigures(const TDataTable& table);
+// The figures of every value column (column 1 on) of a data table, row by row in the
+// table's order, taking only the rows it gained since the last time (a followed file); a
+// cell that is not a number is left out of its column.
+class TTableFigures {
+ public:
+  // Takes the rows the table gained; a table of another width starts over.
+  void Follow(const TDataTable& table);
+  // Forgets every row: the next Follow starts over (the table was read anew).
+  void Clear() { stats_.clear(); }
+  // None for a column without a number.
+  std::vector<std::optional<THistoryFigures>> Figures() const;
+
+ private:
+  std::vector<THistoryStats> stats_;
+  size_t rows_ = 0;  // taken so far
+};
 
 }  // namespace telk

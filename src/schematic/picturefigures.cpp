@@ -2,27 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
-#include "schematic/segments.h"
+#include "schematic/extent.h"
 
 namespace telk {
 
 TPictureFigures MeasurePicture(const TSchematicModel& model, int width, int height) {
   TPictureFigures figures;
-  // The model's box with the origin, and margins of the largest volume size, as the
-  // schematic's paint box fits it.
-  TBox box;
-  box.Add(0, 0);
-  int largest = 0;
-  for (const auto& s : model.Series) {
-    box.Add(s->StartX + s->ExtentMinX, s->StartY + s->ExtentMinY);
-    box.Add(s->StartX + s->ExtentMaxX, s->StartY + s->ExtentMaxY);
-    const int64_t reach = int64_t{s->MaxVolumeSize} + std::abs(int64_t{s->Shift});
-    largest = static_cast<int>(std::min<int64_t>(std::max<int64_t>(largest, reach), 1 << 20));
-  }
-  const double margin = 2.0 * (largest + 5);
+  // Fitted as the schematic's paint box fits it: the box with the origin, and margins.
+  const TModelExtent extent = ModelExtent(model);
+  const TBox& box = extent.box;
+  const double margin = 2.0 * (extent.reach + 5);
   const double xScale = box.maxX > box.minX ? (width - margin) / (box.maxX - box.minX) : INFINITY;
   const double yScale = box.maxY > box.minY ? (height - margin) / (box.maxY - box.minY) : INFINITY;
   const double scale = std::isfinite(std::min(xScale, yScale)) ? std::min(xScale, yScale) : 0;

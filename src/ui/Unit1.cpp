@@ -332,12 +332,12 @@ void TForm1::DataTableGrew() {
     TabSheet2->AnimationTableGrew();
   }
   TabSheet5->DataTableChanged();
-  TabSheetSummary->DataTableChanged();
+  TabSheetSummary->DataTableGrew();
 }
 
 void TForm1::DataTableReplaced() {
   TabSheet5->DataTableChanged();
-  TabSheetSummary->DataTableChanged();
+  TabSheetSummary->DataTableReplaced();
 }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "merit/figuretable.h"
 #include "shell/csv.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -78,7 +77,12 @@ TSummaryPage::TSummaryPage(TForm1& main) : main_(main), doc_(main.Document) {
   });
 }
 
-void TSummaryPage::DataTableChanged() {
+void TSummaryPage::DataTableReplaced() {
+  figures_.Clear();
+  DataTableGrew();
+}
+
+void TSummaryPage::DataTableGrew() {
   stale_ = true;
   if (isVisible()) ShowFigures();
 }
@@ -91,7 +95,8 @@ void TSummaryPage::ShowFigures() {
   stale_ = false;
   const TDataTable& table = doc_.DataTable;
   const std::vector<std::string> header = FigureHeader({}, false);
-  const std::vector<std::optional<THistoryFigures>> figures = TableFigures(table);
+  figures_.Follow(table);
+  const std::vector<std::optional<THistoryFigures>> figures = figures_.Figures();
   StringGridSummary->setSortingEnabled(false);  // rows go in as they are, then sort again
   StringGridSummary->clear();
   StringGridSummary->setColumnCount(static_cast<int>(header.size()));

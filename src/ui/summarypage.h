@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "merit/figuretable.h"
+
 class QPushButton;
 class QTableWidget;
 
@@ -17,9 +19,10 @@ class TSummaryPage final : public QWidget {
  public:
   explicit TSummaryPage(TForm1& main);
 
-  // The data table changed (filled, grown by following): the figures again, now when the
-  // page is shown, else when it is shown next.
-  void DataTableChanged();
+  // The data table was read anew, or gained rows (following a file): the figures again,
+  // now when the page is shown, else when it is shown next; gained rows only add theirs.
+  void DataTableReplaced();
+  void DataTableGrew();
   void BitBtnSummarySaveClick();            // the figures as CSV
   void StringGridSummaryDblClick(int row);  // draws that variable's curve
 
@@ -34,6 +37,7 @@ class TSummaryPage final : public QWidget {
 
   TForm1& main_;
   TDocument& doc_;
+  TTableFigures figures_;
   QString saveFile_;
   bool stale_ = true;  // the table changed since the figures were shown
 };
