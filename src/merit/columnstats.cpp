@@ -5,7 +5,7 @@ namespace telk {
 TColumnStats::TColumnStats(size_t columns, const std::vector<double>& crossValues,
                            double steadySeconds)
     : width_(columns + 1),
-      stats_(columns, THistoryStats(crossValues, steadySeconds)),
+      figures_(columns, crossValues, steadySeconds),
       worker_([this] { Run(); }) {}
 
 TColumnStats::~TColumnStats() {
@@ -28,7 +28,11 @@ void TColumnStats::Hand() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return waiting_.size() < kWaitingBatches; });
   waiting_.push_back(std::move(current_));
-  current_ = {};
+  current_.clear();
+  if (!spare_.empty()) {
+    current_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
   changed_.notify_all();
 }
 
@@ -40,9 +44,7 @@ std::vector<std::optional<THistoryFigures>> TColumnStats::Finish() {
   }
   changed_.notify_all();
   worker_.join();
-  std::vector<std::optional<THistoryFigures>> figures;
-  for (const THistoryStats& stats : stats_) figures.push_back(stats.Figures());
-  return figures;
+  return figures_.Figures();
 }
 
 void TColumnStats::Run() {
@@ -56,21 +58,10 @@ void TColumnStats::Run() {
       waiting_.pop_front();
     }
     changed_.notify_all();
-    const size_t half = stats_.size() / 2;
-    std::thread helper;
-    if (half > 0) helper = std::thread([&] { AddColumns(batch, half, stats_.size()); });
-    AddColumns(batch, 0, half > 0 ? half : stats_.size());
-    if (helper.joinable()) helper.join();
-  }
-}
-
-void TColumnStats::AddColumns(const std::vector<float>& batch, size_t from, size_t to) {
-  const size_t rows = batch.size() / width_;
-  for (size_t k = from; k < to; ++k) {
-    THistoryStats& stats = stats_[k];
-    for (size_t r = 0; r < rows; ++r) {
-      stats.Add(batch[r * width_], batch[r * width_ + 1 + k]);
-    }
+    figures_.AddRows(batch.data(), batch.size() / width_, width_);
+    batch.clear();
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(batch));
   }
 }
 

@@ -8,14 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "merit/historyfigures.h"
+#include "merit/rowfigures.h"
 
 namespace telk {
 
 // The figures of many histories that share their times (the columns of a plot file's
-// records), gathered on threads of their own while the caller reads the next records:
-// rows wait in batches, and each batch goes column by column (the state of one history at
-// hand for a whole batch), half of the columns on a second thread.
+// records), gathered on a thread of its own while the caller reads the next records: rows
+// wait in batches, whose buffers go round (no fresh memory to fault in for each batch).
 class TColumnStats {
  public:
   TColumnStats(size_t columns, const std::vector<double>& crossValues, double steadySeconds);
@@ -33,11 +32,11 @@ class TColumnStats {
 
   void Hand();
   void Run();
-  void AddColumns(const std::vector<float>& batch, size_t from, size_t to);
 
   size_t width_;  // the time and the columns
-  std::vector<THistoryStats> stats_;
+  TRowFigures figures_;
   std::vector<float> current_;
+  std::vector<std::vector<float>> spare_;  // batches done, for reuse
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<float>> waiting_;

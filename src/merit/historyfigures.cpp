@@ -5,10 +5,7 @@
 #include <limits>
 
 namespace telk {
-namespace {
 
-// The drift and range of the points: the least-squares line's change over `seconds`,
-// relative to the points' mean (infinite for a change of a mean of zero).
 void SteadyFigures(const std::deque<TTimedValue>& points, double seconds,
                    THistoryFigures& figures) {
   if (points.empty()) return;
@@ -38,8 +35,6 @@ void SteadyFigures(const std::deque<TTimedValue>& points, double seconds,
     figures.drift = change / std::abs(meanValue);
   }
 }
-
-}  // namespace
 
 THistoryStats::THistoryStats(std::vector<double> crossValues, double steadySeconds)
     : steadySeconds_(steadySeconds) {

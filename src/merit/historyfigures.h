@@ -31,6 +31,11 @@ struct THistoryFigures {
   std::optional<double> drift, range;
 };
 
+// The drift and range of the points (in time order) into the figures: the least-squares
+// line's change over `seconds`, relative to the points' mean (infinite for a change of a
+// mean of zero), and the largest value less the smallest.
+void SteadyFigures(const std::deque<TTimedValue>& points, double seconds, THistoryFigures& figures);
+
 // Gathers the figures of one history record by record, in one pass and in memory that does
 // not grow with the records (but for the records of the steady-state window). Between two
 // records the value is taken as linear in time. Records come in file order; a step back in

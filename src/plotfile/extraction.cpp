@@ -25,6 +25,7 @@ TExtraction::TExtraction(TRequest& request) : request_(request) {
   result_.itemFound.assign(items.size(), false);
   for (TQuerydata& item : items) item.ValuePosition = 0;
   found_.assign(items.size(), false);
+  positions_.assign(items.size(), 0);
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     plain_.push_back(items[k].Multiplier == 1 && items[k].Addend == 0);
@@ -57,8 +58,12 @@ void TExtraction::MatchList(const TVariableList& list) {
   // The bytes of a record that hold every value asked for: read at once when the record
   // has them all.
   valueBytes_ = 0;
+  positions_.resize(items.size());
+  plainAndFound_ = true;
   for (size_t k = 0; k < items.size(); ++k) {
+    positions_[k] = items[k].ValuePosition;
     if (found_[k]) valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
+    plainAndFound_ = plainAndFound_ && found_[k] && plain_[k];
   }
 }
 
@@ -70,6 +75,17 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
   if (!(time > request_.StartTime && time < request_.EndTime)) return true;
   const std::vector<TQuerydata>& items = request_.RequestItems;
   const unsigned char* bytes = record.ValueBytes(valueBytes_);
+  if (bytes != nullptr && plainAndFound_) {
+    // The usual case in one tight loop: every value is in the list and taken as it is.
+    const int32_t* positions = positions_.data();
+    float* values = values_.data();
+    for (size_t k = 0; k < items.size(); ++k) {
+      float raw;
+      std::memcpy(&raw, bytes + positions[k], sizeof raw);
+      values[k] = raw + 0.0f;
+    }
+    return onRow(time, values_);
+  }
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
       values_[k] = 0.0f;
@@ -77,9 +93,9 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
     }
     float raw;
     if (bytes != nullptr) {
-      std::memcpy(&raw, bytes + items[k].ValuePosition, sizeof raw);
+      std::memcpy(&raw, bytes + positions_[k], sizeof raw);
     } else {
-      raw = record.Value(items[k].ValuePosition);
+      raw = record.Value(positions_[k]);
     }
     // A multiplier of 1 and an addend of 0 give the value as it is (the sum keeps what the
     // division and the sum in double precision make of a negative zero: a positive one).

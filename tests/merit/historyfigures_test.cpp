@@ -1,7 +1,5 @@
 #include "merit/historyfigures.h"
 
-#include "merit/columnstats.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,35 +86,6 @@ TEST(HistoryFigures, SteadyStateDriftAndRange) {
   EXPECT_NEAR(*restarted.range, 109 - 105, 1e-12);
   // A mean of zero: a drift that is not zero is infinite.
   EXPECT_EQ(*FiguresOf({{0, -1}, {1, 1}}, {}, 5).drift, INFINITY);
-}
-
-// Columns gathered in batches on two threads give what one history at a time gives: here
-// several batches of three columns, with restarts.
-TEST(ColumnStats, AsOneHistoryAtATime) {
-  const size_t columns = 3, rows = 300000;
-  TColumnStats together(columns, {0.5}, 10);
-  std::vector<THistoryStats> alone(columns, THistoryStats({0.5}, 10));
-  std::vector<float> values(columns);
-  float time = 0;
-  for (size_t r = 0; r < rows; ++r) {
-    time += r % 100000 == 99999 ? -5.0f : 0.01f;  // a restart now and then
-    for (size_t k = 0; k < columns; ++k) {
-      values[k] = std::sin(static_cast<float>(r) * 0.001f * static_cast<float>(k + 1));
-      alone[k].Add(time, values[k]);
-    }
-    together.Add(time, values);
-  }
-  const auto figures = together.Finish();
-  ASSERT_EQ(figures.size(), columns);
-  for (size_t k = 0; k < columns; ++k) {
-    const THistoryFigures expected = *alone[k].Figures();
-    ASSERT_TRUE(figures[k]);
-    EXPECT_EQ(figures[k]->records, expected.records);
-    EXPECT_EQ(figures[k]->integral, expected.integral);
-    EXPECT_EQ(figures[k]->maximumTime, expected.maximumTime);
-    EXPECT_EQ(figures[k]->crossings[0].down, expected.crossings[0].down);
-    EXPECT_EQ(figures[k]->drift, expected.drift);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "merit/rowfigures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "merit/columnstats.h"
+
+namespace telk {
+namespace {
+
+// Rows as a plot file gives them: a time and then a value per column. Time goes forward in
+// uneven steps, stands still now and then (two records at one time) and goes back at
+// restarts; the values repeat (so the first time of a least or largest value matters), pass
+// through zero from both sides (a negative zero among them) and cross 0.5 often.
+std::vector<float> MadeUpRows(size_t columns, size_t rows) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> step(0.0f, 0.02f);
+  std::vector<float> all;
+  float time = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    if (r % 997 == 996) {
+      time -= 3.0f;  // a restart
+    } else if (r % 101 != 100) {
+      time += step(random);
+    }
+    all.push_back(time);
+    for (size_t k = 0; k < columns; ++k) {
+      const float wave = std::sin(static_cast<float>(r) * 0.003f * static_cast<float>(k + 1));
+      float value = std::round(wave * 8.0f) / 8.0f;  // steps, so values repeat
+      if (value == 0 && k % 2 == 1) value = -0.0f;
+      all.push_back(k == columns - 1 ? 2.5f : value);  // the last column constant
+    }
+  }
+  return all;
+}
+
+// Both figures, bit for bit (a NaN equal to a NaN).
+void ExpectSame(const THistoryFigures& got, const THistoryFigures& expected, size_t column) {
+  SCOPED_TRACE("column " + std::to_string(column));
+  const auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  EXPECT_EQ(got.records, expected.records);
+  const std::pair<double, double> pairs[] = {{got.firstTime, expected.firstTime},
+                                             {got.first, expected.first},
+                                             {got.lastTime, expected.lastTime},
+                                             {got.last, expected.last},
+                                             {got.minimum, expected.minimum},
+                                             {got.minimumTime, expected.minimumTime},
+                                             {got.maximum, expected.maximum},
+                                             {got.maximumTime, expected.maximumTime},
+                                             {got.mean, expected.mean},
+                                             {got.integral, expected.integral},
+                                             {got.drift.value_or(-1), expected.drift.value_or(-1)},
+                                             {got.range.value_or(-1), expected.range.value_or(-1)}};
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    EXPECT_TRUE(same(pairs[i].first, pairs[i].second))
+        << "figure " << i << ": " << pairs[i].first << " against " << pairs[i].second;
+  }
+  ASSERT_EQ(got.crossings.size(), expected.crossings.size());
+  for (size_t c = 0; c < got.crossings.size(); ++c) {
+    EXPECT_EQ(got.crossings[c].up, expected.crossings[c].up) << "crossing " << c;
+    EXPECT_EQ(got.crossings[c].down, expected.crossings[c].down) << "crossing " << c;
+  }
+}
+
+std::vector<THistoryFigures> OneHistoryAtATime(const std::vector<float>& rows, size_t columns,
+                                               const std::vector<double>& cross, double steady) {
+  std::vector<THistoryStats> alone(columns, THistoryStats(cross, steady));
+  for (size_t r = 0; r < rows.size(); r += columns + 1) {
+    for (size_t k = 0; k < columns; ++k) alone[k].Add(rows[r], rows[r + 1 + k]);
+  }
+  std::vector<THistoryFigures> figures;
+  for (const THistoryStats& stats : alone) figures.push_back(*stats.Figures());
+  return figures;
+}
+
+// The columns worked together, four at a time and several rows at a time, give what one
+// history at a time gives, to the last bit — whatever the number of columns (whole fours,
+// a remainder, fewer than four) and however the rows come in batches.
+TEST(RowFigures, AsOneHistoryAtATime) {
+  const std::vector<double> cross = {0.5, -0.25};
+  const double steady = 4;
+  for (const size_t columns : {1u, 3u, 4u, 9u}) {
+    const std::vector<float> rows = MadeUpRows(columns, 5000);
+    const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
+    const size_t width = columns + 1, count = rows.size() / width;
+    for (const size_t batch : {size_t{1}, size_t{3}, size_t{6}, count}) {
+      SCOPED_TRACE(std::to_string(columns) + " columns, batches of " + std::to_string(batch));
+      TRowFigures together(columns, cross, steady);
+      for (size_t r = 0; r < count; r += batch) {
+        together.AddRows(rows.data() + r * width, std::min(batch, count - r), width);
+      }
+      const auto figures = together.Figures();
+      ASSERT_EQ(figures.size(), columns);
+      for (size_t k = 0; k < columns; ++k) {
+        ASSERT_TRUE(figures[k]);
+        ExpectSame(*figures[k], expected[k], k);
+      }
+    }
+  }
+}
+
+// The same through the batches handed to the second thread, over many batches.
+TEST(ColumnStats, AsOneHistoryAtATime) {
+  const size_t columns = 9;
+  const std::vector<float> rows = MadeUpRows(columns, 200000);
+  const auto expected = OneHistoryAtATime(rows, columns, {0.5}, 10);
+  TColumnStats together(columns, {0.5}, 10);
+  std::vector<float> values(columns);
+  for (size_t r = 0; r < rows.size(); r += columns + 1) {
+    values.assign(rows.begin() + static_cast<ptrdiff_t>(r + 1),
+                  rows.begin() + static_cast<ptrdiff_t>(r + 1 + columns));
+    together.Add(rows[r], values);
+  }
+  const auto figures = together.Finish();
+  ASSERT_EQ(figures.size(), columns);
+  for (size_t k = 0; k < columns; ++k) {
+    ASSERT_TRUE(figures[k]);
+    ExpectSame(*figures[k], expected[k], k);
+  }
+}
+
+TEST(RowFigures, NoFiguresWithoutARow) {
+  TRowFigures none(2, {}, 0);
+  const auto figures = none.Figures();
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_FALSE(figures[0]);
+}
+
+}  // namespace
+}  // namespace telk
