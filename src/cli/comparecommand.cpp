@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -15,11 +15,89 @@
 namespace telk::cli {
 namespace {
 
-constexpr const char* kCompareHelp =
-    "Использование: telk-cli compare A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
+struct TComparedItem {
+  std::string variable;
+  bool found = false;
+  TCurveDifference difference;
+};
+
+std::string Number(double value) { return FormatReal(value, '.'); }
+
+int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
+  if (!options.Has("request") && !options.Has("var")) {
+    throw TUsageError("нужен --request или --var", true);
+  }
+  const bool csv = options.Has("csv");
+  std::optional<double> tolerance;
+  if (const auto text = options.Value("tolerance")) {
+    tolerance = ParseReal(*text, '.');
+    if (!tolerance || !(*tolerance >= 0)) {
+      throw Error("Значение --tolerance \"" + *text + "\" не является неотрицательным числом");
+    }
+  }
+  const TRequest request = RequestFromOptions(options, nullptr);
+  const TRun a = ReadRun(options.Positional()[0], request);
+  const TRun b = ReadRun(options.Positional()[1], request);
+
+  TOutput output(options.Value("output"));
+  std::string& text = output.Buffer();
+  AppendTableLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"},
+                  csv);
+  bool exceeded = false;
+  for (const TQuerydata& item : request.RequestItems) {
+    const auto columnA = RunColumn(a, item.DisplayText);
+    const auto columnB = RunColumn(b, item.DisplayText);
+    for (const auto& [column, run] : {std::pair{columnA, &a}, std::pair{columnB, &b}}) {
+      if (!column) {
+        err << "telk-cli compare: переменной " << item.DisplayText << " нет в файле "
+            << run->Path.string() << '\n';
+      }
+    }
+    if (!columnA || !columnB) {
+      AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+      continue;
+    }
+    const TCurveDifference d = CompareCurves(a.Columns[*columnA], b.Columns[*columnB]);
+    if (d.points == 0) {
+      err << "telk-cli compare: у переменной " << item.DisplayText
+          << " в A и B нет общего интервала времени\n";
+      AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
+      continue;
+    }
+    AppendTableLine(text,
+                    {item.DisplayText, std::to_string(d.points), Number(d.maxAbs),
+                     Number(d.maxAbsTime), Number(d.maxRel), Number(d.rms)},
+                    csv);
+    if (tolerance && d.maxRel > *tolerance) {
+      exceeded = true;
+      err << "telk-cli compare: " << item.DisplayText << ": макс_отн " << Number(d.maxRel)
+          << " больше допуска " << Number(*tolerance) << '\n';
+    }
+  }
+  output.Finish();
+  return exceeded ? 1 : 0;
+}
+
+constexpr TOption kCompareOptions[] = {
+    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
+    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
+    {"start", "T", "начало временного окна"},
+    {"shift", "T", "сдвиг времени"},
+    {"end", "T", "конец временного окна"},
+    {"csv", nullptr, "CSV вместо полей через табуляцию"},
+    {"tolerance", "ОТН", "код возврата 1, если макс_отн какой-либо переменной больше ОТН"},
+    {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
+};
+
+}  // namespace
+
+const TCommand kCompareCommand = {
+    "compare",
+    "A B",
+    "сравнение двух расчётов или расчёта и эксперимента",
+    "A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
     "                         [--start T] [--shift T] [--end T] [--csv] [--tolerance ОТН]\n"
-    "                         [-o ФАЙЛ]\n"
-    "\n"
+    "                         [-o ФАЙЛ]",
     "Сравнивает два расчёта (или расчёт и эксперимент) по переменным запроса. A и B -\n"
     "файлы RSTPLT (читаются с запросом, как при заполнении таблицы), файлы данных программы\n"
     "(столбцы - переменные запроса по порядку) или CSV со строкой заголовка (время, затем\n"
@@ -32,94 +110,11 @@ constexpr const char* kCompareHelp =
     "Строка на переменную, поля через табуляцию, первая строка - заголовок; --csv пишет\n"
     "CSV (RFC 4180). Переменная, которой нет в A или B, идёт с пустыми полями и\n"
     "предупреждением. Код возврата 1, если задан --tolerance и макс_отн какой-либо\n"
-    "переменной его больше (или файл не прочитан).\n";
-
-struct TComparedItem {
-  std::string variable;
-  bool found = false;
-  TCurveDifference difference;
+    "переменной его больше (или файл не прочитан).\n",
+    kCompareOptions,
+    2,
+    "нужны два файла, A и B",
+    Compare,
 };
-
-std::string Number(double value) { return FormatReal(value, '.'); }
-
-}  // namespace
-
-int RunCompareCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  TOptions options;
-  if (const auto code = options.Parse("compare", args,
-                                      {{"request", "ФАЙЛ"},
-                                       {"var", "ИМЯ:КОД"},
-                                       {"start", "T"},
-                                       {"shift", "T"},
-                                       {"end", "T"},
-                                       {"csv"},
-                                       {"tolerance", "ОТН"},
-                                       {"o,output", "ФАЙЛ"}},
-                                      kCompareHelp, out, err)) {
-    return *code;
-  }
-  if (options.Positional().size() != 2) {
-    err << "telk-cli compare: нужны два файла, A и B (см. telk-cli compare --help)\n";
-    return 2;
-  }
-  if (!options.Has("request") && !options.Has("var")) {
-    err << "telk-cli compare: нужен --request или --var (см. telk-cli compare --help)\n";
-    return 2;
-  }
-  const bool csv = options.Has("csv");
-  try {
-    std::optional<double> tolerance;
-    if (const auto text = options.Value("tolerance")) {
-      tolerance = ParseReal(*text, '.');
-      if (!tolerance || !(*tolerance >= 0)) {
-        throw Error("Значение --tolerance \"" + *text + "\" не является неотрицательным числом");
-      }
-    }
-    const TRequest request = RequestFromOptions(options, nullptr);
-    const TRun a = ReadRun(options.Positional()[0], request);
-    const TRun b = ReadRun(options.Positional()[1], request);
-
-    TOutput output(options.Value("output"));
-    std::string& text = output.Buffer();
-    AppendTableLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"},
-                    csv);
-    bool exceeded = false;
-    for (const TQuerydata& item : request.RequestItems) {
-      const auto columnA = RunColumn(a, item.DisplayText);
-      const auto columnB = RunColumn(b, item.DisplayText);
-      for (const auto& [column, run] : {std::pair{columnA, &a}, std::pair{columnB, &b}}) {
-        if (!column) {
-          err << "telk-cli compare: переменной " << item.DisplayText << " нет в файле "
-              << run->Path.string() << '\n';
-        }
-      }
-      if (!columnA || !columnB) {
-        AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
-        continue;
-      }
-      const TCurveDifference d = CompareCurves(a.Columns[*columnA], b.Columns[*columnB]);
-      if (d.points == 0) {
-        err << "telk-cli compare: у переменной " << item.DisplayText
-            << " в A и B нет общего интервала времени\n";
-        AppendTableLine(text, {item.DisplayText, "0", "", "", "", ""}, csv);
-        continue;
-      }
-      AppendTableLine(text,
-                      {item.DisplayText, std::to_string(d.points), Number(d.maxAbs),
-                       Number(d.maxAbsTime), Number(d.maxRel), Number(d.rms)},
-                      csv);
-      if (tolerance && d.maxRel > *tolerance) {
-        exceeded = true;
-        err << "telk-cli compare: " << item.DisplayText << ": макс_отн " << Number(d.maxRel)
-            << " больше допуска " << Number(*tolerance) << '\n';
-      }
-    }
-    output.Finish();
-    return exceeded ? 1 : 0;
-  } catch (const std::exception& error) {
-    err << "telk-cli compare: " << error.what() << '\n';
-    return 1;
-  }
-}
 
 }  // namespace telk::cli

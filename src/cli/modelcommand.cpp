@@ -1,7 +1,7 @@
 #include <exception>
 #include <optional>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/options.h"
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
@@ -14,29 +14,6 @@
 
 namespace telk::cli {
 namespace {
-
-constexpr const char* kModelHelp =
-    "Использование: telk-cli model [--deck ФАЙЛ] [--shape N] [--size N]\n"
-    "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
-    "                       [--all [--heat-structures] [--to-scale]] [--load ФАЙЛ_МОДЕЛИ]...\n"
-    "                       [-o ФАЙЛ]\n"
-    "\n"
-    "Строит схему так же, как окна, в порядке параметров:\n"
-    "  --component  как кнопка \"Компонента\" для строки компоненты CCC (flip - перевернутая,\n"
-    "               attach - прикрепить к последней серии); вид и размер - из --shape и\n"
-    "               --size (по умолчанию 2 и 5, как в окне построения);\n"
-    "  --heat       как кнопка \"Связи\" для теплоструктуры H и строки СТРОКА (с 1)\n"
-    "               таблицы связей;\n"
-    "  --all        как кнопка \"Вся схема\": серии всех гидродинамических компонент,\n"
-    "               расставленные по связям (с --heat-structures - и поверхности\n"
-    "               теплоструктур); горизонтальные длины укорочены, чтобы схема\n"
-    "               читалась (с --to-scale - в истинном масштабе, как флажок\n"
-    "               \"В масштабе\"); на стандартный поток ошибок - связи, концы которых\n"
-    "               не сходятся по высоте, и число пересечений;\n"
-    "  --load       как загрузка файла модели.\n"
-    "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
-    "-o - - в стандартный вывод. При ошибке построенная часть всё равно пишется, код\n"
-    "возврата 1.\n";
 
 struct Deck {
   TDeck tables;
@@ -83,28 +60,9 @@ void AddHeatStructure(TSchematicModel& model, const Deck& deck, const std::strin
   }
 }
 
-}  // namespace
-
-int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  TOptions options;
-  if (const auto code = options.Parse("model", args,
-                                      {{"deck", "ФАЙЛ"},
-                                       {"shape", "N"},
-                                       {"size", "N"},
-                                       {"component", "CCC"},
-                                       {"heat", "H:СТРОКА"},
-                                       {"all"},
-                                       {"heat-structures"},
-                                       {"to-scale"},
-                                       {"load", "ФАЙЛ_МОДЕЛИ"},
-                                       {"o,output", "ФАЙЛ"}},
-                                      kModelHelp, out, err)) {
-    return *code;
-  }
+int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.Positional().empty()) {
-    err << "telk-cli model: лишний аргумент " << options.Positional().front()
-        << " (см. telk-cli model --help)\n";
-    return 2;
+    throw TUsageError("лишний аргумент " + options.Positional().front(), true);
   }
   TSchematicModel model;
   int code = 0;
@@ -145,13 +103,50 @@ int RunModelCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     err << "telk-cli model: " << error.what() << '\n';
     code = 1;
   }
-  try {
-    WriteLines(ModelFileLines(model, '.'), options.Value("output"), out);
-  } catch (const std::exception& error) {
-    err << "telk-cli model: " << error.what() << '\n';
-    return 1;
-  }
+  // What was built is written even after an error: the part before it stands.
+  WriteLines(ModelFileLines(model, '.'), options.Value("output"), out);
   return code;
 }
+
+constexpr TOption kModelOptions[] = {
+    {"deck", "ФАЙЛ", "входной файл RELAP5, из которого строится схема"},
+    {"shape", "N", "вид объемов для --component (по умолчанию 2)"},
+    {"size", "N", "размер объемов для --component (по умолчанию 5)"},
+    {"component", "CCC[:flip][:attach]",
+     "как кнопка \"Компонента\" для строки компоненты CCC (flip - перевернутая, attach - "
+     "прикрепить к последней серии)"},
+    {"heat", "H:СТРОКА",
+     "как кнопка \"Связи\" для теплоструктуры H и строки СТРОКА (с 1) таблицы связей"},
+    {"all", nullptr,
+     "как кнопка \"Вся схема\": серии всех гидродинамических компонент, расставленные по связям; "
+     "на стандартный поток ошибок - связи, концы которых не сходятся по высоте, и число "
+     "пересечений"},
+    {"heat-structures", nullptr, "с --all: и поверхности теплоструктур"},
+    {"to-scale", nullptr,
+     "с --all: в истинном масштабе, как флажок \"В масштабе\" (иначе горизонтальные длины "
+     "укорочены, чтобы схема читалась)"},
+    {"load", "ФАЙЛ_МОДЕЛИ", "как загрузка файла модели"},
+    {"o,output", "ФАЙЛ", "файл модели (без него или \"-\" - стандартный вывод)"},
+};
+
+}  // namespace
+
+const TCommand kModelCommand = {
+    "model",
+    "",
+    "схема, построенная из входного файла и файлов модели",
+    "[--deck ФАЙЛ] [--shape N] [--size N]\n"
+    "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
+    "                       [--all [--heat-structures] [--to-scale]] [--load ФАЙЛ_МОДЕЛИ]...\n"
+    "                       [-o ФАЙЛ]",
+    "Строит схему так же, как окна, в порядке параметров.\n"
+    "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
+    "-o - - в стандартный вывод. При ошибке построенная часть всё равно пишется, код\n"
+    "возврата 1.\n",
+    kModelOptions,
+    -1,
+    "",
+    Model,
+};
 
 }  // namespace telk::cli

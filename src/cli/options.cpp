@@ -24,7 +24,7 @@ std::vector<std::string> Names(const char* names) {
 }  // namespace
 
 std::optional<int> TOptions::Parse(std::string_view command, const Arguments& args,
-                                   std::initializer_list<TOption> options, std::string_view help,
+                                   std::span<const TOption> options, std::string_view help,
                                    std::ostream& out, std::ostream& err) {
   // Every name of every option → its long name (the last of its names), and whether it takes
   // a value.

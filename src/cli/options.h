@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +14,25 @@
 
 namespace telk::cli {
 
-// One option of a command: its names ("o,output": -o and --output) and, when it takes a
-// value, the value's name for messages.
+// One option of a command: its names ("o,output": -o and --output), when it takes a value
+// the value's name for messages and the help, and what it does for the help (lines after
+// the first are indented with it).
 struct TOption {
   const char* names;
   const char* value = nullptr;
+  const char* description = "";
+};
+
+// A command line that cannot be run as given (exit 2): the message, and whether to point to
+// the command's help after it.
+class TUsageError : public std::runtime_error {
+ public:
+  explicit TUsageError(const std::string& message, bool seeHelp = false)
+      : std::runtime_error(message), seeHelp_(seeHelp) {}
+  bool SeeHelp() const { return seeHelp_; }
+
+ private:
+  bool seeHelp_;
 };
 
 // The options of one command: --name=value and --name value (the next argument, whatever
@@ -28,8 +44,14 @@ class TOptions {
   // here: 0 after the help or the version (on `out`), 2 after an unknown option or a
   // missing value (one line on `err` that names it).
   std::optional<int> Parse(std::string_view command, const Arguments& args,
-                           std::initializer_list<TOption> options, std::string_view help,
+                           std::span<const TOption> options, std::string_view help,
                            std::ostream& out, std::ostream& err);
+  std::optional<int> Parse(std::string_view command, const Arguments& args,
+                           std::initializer_list<TOption> options, std::string_view help,
+                           std::ostream& out, std::ostream& err) {
+    return Parse(command, args, std::span<const TOption>(options.begin(), options.size()), help,
+                 out, err);
+  }
 
   // An option by its long name (the last of its names).
   bool Has(std::string_view name) const;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/followextract.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
@@ -22,23 +22,182 @@
 namespace telk::cli {
 namespace {
 
-constexpr const char* kCatalogueHelp =
-    "Использование: telk-cli catalogue RSTPLT\n"
-    "\n"
+// The header line of the CSV: time and "name code" of each variable.
+std::string CsvHeader(const TRequest& request) {
+  std::string header = "time";
+  for (const TQuerydata& item : request.RequestItems) {
+    header += ',';
+    AppendCsvField(header, item.DisplayText);
+  }
+  return header + '\n';
+}
+
+// How a row becomes text: the program's data file line (two spaces before each cell, CR LF)
+// or a CSV line of the shortest single-precision texts.
+TRowPipeline::Formatter RowFormat(bool csv) {
+  TRowPipeline::Formatter format;
+  if (csv) {
+    format.Room = [](size_t count) { return (count + 1) * (kShortestReal32Room + 1) + 1; };
+    format.Write = [](char* out, float time, const float* values, size_t count) {
+      out = WriteShortestReal32(out, time);
+      for (size_t k = 0; k < count; ++k) {
+        *out++ = ',';
+        out = WriteShortestReal32(out, values[k]);
+      }
+      *out++ = '\n';
+      return out;
+    };
+  } else {
+    format.Room = DataFileLineRoom;
+    format.Write = [](char* out, float time, const float* values, size_t count) {
+      out = WriteDataFileLine(out, time, std::span<const float>(values, count), '.');
+      *out++ = '\r';
+      *out++ = '\n';
+      return out;
+    };
+  }
+  return format;
+}
+
+// What the reading met: the file's problems, a file without a variable list (an error),
+// each variable that no list holds (a column of zeros).
+void ReportResult(const TPlotFile& file, const TRequest& request, const TExtractionResult& result,
+                  std::ostream& err, const std::string& plotPath) {
+  ReportProblems(file, err);
+  if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    if (!result.itemFound[k]) {
+      err << "telk-cli extract: переменной " << request.RequestItems[k].DisplayText
+          << " нет в файле " << plotPath << ": её столбец - нули\n";
+    }
+  }
+}
+
+// The file read once: reading and writing overlap (this thread reads rows, a second one
+// turns them into text and writes it), the output replaced only when all of it is written.
+TExtractionResult ExtractOnce(TPlotFile& file, TRequest& request, const std::string& header,
+                              const TRowPipeline::Formatter& format,
+                              const std::optional<std::string>& outputPath, std::ostream& err,
+                              const std::string& plotPath) {
+  TOutput output(outputPath);
+  output.Write(header);
+  TRowPipeline pipeline(format, [&](std::string_view text) { output.Write(text); });
+  const TExtractionResult result = ExtractData(
+      file, request,
+      [&](float time, const std::vector<float>& values) { return pipeline.Add(time, values); });
+  pipeline.Finish();
+  ReportResult(file, request, result, err, plotPath);
+  output.Finish();
+  return result;
+}
+
+// The file of a calculation still running: rows are for whoever reads the output meanwhile,
+// so they are written straight into it as records arrive.
+TExtractionResult ExtractFollowing(TPlotFile& file, TRequest& request, const std::string& header,
+                                   const TRowPipeline::Formatter& format, const TOptions& options,
+                                   std::ostream& err, const std::string& plotPath) {
+  double idle = 10;
+  if (const auto text = options.Value("idle")) {
+    const auto value = ParseReal(*text, '.');
+    if (!value || !(*value > 0)) {
+      throw Error("Значение --idle \"" + *text + "\" не является положительным числом");
+    }
+    idle = *value;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
+  std::FILE* stream = stdout;
+  const auto path = options.Value("output");
+  if (!IsStandardOutput(path)) {
+    opened.reset(std::fopen(path->c_str(), "wb"));
+    if (!opened) throw Error("Не удалось создать файл " + *path);
+    stream = opened.get();
+  }
+  if (std::fwrite(header.data(), 1, header.size(), stream) != header.size()) {
+    throw Error("Не удалось записать строку заголовка");
+  }
+  const TExtractionResult result = FollowRows(file, request, format, stream, idle, err);
+  if (opened && std::fclose(opened.release()) != 0)
+    throw Error("Не удалось записать файл " + *path);
+  ReportResult(file, request, result, err, plotPath);
+  return result;
+}
+
+int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string& path = options.Positional().front();
+  TPlotFile file;
+  OpenOrThrow(file, path);
+  file.SetChunkSize(TPlotFile::kCatalogueChunk);
+  const auto catalogue = ReadCatalogue(file);
+  ReportProblems(file, err);
+  if (!catalogue) throw Error(NoVariableList(path));
+  for (const TRstpltData& entry : *catalogue) {
+    out << entry.Name << '\t';
+    for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
+    out << '\n';
+  }
+  out.flush();
+  return out ? 0 : 1;
+}
+
+int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
+  if (!options.Has("request") && !options.Has("var") && !options.Has("all")) {
+    throw TUsageError("нужен --request, --var или --all", true);
+  }
+  const std::string& plotPath = options.Positional().front();
+  TPlotFile file;
+  OpenOrThrow(file, plotPath);
+  TRequest request = RequestFromOptions(options, &file);
+  file.SetChunkSize(TPlotFile::kRecordsChunk);
+  const bool csv = options.Has("csv");
+  const std::string header = csv ? CsvHeader(request) : std::string();
+  const TRowPipeline::Formatter format = RowFormat(csv);
+  if (options.Has("follow")) {
+    ExtractFollowing(file, request, header, format, options, err, plotPath);
+  } else {
+    ExtractOnce(file, request, header, format, options.Value("output"), err, plotPath);
+  }
+  return 0;
+}
+
+constexpr TOption kExtractOptions[] = {
+    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
+    {"var", "ИМЯ:КОД[:М[:С]]",
+     "ещё одна переменная: имя, код, множитель М и слагаемое С (значение делится на М, затем к "
+     "нему прибавляется С; по умолчанию 1 и 0)"},
+    {"all", nullptr, "все переменные последнего перечня файла, в порядке каталога (кроме time)"},
+    {"start", "T", "начало временного окна (записи строго после него)"},
+    {"shift", "T", "сдвиг времени"},
+    {"end", "T", "конец временного окна (записи строго до него)"},
+    {"o,output", "ФАЙЛ", "файл данных (без него или \"-\" - стандартный вывод)"},
+    {"csv", nullptr, "CSV вместо файла данных"},
+    {"follow", nullptr, "следить за файлом идущего расчёта"},
+    {"idle", "СЕКУНДЫ", "с --follow: конец, когда файл не растёт столько секунд (10)"},
+};
+
+}  // namespace
+
+const TCommand kCatalogueCommand = {
+    "catalogue",
+    "RSTPLT",
+    "перечень переменных файла RSTPLT",
+    "RSTPLT",
     "Печатает перечень переменных последнего блока переменных файла RSTPLT:\n"
     "по строке на имя, в порядке каталога, затем табуляция и коды имени через пробел\n"
-    "в порядке файла.\n";
+    "в порядке файла.\n",
+    {},
+    1,
+    "нужен один файл RSTPLT",
+    Catalogue,
+};
 
-constexpr const char* kExtractHelp =
-    "Использование: telk-cli extract RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
+const TCommand kExtractCommand = {
+    "extract",
+    "RSTPLT",
+    "временные зависимости переменных из RSTPLT",
+    "RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
     "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
-    "                         [--follow [--idle СЕКУНДЫ]]\n"
-    "\n"
-    "Извлекает из RSTPLT временные зависимости переменных:\n"
-    "  --request  переменные и временное окно файла запроса (Instrip);\n"
-    "  --var      ещё одна переменная: имя, код, множитель М и слагаемое С (значение\n"
-    "             делится на М, затем к нему прибавляется С; по умолчанию 1 и 0);\n"
-    "  --all      все переменные последнего перечня файла, в порядке каталога (кроме time).\n"
+    "                         [--follow [--idle СЕКУНДЫ]]",
+    "Извлекает из RSTPLT временные зависимости переменных запроса, --var и --all.\n"
     "Без файла запроса в данные идут все записи, если окно не задано --start и --end\n"
     "(записи строго между ними, время со сдвигом --shift).\n"
     "Строки данных пишутся так же, как их сохраняет программа (два пробела перед каждой\n"
@@ -48,153 +207,11 @@ constexpr const char* kExtractHelp =
     "--follow следит за файлом идущего расчёта: строки пишутся по мере появления целых\n"
     "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
     "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"
-    "короче или заменён.\n";
-
-}  // namespace
-
-int RunCatalogueCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  TOptions options;
-  if (const auto code = options.Parse("catalogue", args, {}, kCatalogueHelp, out, err))
-    return *code;
-  if (options.Positional().size() != 1) {
-    err << "telk-cli catalogue: нужен один файл RSTPLT (см. telk-cli catalogue --help)\n";
-    return 2;
-  }
-  const std::string& path = options.Positional().front();
-  try {
-    TPlotFile file;
-    OpenOrThrow(file, path);
-    file.SetChunkSize(TPlotFile::kCatalogueChunk);
-    const auto catalogue = ReadCatalogue(file);
-    ReportProblems(file, err);
-    if (!catalogue) throw Error(NoVariableList(path));
-    for (const TRstpltData& entry : *catalogue) {
-      out << entry.Name << '\t';
-      for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
-      out << '\n';
-    }
-    out.flush();
-    return out ? 0 : 1;
-  } catch (const std::exception& error) {
-    err << "telk-cli catalogue: " << error.what() << '\n';
-    return 1;
-  }
-}
-
-int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  TOptions options;
-  if (const auto code = options.Parse("extract", args,
-                                      {{"request", "ФАЙЛ"},
-                                       {"var", "ИМЯ:КОД"},
-                                       {"all"},
-                                       {"start", "T"},
-                                       {"shift", "T"},
-                                       {"end", "T"},
-                                       {"o,output", "ФАЙЛ"},
-                                       {"csv"},
-                                       {"follow"},
-                                       {"idle", "СЕКУНДЫ"}},
-                                      kExtractHelp, out, err)) {
-    return *code;
-  }
-  if (options.Positional().size() != 1) {
-    err << "telk-cli extract: нужен один файл RSTPLT (см. telk-cli extract --help)\n";
-    return 2;
-  }
-  const std::string& plotPath = options.Positional().front();
-  const auto requestPath = options.Value("request");
-  if (!requestPath && !options.Has("var") && !options.Has("all")) {
-    err << "telk-cli extract: нужен --request, --var или --all (см. telk-cli extract --help)\n";
-    return 2;
-  }
-  const bool csv = options.Has("csv");
-  try {
-    TPlotFile file;
-    OpenOrThrow(file, plotPath);
-    TRequest request = RequestFromOptions(options, &file);
-
-    file.SetChunkSize(TPlotFile::kRecordsChunk);
-    std::string header;
-    if (csv) {
-      header += "time";
-      for (const TQuerydata& item : request.RequestItems) {
-        header += ',';
-        AppendCsvField(header, item.DisplayText);
-      }
-      header += '\n';
-    }
-    TRowPipeline::Formatter format;
-    if (csv) {
-      format.Room = [](size_t count) { return (count + 1) * (kShortestReal32Room + 1) + 1; };
-      format.Write = [](char* out, float time, const float* values, size_t count) {
-        out = WriteShortestReal32(out, time);
-        for (size_t k = 0; k < count; ++k) {
-          *out++ = ',';
-          out = WriteShortestReal32(out, values[k]);
-        }
-        *out++ = '\n';
-        return out;
-      };
-    } else {
-      format.Room = DataFileLineRoom;
-      format.Write = [](char* out, float time, const float* values, size_t count) {
-        out = WriteDataFileLine(out, time, std::span<const float>(values, count), '.');
-        *out++ = '\r';
-        *out++ = '\n';
-        return out;
-      };
-    }
-    std::optional<TOutput> output;
-    TExtractionResult result;
-    if (options.Has("follow")) {
-      double idle = 10;
-      if (const auto text = options.Value("idle")) {
-        const auto value = ParseReal(*text, '.');
-        if (!value || !(*value > 0)) {
-          throw Error("Значение --idle \"" + *text + "\" не является положительным числом");
-        }
-        idle = *value;
-      }
-      // Rows are for whoever reads the file meanwhile: written straight into it.
-      std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
-      std::FILE* stream = stdout;
-      if (const auto path = options.Value("output"); path && *path != "-") {
-        opened.reset(std::fopen(path->c_str(), "wb"));
-        if (!opened) throw Error("Не удалось создать файл " + *path);
-        stream = opened.get();
-      }
-      if (std::fwrite(header.data(), 1, header.size(), stream) != header.size()) {
-        throw Error("Не удалось записать строку заголовка");
-      }
-      result = FollowRows(file, request, format, stream, idle, err);
-      if (opened && std::fclose(opened.release()) != 0) {
-        throw Error("Не удалось записать файл " + *options.Value("output"));
-      }
-    } else {
-      output.emplace(options.Value("output"));
-      output->Write(header);
-      // Reading and writing overlap: this thread reads rows, a second one turns them into
-      // text and writes it.
-      TRowPipeline pipeline(format, [&](std::string_view text) { output->Write(text); });
-      result = ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-        return pipeline.Add(time, values);
-      });
-      pipeline.Finish();
-    }
-    ReportProblems(file, err);
-    if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
-    for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-      if (!result.itemFound[k]) {
-        err << "telk-cli extract: переменной " << request.RequestItems[k].DisplayText
-            << " нет в файле " << plotPath << ": её столбец - нули\n";
-      }
-    }
-    if (output) output->Finish();
-    return 0;
-  } catch (const std::exception& error) {
-    err << "telk-cli extract: " << error.what() << '\n';
-    return 1;
-  }
-}
+    "короче или заменён.\n",
+    kExtractOptions,
+    1,
+    "нужен один файл RSTPLT",
+    Extract,
+};
 
 }  // namespace telk::cli

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "animation/animation.h"
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/options.h"
 #include "paint/schematicpainter.h"
 #include "schematic/modelfile.h"
@@ -23,23 +23,6 @@
 
 namespace telk::cli {
 namespace {
-
-constexpr const char* kRenderHelp =
-    "Использование: telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --time T [-o кадр.png] "
-    "[--size ШxВ]\n"
-    "               [--labels] [--proportional]\n"
-    "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
-    "--step S -o папка/\n"
-    "\n"
-    "Рисует схему, окрашенную по данным на момент T, с легендой сверху, в PNG (с -o - - в\n"
-    "стандартный вывод). Данные - файл данных, как его пишет программа (время, затем\n"
-    "значения объемов по порядку; десятичная точка или запятая), или CSV telk-cli extract\n"
-    "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
-    "несовпадении говорит предупреждение.\n"
-    "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ...\n"
-    "Размер - всего изображения, по умолчанию 959x632. --labels подписывает номера\n"
-    "компонент (как флажок \"Номера\"), --proportional рисует в одном масштабе по обеим\n"
-    "осям (как флажок \"Пропорции\").\n";
 
 double Number(const std::string& option, const std::string& text) {
   if (auto value = ParseReal(text, '.')) return *value;
@@ -112,24 +95,7 @@ void WritePng(const QImage& image, const std::optional<std::string>& path) {
   }
 }
 
-}  // namespace
-
-int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-  TOptions options;
-  if (const auto code = options.Parse("render", args,
-                                      {{"model", "ФАЙЛ_МОДЕЛИ"},
-                                       {"data", "ФАЙЛ_ДАННЫХ"},
-                                       {"time", "T"},
-                                       {"from", "T1"},
-                                       {"to", "T2"},
-                                       {"step", "S"},
-                                       {"o,output", "ФАЙЛ"},
-                                       {"size", "ШxВ"},
-                                       {"labels"},
-                                       {"proportional"}},
-                                      kRenderHelp, out, err)) {
-    return *code;
-  }
+int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   const auto modelPath = options.Value("model"), dataPath = options.Value("data"),
              time = options.Value("time"), from = options.Value("from"), to = options.Value("to"),
              step = options.Value("step"), output = options.Value("output");
@@ -137,62 +103,93 @@ int RunRenderCommand(const Arguments& args, std::ostream& out, std::ostream& err
   const bool sequence = from || to || step;
   if (!modelPath || !dataPath || !options.Positional().empty() ||
       (sequence ? !(from && to && step && output && *output != "-") : !time)) {
-    err << "telk-cli render: нужны --model, --data и --time, или --from, --to, --step и -o "
-           "ПАПКА (см. telk-cli render --help)\n";
-    return 2;
+    throw TUsageError("нужны --model, --data и --time, или --from, --to, --step и -o ПАПКА", true);
   }
-  try {
-    const size_t x = size.find('x');
-    const int width = IntOrZero(size.substr(0, x));
-    const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
-    if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
+  const size_t x = size.find('x');
+  const int width = IntOrZero(size.substr(0, x));
+  const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
+  if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
 
-    // Fonts for the legend without a display, and a private runtime folder so that Qt has
-    // nothing to warn about on standard error.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-      const std::string runtime = "/tmp/telk-runtime-" + std::to_string(::getuid());
-      ::mkdir(runtime.c_str(), 0700);
-      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    int argc = 1;
-    char name[] = "telk-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+  // Fonts for the legend without a display, and a private runtime folder so that Qt has
+  // nothing to warn about on standard error.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const std::string runtime = "/tmp/telk-runtime-" + std::to_string(::getuid());
+    ::mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
+  int argc = 1;
+  char name[] = "telk-cli";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
 
-    TSchematicModel model;
-    for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
-      err << "telk-cli render: " << *modelPath << ": " << note << '\n';
-    }
-    const RenderData data = ReadRenderData(*dataPath);
-    WarnAboutColumns(model, data.columns, err);
-    const TAnimationTable& table = data.table;
-    const char sep = '.';
-    const QSize schematic(width, height - kLegendHeight);
-    TFrameLook look;
-    look.Labels = options.Has("labels");
-    look.View.Proportional = options.Has("proportional");
-    if (!sequence) {
-      WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep, look),
-               output.value_or("frame.png"));
-      return 0;
-    }
-    const double first = Number("--from", *from), last = Number("--to", *to),
-                 by = Number("--step", *step);
-    if (!(by > 0)) throw Error("Шаг --step должен быть больше нуля");
-    std::filesystem::create_directories(*output);
-    int number = 1;
-    for (double t = first; t <= last + by * 1e-9; t = first + by * number, ++number) {
-      char file[32];
-      std::snprintf(file, sizeof file, "frame_%05d.png", number);
-      SavePng(RenderFrame(model, table, t, schematic, true, sep, look),
-              (std::filesystem::path(*output) / file).string());
-    }
+  TSchematicModel model;
+  for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
+    err << "telk-cli render: " << *modelPath << ": " << note << '\n';
+  }
+  const RenderData data = ReadRenderData(*dataPath);
+  WarnAboutColumns(model, data.columns, err);
+  const TAnimationTable& table = data.table;
+  const char sep = '.';
+  const QSize schematic(width, height - kLegendHeight);
+  TFrameLook look;
+  look.Labels = options.Has("labels");
+  look.View.Proportional = options.Has("proportional");
+  if (!sequence) {
+    WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep, look),
+             output.value_or("frame.png"));
     return 0;
-  } catch (const std::exception& error) {
-    err << "telk-cli render: " << error.what() << '\n';
-    return 1;
   }
+  const double first = Number("--from", *from), last = Number("--to", *to),
+               by = Number("--step", *step);
+  if (!(by > 0)) throw Error("Шаг --step должен быть больше нуля");
+  std::filesystem::create_directories(*output);
+  int number = 1;
+  for (double t = first; t <= last + by * 1e-9; t = first + by * number, ++number) {
+    char file[32];
+    std::snprintf(file, sizeof file, "frame_%05d.png", number);
+    SavePng(RenderFrame(model, table, t, schematic, true, sep, look),
+            (std::filesystem::path(*output) / file).string());
+  }
+  return 0;
 }
+
+constexpr TOption kRenderOptions[] = {
+    {"model", "ФАЙЛ_МОДЕЛИ", "схема"},
+    {"data", "ФАЙЛ_ДАННЫХ", "данные: файл данных программы или CSV telk-cli extract --csv"},
+    {"time", "T", "момент одного кадра"},
+    {"from", "T1", "первый момент кадров"},
+    {"to", "T2", "последний момент кадров"},
+    {"step", "S", "шаг между кадрами"},
+    {"o,output", "ФАЙЛ", "кадр (по умолчанию frame.png; \"-\" - стандартный вывод) или папка"},
+    {"size", "ШxВ", "размер всего изображения (по умолчанию 959x632)"},
+    {"labels", nullptr, "номера компонент, как флажок \"Номера\""},
+    {"proportional", nullptr, "один масштаб по обеим осям, как флажок \"Пропорции\""},
+};
+
+}  // namespace
+
+const TCommand kRenderCommand = {
+    "render",
+    "",
+    "кадры анимации схемы в PNG",
+    "--model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --time T [-o кадр.png] [--size ШxВ]\n"
+    "               [--labels] [--proportional]\n"
+    "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
+    "--step S -o папка/",
+    "Рисует схему, окрашенную по данным на момент T, с легендой сверху, в PNG (с -o - - в\n"
+    "стандартный вывод). Данные - файл данных, как его пишет программа (время, затем\n"
+    "значения объемов по порядку; десятичная точка или запятая), или CSV telk-cli extract\n"
+    "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
+    "несовпадении говорит предупреждение.\n"
+    "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ...\n"
+    "Размер - всего изображения, по умолчанию 959x632. --labels подписывает номера\n"
+    "компонент (как флажок \"Номера\"), --proportional рисует в одном масштабе по обеим\n"
+    "осям (как флажок \"Пропорции\").\n",
+    kRenderOptions,
+    -1,
+    "",
+    Render,
+};
 
 }  // namespace telk::cli

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "plotfilebuilder.h"
 #include "preview/runs.h"
 #include "request/requestfile.h"
@@ -22,7 +22,7 @@ struct Result {
 
 Result Compare(const Arguments& args) {
   std::ostringstream out, err;
-  const int code = RunCompareCommand(args, out, err);
+  const int code = RunCommand(kCompareCommand, args, out, err);
   return {code, err.str()};
 }
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "../support/tempdir.h"
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 
 namespace telk::cli {
 namespace {
@@ -16,7 +16,7 @@ struct CliRun {
 
 CliRun Deck(const Arguments& args) {
   std::ostringstream out, err;
-  const int code = RunDeckCommand(args, out, err);
+  const int code = RunCommand(kDeckCommand, args, out, err);
   return {code, out.str(), err.str()};
 }
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "tempdir.h"
 
 namespace telk::cli {
@@ -16,7 +16,8 @@ TEST(ModelCommand, BuildsInTheOrderOfTheOptions) {
                    "11001000 3 4\n11001501 100010000 10000 1 0 1.0 2\n");
   test::WriteBytes(dir / "more.model", "begin\nseries extra p 0 1 0 0 0\nvol 1 0 1 1 5 1\nend\n");
   std::ostringstream out, err;
-  const int code = RunModelCommand(
+  const int code = RunCommand(
+      kModelCommand,
       {"--deck", (dir / "indta").string(), "--size", "7", "--component", "100:flip", "--component",
        "200:attach", "--heat", "11001:1", "--load", (dir / "more.model").string()},
       out, err);
@@ -36,14 +37,15 @@ TEST(ModelCommand, AnErrorStillWritesWhatWasBuilt) {
   test::TempDir dir;
   test::WriteBytes(dir / "indta", "1000000 p1 pipe\n1000001 2\n1000301 1.5 3\n");
   std::ostringstream out, err;
-  EXPECT_NE(RunModelCommand(
-                {"--deck", (dir / "indta").string(), "--component", "100", "--component", "999"},
-                out, err),
-            0);
+  EXPECT_NE(
+      RunCommand(kModelCommand,
+                 {"--deck", (dir / "indta").string(), "--component", "100", "--component", "999"},
+                 out, err),
+      0);
   EXPECT_NE(err.str().find("1000301"), std::string::npos) << err.str();
   EXPECT_NE(out.str().find("series p1__(100)"), std::string::npos);
   std::ostringstream out2, err2;
-  EXPECT_NE(RunModelCommand({"--component", "100"}, out2, err2), 0);  // no deck yet
+  EXPECT_NE(RunCommand(kModelCommand, {"--component", "100"}, out2, err2), 0);  // no deck yet
 }
 
 }  // namespace

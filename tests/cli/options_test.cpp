@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "cli/options.h"
 
 namespace telk::cli {
 namespace {
 
-using Command = int (*)(const Arguments&, std::ostream&, std::ostream&);
+using Command = const TCommand*;
 
 struct Outcome {
   int code;
@@ -18,7 +18,7 @@ struct Outcome {
 
 Outcome Invoke(Command command, const Arguments& args) {
   std::ostringstream out, err;
-  const int code = command(args, out, err);
+  const int code = RunCommand(*command, args, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -31,31 +31,31 @@ TEST(Options, ErrorsNameTheOptionInOneLine) {
   };
   const Case cases[] = {
       {"unknown long",
-       RunExtractCommand,
+       &kExtractCommand,
        {"f", "--var", "p:1", "--bogus"},
        "telk-cli extract: неизвестный параметр --bogus (см. telk-cli extract --help)\n"},
       {"unknown short",
-       RunDeckCommand,
+       &kDeckCommand,
        {"-x", "f"},
        "telk-cli deck: неизвестный параметр -x (см. telk-cli deck --help)\n"},
       {"missing value",
-       RunExtractCommand,
+       &kExtractCommand,
        {"f", "--start"},
        "telk-cli extract: у параметра --start нет значения\n"},
       {"value of a flag",
-       RunExtractCommand,
+       &kExtractCommand,
        {"f", "--csv=yes"},
        "telk-cli extract: параметр --csv не принимает значения\n"},
       {"no file",
-       RunCatalogueCommand,
+       &kCatalogueCommand,
        {},
        "telk-cli catalogue: нужен один файл RSTPLT (см. telk-cli catalogue --help)\n"},
       {"no variables",
-       RunExtractCommand,
+       &kExtractCommand,
        {"f"},
        "telk-cli extract: нужен --request, --var или --all (см. telk-cli extract --help)\n"},
       {"no model",
-       RunRequestCommand,
+       &kRequestCommand,
        {"-o", "-"},
        "telk-cli request: нужен --model ФАЙЛ и ничего больше (см. telk-cli request --help)\n"},
   };
@@ -68,8 +68,7 @@ TEST(Options, ErrorsNameTheOptionInOneLine) {
 }
 
 TEST(Options, HelpAndVersionForEveryCommand) {
-  for (const Command command : {RunDeckCommand, RunCatalogueCommand, RunExtractCommand,
-                                RunModelCommand, RunRequestCommand, RunRenderCommand}) {
+  for (const TCommand* command : Commands()) {
     for (const char* help : {"-h", "--help"}) {
       const Outcome r = Invoke(command, {help});
       EXPECT_EQ(r.code, 0);

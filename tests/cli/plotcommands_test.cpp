@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "plotfilebuilder.h"
 #include "shell/numbertext.h"
 #include "tempdir.h"
@@ -20,10 +20,9 @@ struct Result {
   std::string err;
 };
 
-template <typename Command>
-Result RunCommand(Command command, const Arguments& args) {
+Result Invoke(const TCommand* command, const Arguments& args) {
   std::ostringstream out, err;
-  const int code = command(args, out, err);
+  const int code = RunCommand(*command, args, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -45,20 +44,20 @@ class PlotCommandsTest : public testing::Test {
 };
 
 TEST_F(PlotCommandsTest, CatalogueListsNamesWithCodesInFileOrder) {
-  const Result r = RunCommand(RunCatalogueCommand, {Path("rstplt")});
+  const Result r = Invoke(&kCatalogueCommand, {Path("rstplt")});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "time\t0\np\t20 10\ntempf\t10\n");
-  EXPECT_NE(RunCommand(RunCatalogueCommand, {Path("missing")}).code, 0);
+  EXPECT_NE(Invoke(&kCatalogueCommand, {Path("missing")}).code, 0);
 }
 
 TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
-  Result r = RunCommand(RunExtractCommand,
-                        {Path("rstplt"), "--request", Path("request.i"), "-o", Path("data.txt")});
+  Result r = Invoke(&kExtractCommand,
+                    {Path("rstplt"), "--request", Path("request.i"), "-o", Path("data.txt")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "data.txt"), "  0.5  2.75  300\r\n  1  3.25  301\r\n");
 
-  r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"), "--csv",
-                                     "--start", "-1", "--end", "0.7", "-o", Path("data.csv")});
+  r = Invoke(&kExtractCommand, {Path("rstplt"), "--request", Path("request.i"), "--csv", "--start",
+                                "-1", "--end", "0.7", "-o", Path("data.csv")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "data.csv"), "time,p 10,tempf 10\n0,2.5,2\n0.5,2.75,300\n");
 }
@@ -71,8 +70,8 @@ TEST_F(PlotCommandsTest, CsvQuotesFieldsAndWritesShortestValues) {
   test::WriteBytes(dir_ / "odd.i",
                    "=\n*  0   99999   1.0 0\n1001  p,x 10\n1002 q\"y 10\n"
                    "1003 voidg 5\n1004 p 99\n");
-  const Result r = RunCommand(
-      RunExtractCommand, {Path("odd"), "--request", Path("odd.i"), "--csv", "-o", Path("odd.csv")});
+  const Result r = Invoke(
+      &kExtractCommand, {Path("odd"), "--request", Path("odd.i"), "--csv", "-o", Path("odd.csv")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "odd.csv"),
             "time,\"p,x 10\",\"q\"\"y 10\",voidg 5,p 99\n0.1,1e+20,0.33333334,0,0\n");
@@ -98,8 +97,8 @@ TEST_F(PlotCommandsTest, ManyRowsComeOutInOrder) {
   test::WriteBytes(
       dir_ / "two.i",
       "=\r\n*  0   99999   1.0 0\r\n1001  p 10\r\n* 1 0\r\n1002  tempf 10\r\n* 1 0\r\n");
-  const Result r = RunCommand(RunExtractCommand,
-                              {Path("long"), "--request", Path("two.i"), "-o", Path("long.txt")});
+  const Result r =
+      Invoke(&kExtractCommand, {Path("long"), "--request", Path("two.i"), "-o", Path("long.txt")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(test::ReadBytes(dir_ / "long.txt"), expected);
 }
@@ -114,7 +113,7 @@ TEST_F(PlotCommandsTest, ExtractErrorsWriteNothing) {
       {Path("rstplt"), "--request"},
   };
   for (const Arguments& args : failing) {
-    const Result r = RunCommand(RunExtractCommand, args);
+    const Result r = Invoke(&kExtractCommand, args);
     EXPECT_NE(r.code, 0) << args[0];
     EXPECT_FALSE(r.err.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
@@ -137,8 +136,8 @@ TEST_F(PlotCommandsTest, FollowWritesRecordsAsTheyComeWhole) {
 
   Result r;
   std::thread follower([&] {
-    r = RunCommand(RunExtractCommand, {Path("running"), "--request", Path("request.i"), "--start",
-                                       "-1", "--follow", "--idle", "0.8", "-o", Path("live.txt")});
+    r = Invoke(&kExtractCommand, {Path("running"), "--request", Path("request.i"), "--start", "-1",
+                                  "--follow", "--idle", "0.8", "-o", Path("live.txt")});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(test::ReadBytes(dir_ / "live.txt"), "  0  2.5  2\r\n");  // readable while it runs
@@ -157,8 +156,8 @@ TEST_F(PlotCommandsTest, FollowEndsWhenTheFileIsReplaced) {
   std::filesystem::copy_file(dir_ / "rstplt", dir_ / "running");
   Result r;
   std::thread follower([&] {
-    r = RunCommand(RunExtractCommand, {Path("running"), "--request", Path("request.i"), "--csv",
-                                       "--follow", "--idle", "30", "-o", Path("live.csv")});
+    r = Invoke(&kExtractCommand, {Path("running"), "--request", Path("request.i"), "--csv",
+                                  "--follow", "--idle", "30", "-o", Path("live.csv")});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   test::TPlotFileBuilder rerun;
@@ -174,8 +173,8 @@ TEST_F(PlotCommandsTest, FollowEndsWhenTheFileIsReplaced) {
 
 TEST_F(PlotCommandsTest, FollowRejectsABadIdleTime) {
   for (const char* idle : {"0", "-1", "abc"}) {
-    const Result r = RunCommand(RunExtractCommand, {Path("rstplt"), "--request", Path("request.i"),
-                                                    "--follow", "--idle", idle});
+    const Result r = Invoke(&kExtractCommand, {Path("rstplt"), "--request", Path("request.i"),
+                                               "--follow", "--idle", idle});
     EXPECT_NE(r.code, 0) << idle;
     EXPECT_NE(r.err.find("--idle"), std::string::npos) << r.err;
   }

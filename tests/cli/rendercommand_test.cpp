@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "paint/schematicpainter.h"
 #include "shell/error.h"
 #include "tempdir.h"
@@ -25,7 +25,7 @@ class RenderCommandTest : public testing::Test {
     Arguments all = {"--model", (dir_ / "plant.model").string(), "--data",
                      (dir_ / "data.txt").string()};
     all.insert(all.end(), args.begin(), args.end());
-    return RunRenderCommand(all, out, err_);
+    return RunCommand(kRenderCommand, all, out, err_);
   }
   test::TempDir dir_;
   std::ostringstream err_;
@@ -78,22 +78,25 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
   test::TempDir dir;
   std::ostringstream out, err;
   auto path = [&](const char* name) { return (dir / name).string(); };
-  ASSERT_EQ(RunModelCommand({"--deck", (shared / "decks" / "lm_pwr_channel_input.i").string(),
-                             "--component", "555", "-o", path("channel.model")},
-                            out, err),
+  ASSERT_EQ(RunCommand(kModelCommand,
+                       {"--deck", (shared / "decks" / "lm_pwr_channel_input.i").string(),
+                        "--component", "555", "-o", path("channel.model")},
+                       out, err),
             0)
       << err.str();
-  ASSERT_EQ(
-      RunRequestCommand({"--model", path("channel.model"), "-o", path("request.i")}, out, err), 0)
+  ASSERT_EQ(RunCommand(kRequestCommand, {"--model", path("channel.model"), "-o", path("request.i")},
+                       out, err),
+            0)
       << err.str();
   const std::string request = test::ReadBytes(dir / "request.i");
   EXPECT_NE(request.find("1001  voidg 555010000 * \r\n"), std::string::npos) << request;
   EXPECT_NE(request.find("1050  voidg 555500000 * \r\n"), std::string::npos);
 
   const std::string rstplt = (shared / "rstplt" / "lm_pwr_rstplt.bin").string();
-  ASSERT_EQ(RunExtractCommand({rstplt, "--request", path("request.i"), "--start", "-1", "--csv",
-                               "-o", path("voidg.csv")},
-                              out, err),
+  ASSERT_EQ(RunCommand(kExtractCommand,
+                       {rstplt, "--request", path("request.i"), "--start", "-1", "--csv", "-o",
+                        path("voidg.csv")},
+                       out, err),
             0)
       << err.str();
   const std::string csv = test::ReadBytes(dir / "voidg.csv");
@@ -101,24 +104,27 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and two records
 
   err.str("");
-  ASSERT_EQ(RunRenderCommand({"--model", path("channel.model"), "--data", path("voidg.csv"),
-                              "--time", "0.001", "-o", path("frame.png")},
-                             out, err),
+  ASSERT_EQ(RunCommand(kRenderCommand,
+                       {"--model", path("channel.model"), "--data", path("voidg.csv"), "--time",
+                        "0.001", "-o", path("frame.png")},
+                       out, err),
             0)
       << err.str();
   EXPECT_TRUE(err.str().empty()) << err.str();
   EXPECT_TRUE(test::ReadBytes(dir / "frame.png").starts_with("\x89PNG"));
 
   // Pressure data under a schematic of void fractions: the columns are named.
-  ASSERT_EQ(RunExtractCommand({rstplt, "--var", "p:555010000", "--var", "p:555020000", "--csv",
-                               "-o", path("p.csv")},
-                              out, err),
+  ASSERT_EQ(RunCommand(kExtractCommand,
+                       {rstplt, "--var", "p:555010000", "--var", "p:555020000", "--csv", "-o",
+                        path("p.csv")},
+                       out, err),
             0);
   err.str("");
   // (and then fails on the volumes that have no column at all)
-  EXPECT_EQ(RunRenderCommand({"--model", path("channel.model"), "--data", path("p.csv"), "--time",
-                              "0.001", "-o", path("p.png")},
-                             out, err),
+  EXPECT_EQ(RunCommand(kRenderCommand,
+                       {"--model", path("channel.model"), "--data", path("p.csv"), "--time",
+                        "0.001", "-o", path("p.png")},
+                       out, err),
             1);
   EXPECT_TRUE(err.str().starts_with(
       "telk-cli render: предупреждение: столбцы данных не те, что показывает схема: "
@@ -135,14 +141,16 @@ TEST(WholePlant, SavedAndLoadedGivesTheSamePicture) {
   test::TempDir dir;
   auto path = [&](const char* name) { return (dir / name).string(); };
   std::ostringstream out, err;
-  ASSERT_EQ(RunModelCommand(
-                {"--deck", deck.string(), "--all", "--heat-structures", "-o", path("plant.model")},
-                out, err),
-            0)
+  ASSERT_EQ(
+      RunCommand(kModelCommand,
+                 {"--deck", deck.string(), "--all", "--heat-structures", "-o", path("plant.model")},
+                 out, err),
+      0)
       << err.str();
   EXPECT_NE(err.str().find("Компонент: 67, теплоструктур: "), std::string::npos) << err.str();
   EXPECT_NE(err.str().find(", пересечений: 0."), std::string::npos) << err.str();
-  ASSERT_EQ(RunModelCommand({"--load", path("plant.model"), "-o", path("again.model")}, out, err),
+  ASSERT_EQ(RunCommand(kModelCommand, {"--load", path("plant.model"), "-o", path("again.model")},
+                       out, err),
             0);
   EXPECT_EQ(test::ReadBytes(dir / "again.model"), test::ReadBytes(dir / "plant.model"));
   EXPECT_NE(test::ReadBytes(dir / "plant.model").find("\ntelk-connector "), std::string::npos);
@@ -155,9 +163,10 @@ TEST(WholePlant, SavedAndLoadedGivesTheSamePicture) {
   }
   test::WriteBytes(dir / "data.txt", data);
   for (const char* model : {"plant.model", "again.model"}) {
-    ASSERT_EQ(RunRenderCommand({"--model", path(model), "--data", path("data.txt"), "--time", "0.5",
-                                "--size", "1200x800", "-o", path(model) + ".png"},
-                               out, err),
+    ASSERT_EQ(RunCommand(kRenderCommand,
+                         {"--model", path(model), "--data", path("data.txt"), "--time", "0.5",
+                          "--size", "1200x800", "-o", path(model) + ".png"},
+                         out, err),
               0)
         << err.str();
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
 #include "plotfilebuilder.h"
 #include "shell/csv.h"
 #include "shell/numbertext.h"
@@ -23,7 +23,7 @@ class StatsCommandTest : public testing::Test {
   std::string Path(const char* name) { return (dir_ / name).string(); }
   Result Stats(Arguments args) {
     std::ostringstream out, err;
-    const int code = RunStatsCommand(args, out, err);
+    const int code = RunCommand(kStatsCommand, args, out, err);
     return {code, err.str()};
   }
   // p rises from 0 to 20 in two seconds and falls back in two more; tempf stays at 300;
@@ -158,7 +158,8 @@ TEST_F(StatsCommandTest, TheSharedPwrRun) {
   Result r = Stats({run.string(), "--name", "httemp", "--peak", "--csv", "-o", Path("s.csv")});
   ASSERT_EQ(r.code, 0) << r.err;
   std::ostringstream out, err;
-  ASSERT_EQ(RunExtractCommand({run.string(), "--all", "--csv", "-o", Path("all.csv")}, out, err),
+  ASSERT_EQ(RunCommand(kExtractCommand, {run.string(), "--all", "--csv", "-o", Path("all.csv")},
+                       out, err),
             0);
   const TextLines all = ReadTextFile(dir_ / "all.csv");
   const std::vector<std::string> names = SplitCsvLine(all[0]);
