@@ -65,6 +65,10 @@ void TExtraction::MatchList(const TVariableList& list) {
     if (found_[k]) valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
     plainAndFound_ = plainAndFound_ && found_[k] && plain_[k];
   }
+  inRow_ = plainAndFound_;
+  for (size_t k = 1; k < items.size() && inRow_; ++k) {
+    inRow_ = positions_[k] == positions_[k - 1] + 4;
+  }
 }
 
 bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow) {
@@ -76,9 +80,27 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
   const std::vector<TQuerydata>& items = request_.RequestItems;
   const unsigned char* bytes = record.ValueBytes(valueBytes_);
   if (bytes != nullptr && plainAndFound_) {
+    float* values = values_.data();
+    if (inRow_ && !items.empty()) {
+      // The values side by side (the whole list): four at a time.
+      using TFourFloats = float __attribute__((vector_size(16)));
+      const unsigned char* from = bytes + positions_[0];
+      size_t k = 0;
+      for (; k + 4 <= items.size(); k += 4) {
+        TFourFloats four;
+        std::memcpy(&four, from + 4 * k, sizeof four);
+        four += 0.0f;
+        std::memcpy(values + k, &four, sizeof four);
+      }
+      for (; k < items.size(); ++k) {
+        float raw;
+        std::memcpy(&raw, from + 4 * k, sizeof raw);
+        values[k] = raw + 0.0f;
+      }
+      return onRow(time, values_);
+    }
     // The usual case in one tight loop: every value is in the list and taken as it is.
     const int32_t* positions = positions_.data();
-    float* values = values_.data();
     for (size_t k = 0; k < items.size(); ++k) {
       float raw;
       std::memcpy(&raw, bytes + positions[k], sizeof raw);
