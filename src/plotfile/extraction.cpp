@@ -18,6 +18,24 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// `count` values side by side from a record into `to`, four at a time, each as ReadRecord
+// takes a value as it is.
+void CopyValues(const unsigned char* from, size_t count, float* to) {
+  using TFourFloats = float __attribute__((vector_size(16)));
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    TFourFloats four;
+    std::memcpy(&four, from + 4 * k, sizeof four);
+    four += 0.0f;
+    std::memcpy(to + k, &four, sizeof four);
+  }
+  for (; k < count; ++k) {
+    float raw;
+    std::memcpy(&raw, from + 4 * k, sizeof raw);
+    to[k] = raw + 0.0f;
+  }
+}
+
 }  // namespace
 
 TExtraction::TExtraction(TRequest& request) : request_(request) {
@@ -65,10 +83,17 @@ void TExtraction::MatchList(const TVariableList& list) {
     if (found_[k]) valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
     plainAndFound_ = plainAndFound_ && found_[k] && plain_[k];
   }
-  inRow_ = plainAndFound_;
-  for (size_t k = 1; k < items.size() && inRow_; ++k) {
-    inRow_ = positions_[k] == positions_[k - 1] + 4;
+  // Items whose values lie side by side in the record, in the items' order, as runs; worth
+  // copying run by run when they are long on the whole (a request of the whole list, or of
+  // a part of it in its order).
+  runs_.clear();
+  for (size_t k = 0; k < items.size() && plainAndFound_; ++k) {
+    if (runs_.empty() || positions_[k] != runs_.back().position + 4 * runs_.back().count) {
+      runs_.push_back({k, positions_[k], 0});
+    }
+    ++runs_.back().count;
   }
+  if (runs_.size() * 4 > items.size()) runs_.clear();
 }
 
 bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow) {
@@ -81,22 +106,9 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
   const unsigned char* bytes = record.ValueBytes(valueBytes_);
   if (bytes != nullptr && plainAndFound_) {
     float* values = values_.data();
-    if (inRow_ && !items.empty()) {
-      // The values side by side (the whole list): four at a time.
-      using TFourFloats = float __attribute__((vector_size(16)));
-      const unsigned char* from = bytes + positions_[0];
-      size_t k = 0;
-      for (; k + 4 <= items.size(); k += 4) {
-        TFourFloats four;
-        std::memcpy(&four, from + 4 * k, sizeof four);
-        four += 0.0f;
-        std::memcpy(values + k, &four, sizeof four);
-      }
-      for (; k < items.size(); ++k) {
-        float raw;
-        std::memcpy(&raw, from + 4 * k, sizeof raw);
-        values[k] = raw + 0.0f;
-      }
+    if (!runs_.empty()) {
+      for (const TValueRun& run : runs_)
+        CopyValues(bytes + run.position, run.count, values + run.item);
       return onRow(time, values_);
     }
     // The usual case in one tight loop: every value is in the list and taken as it is.

@@ -48,7 +48,13 @@ class TExtraction {
   std::vector<char> plain_;         // whether an item's multiplier is 1 and its addend 0
   std::vector<int32_t> positions_;  // the items' value positions, at hand in one array
   bool plainAndFound_ = false;      // every item in the list and taken as it is
-  bool inRow_ = false;              // and their values side by side, in the items' order
+  // Items from `item` on whose values lie side by side from `position` on.
+  struct TValueRun {
+    size_t item;
+    int32_t position;
+    int32_t count;
+  };
+  std::vector<TValueRun> runs_;  // when the values are in long runs
   std::vector<float> values_;
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueBytes_ = 0;
