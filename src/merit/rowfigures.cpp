@@ -1,6 +1,8 @@
 #include "merit/rowfigures.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace telk {
 
@@ -22,6 +24,7 @@ using TFourFloats = float __attribute__((vector_size(16)));
 using TFourMasks = int __attribute__((vector_size(16)));
 using TTwoDoubles = double __attribute__((vector_size(16)));
 using TTwoFloats = float __attribute__((vector_size(8)));
+using TTwoMasks = long __attribute__((vector_size(16)));
 
 template <typename T>
 T Load(const void* from) {
@@ -45,18 +48,64 @@ TTwoDoubles Widen(const float* from) {
   return __builtin_convertvector(Load<TTwoFloats>(from), TTwoDoubles);
 }
 
+// The crossings looked for: the values, and per value and column the times found.
+struct TCrossingState {
+  const double* levels;
+  const float *above, *below;  // the single-precision bounds of each value
+  size_t count, columns;
+  std::optional<double>*up, *down;
+
+  // Column k from `last` at `lastTime` to `value` a step `dt` later (time going forward or
+  // standing), as one history would be looked at.
+  void Cross(size_t k, double last, double value, double lastTime, double dt) const {
+    for (size_t c = 0; c < count; ++c) {
+      const double v = levels[c];
+      std::optional<double>& upHere = up[c * columns + k];
+      std::optional<double>& downHere = down[c * columns + k];
+      // Where the straight line between the rows meets the value.
+      if (!upHere && last < v && value >= v) {
+        upHere = lastTime + (v - last) / (value - last) * dt;
+      }
+      if (!downHere && last > v && value <= v) {
+        downHere = lastTime + (v - last) / (value - last) * dt;
+      }
+    }
+  }
+
+  // Columns k to k + 3: looked at one by one only where any goes through a value. Between
+  // single-precision values, going through the value v is going through the single bounds
+  // next to it: x < v exactly when x < above (the least single not below v) and x > v
+  // exactly when x > below (the largest single not above v).
+  void CrossFour(size_t k, TFourFloats last, TFourFloats value, double lastTime, double dt) const {
+    for (size_t c = 0; c < count; ++c) {
+      const TFourFloats up = {above[c], above[c], above[c], above[c]};
+      const TFourFloats down = {below[c], below[c], below[c], below[c]};
+      const TFourMasks through = ((last < up) & (value >= up)) | ((last > down) & (value <= down));
+      if ((through[0] | through[1] | through[2] | through[3]) != 0) {
+        for (size_t j = 0; j < 4; ++j) Cross(k + j, last[j], value[j], lastTime, dt);
+        return;
+      }
+    }
+  }
+};
+
 // The columns' state, as the step of a row changes it.
 struct TColumnState {
   float *last, *minimum, *minimumTime, *maximum, *maximumTime;
   double *integral, *sum;
+  TCrossingState crossings;
+  double lastTime;  // of the row before the rows of a step
 };
 
 // The step of one column of a row after the first: the least and largest values with the
 // first times they occur, with `integrate` the trapezoid since the last row, the last value
 // and the sum. Values and times are single precision, so their least and largest are exact
 // in it; the integral and the sum are kept in double precision.
-template <bool integrate>
-void StepOne(const TColumnState& s, size_t k, float time, double dt, float value) {
+template <bool integrate, bool crossing>
+void StepOne(const TColumnState& s, size_t k, double lastTime, float time, double dt, float value) {
+  if constexpr (crossing) {
+    if (dt >= 0) s.crossings.Cross(k, s.last[k], value, lastTime, dt);
+  }
   if (value < s.minimum[k]) {
     s.minimum[k] = value;
     s.minimumTime[k] = time;
@@ -76,9 +125,12 @@ void StepOne(const TColumnState& s, size_t k, float time, double dt, float value
 // `stride` floats on): the same operations in the same order on each column, so the figures
 // do not depend on which columns went together; the state is read and written once for all
 // the rows (its traffic, not the arithmetic, is what bounds this loop).
-template <bool integrate, bool keepSum, size_t rows>
+template <bool integrate, bool keepSum, bool crossing, size_t rows>
 void Step(const TColumnState& s, size_t columns, const float* row, size_t stride,
           const double* dt) {
+  // The time of the row before each row.
+  double before[rows];
+  for (size_t r = 0; r < rows; ++r) before[r] = r == 0 ? s.lastTime : row[(r - 1) * stride];
   TFourFloats times[rows];
   for (size_t r = 0; r < rows; ++r) {
     const float time = row[r * stride];
@@ -95,9 +147,14 @@ void Step(const TColumnState& s, size_t columns, const float* row, size_t stride
                                Load<TTwoDoubles>(s.integral + k + 2)};
     TTwoDoubles sum[2] = {Load<TTwoDoubles>(s.sum + k), Load<TTwoDoubles>(s.sum + k + 2)};
     TTwoDoubles last[2] = {Widen(s.last + k), Widen(s.last + k + 2)};
+    TFourFloats lastFour = Load<TFourFloats>(s.last + k);
     for (size_t r = 0; r < rows; ++r) {
       const float* at = values + r * stride + k;
       const TFourFloats value = Load<TFourFloats>(at);
+      if constexpr (crossing) {
+        if (dt[r] >= 0) s.crossings.CrossFour(k, lastFour, value, before[r], dt[r]);
+        lastFour = value;
+      }
       const TFourMasks less = value<low, greater = value> high;
       low = Choose(less, value, low);
       lowTime = Choose(less, times[r], lowTime);
@@ -122,7 +179,7 @@ void Step(const TColumnState& s, size_t columns, const float* row, size_t stride
   }
   for (; k < columns; ++k) {
     for (size_t r = 0; r < rows; ++r) {
-      StepOne<integrate>(s, k, row[r * stride], dt[r], values[r * stride + k]);
+      StepOne<integrate, crossing>(s, k, before[r], row[r * stride], dt[r], values[r * stride + k]);
     }
   }
 }
@@ -130,32 +187,44 @@ void Step(const TColumnState& s, size_t columns, const float* row, size_t stride
 }  // namespace
 
 void TRowFigures::StepRows(const TRowSteps& steps) {
-  const TColumnState state{last_.data(),    minimum_.data(),     minimumTime_.data(),
-                           maximum_.data(), maximumTime_.data(), integral_.data(),
-                           sum_.data()};
+  TColumnState state{last_.data(),
+                     minimum_.data(),
+                     minimumTime_.data(),
+                     maximum_.data(),
+                     maximumTime_.data(),
+                     integral_.data(),
+                     sum_.data(),
+                     {crossValues_.data(), crossAbove_.data(), crossBelow_.data(),
+                      crossValues_.size(), columns_, up_.data(), down_.data()},
+                     lastTime_};
+  const bool crossing = !crossValues_.empty();
   // Rows four at a time where time went forward through all of them (nearly always).
   constexpr size_t kRows = 4;
   size_t r = 0;
   while (r < steps.count) {
     const float* row = steps.rows + r * steps.stride;
     const double* dt = steps.dt + r;
+    size_t rows = 1;
     if (r + kRows <= steps.count && dt[0] > 0 && dt[1] > 0 && dt[2] > 0 && dt[3] > 0) {
       // The sum gives the mean only of a history that spans no time: once time has gone
       // forward it is needed no more.
       if (spanned_ > 0) {
-        Step<true, false, kRows>(state, columns_, row, steps.stride, dt);
+        crossing ? Step<true, false, true, kRows>(state, columns_, row, steps.stride, dt)
+                 : Step<true, false, false, kRows>(state, columns_, row, steps.stride, dt);
       } else {
-        Step<true, true, kRows>(state, columns_, row, steps.stride, dt);
+        crossing ? Step<true, true, true, kRows>(state, columns_, row, steps.stride, dt)
+                 : Step<true, true, false, kRows>(state, columns_, row, steps.stride, dt);
       }
-      r += kRows;
+      rows = kRows;
+    } else if (dt[0] > 0) {
+      crossing ? Step<true, true, true, 1>(state, columns_, row, steps.stride, dt)
+               : Step<true, true, false, 1>(state, columns_, row, steps.stride, dt);
     } else {
-      if (dt[0] > 0) {
-        Step<true, true, 1>(state, columns_, row, steps.stride, dt);
-      } else {
-        Step<false, true, 1>(state, columns_, row, steps.stride, dt);
-      }
-      ++r;
+      crossing ? Step<false, true, true, 1>(state, columns_, row, steps.stride, dt)
+               : Step<false, true, false, 1>(state, columns_, row, steps.stride, dt);
     }
+    r += rows;
+    state.lastTime = steps.time[r - 1];
   }
 }
 
@@ -172,7 +241,16 @@ TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double
       integral_(columns),
       sum_(columns),
       up_(crossValues_.size() * columns),
-      down_(crossValues_.size() * columns) {}
+      down_(crossValues_.size() * columns) {
+  for (const double v : crossValues_) {
+    // The single next to v on either side (v itself when it is one).
+    const float nearest = static_cast<float>(v);
+    const double back = nearest;
+    crossAbove_.push_back(back >= v || std::isnan(v) ? nearest : std::nextafter(nearest, INFINITY));
+    crossBelow_.push_back(back <= v || std::isnan(v) ? nearest
+                                                     : std::nextafter(nearest, -INFINITY));
+  }
+}
 
 void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   if (count == 0) return;
@@ -199,8 +277,6 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
     before = times_[r];
   }
   const TRowSteps steps{rows, stride, count, times_.data(), steps_.data()};
-  // Crossings look at the values before each row, so before the step replaces them.
-  if (!crossValues_.empty()) AddCrossings(steps);
   StepRows(steps);
   for (size_t r = 0; r < count; ++r) {
     if (steps_[r] > 0) spanned_ += steps_[r];
@@ -208,33 +284,6 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   }
   records_ += static_cast<int64_t>(count);
   lastTime_ = before;
-}
-
-void TRowFigures::AddCrossings(const TRowSteps& steps) {
-  for (size_t c = 0; c < crossValues_.size(); ++c) {
-    const double v = crossValues_[c];
-    std::optional<double>* up = up_.data() + c * columns_;
-    std::optional<double>* down = down_.data() + c * columns_;
-    for (size_t k = 0; k < columns_; ++k) {
-      if (up[k] && down[k]) continue;
-      double last = last_[k], lastTime = lastTime_;
-      const float* values = steps.rows + 1 + k;
-      for (size_t r = 0; r < steps.count; ++r, values += steps.stride) {
-        const double value = *values, dt = steps.dt[r];
-        if (dt >= 0) {
-          // Where the straight line between the rows meets the value.
-          if (!up[k] && last < v && value >= v) {
-            up[k] = lastTime + (v - last) / (value - last) * dt;
-          }
-          if (!down[k] && last > v && value <= v) {
-            down[k] = lastTime + (v - last) / (value - last) * dt;
-          }
-        }
-        last = value;
-        lastTime = steps.time[r];
-      }
-    }
-  }
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

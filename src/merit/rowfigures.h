@@ -33,12 +33,12 @@ class TRowFigures {
     std::vector<float> values;
   };
 
-  void AddCrossings(const TRowSteps& steps);
   void StepRows(const TRowSteps& steps);
   void KeepSteadyRow(double time, const float* values);
 
   size_t columns_;
   std::vector<double> crossValues_;
+  std::vector<float> crossAbove_, crossBelow_;  // the single-precision bounds of each value
   double steadySeconds_;
   int64_t records_ = 0;
   double firstTime_ = 0, lastTime_ = 0;

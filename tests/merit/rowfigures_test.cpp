@@ -82,7 +82,9 @@ std::vector<THistoryFigures> OneHistoryAtATime(const std::vector<float>& rows, s
 // history at a time gives, to the last bit — whatever the number of columns (whole fours,
 // a remainder, fewer than four) and however the rows come in batches.
 TEST(RowFigures, AsOneHistoryAtATime) {
-  const std::vector<double> cross = {0.5, -0.25};
+  // Values that singles hold exactly, values just beside one (the nearest single on the far
+  // side of a value the data stand on) and one beyond every single.
+  const std::vector<double> cross = {0.5, -0.25, 0.125 + 1e-12, -0.125 - 1e-12, 1e39};
   const double steady = 4;
   for (const size_t columns : {1u, 3u, 4u, 9u}) {
     const std::vector<float> rows = MadeUpRows(columns, 5000);
