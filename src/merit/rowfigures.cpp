@@ -6,12 +6,11 @@
 
 namespace telk {
 
-// The rows of a batch after the first record: each row's time and its step from the row
+// The rows of a batch after the first record, and each row's step in time from the row
 // before (negative at a restart).
 struct TRowSteps {
   const float* rows;  // each a time and then a value per column
   size_t stride, count;
-  const double* time;
   const double* dt;
 };
 
@@ -224,7 +223,7 @@ void TRowFigures::StepRows(const TRowSteps& steps) {
                : Step<false, true, false, 1>(state, columns_, row, steps.stride, dt);
     }
     r += rows;
-    state.lastTime = steps.time[r - 1];
+    state.lastTime = steps.rows[(r - 1) * steps.stride];
   }
 }
 
@@ -268,19 +267,16 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
     rows += stride;
     --count;
   }
-  times_.resize(count);
   steps_.resize(count);
   double before = lastTime_;
   for (size_t r = 0; r < count; ++r) {
-    times_[r] = rows[r * stride];
-    steps_[r] = times_[r] - before;
-    before = times_[r];
+    steps_[r] = rows[r * stride] - before;
+    before = rows[r * stride];
   }
-  const TRowSteps steps{rows, stride, count, times_.data(), steps_.data()};
-  StepRows(steps);
+  StepRows({rows, stride, count, steps_.data()});
   for (size_t r = 0; r < count; ++r) {
     if (steps_[r] > 0) spanned_ += steps_[r];
-    if (steadySeconds_ > 0) KeepSteadyRow(times_[r], rows + r * stride + 1);
+    if (steadySeconds_ > 0) KeepSteadyRow(rows[r * stride], rows + r * stride + 1);
   }
   records_ += static_cast<int64_t>(count);
   lastTime_ = before;

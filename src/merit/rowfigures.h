@@ -51,7 +51,7 @@ class TRowFigures {
   // The rows of the last steadySeconds_, and rows that left them, for reuse.
   std::deque<TSteadyRow> steady_;
   std::vector<std::vector<float>> spare_;
-  std::vector<double> times_, steps_;  // of a batch's rows
+  std::vector<double> steps_;  // in time, of a batch's rows
 };
 
 }  // namespace telk

@@ -76,7 +76,6 @@ void TExtraction::MatchList(const TVariableList& list) {
   // The bytes of a record that hold every value asked for: read at once when the record
   // has them all.
   valueBytes_ = 0;
-  positions_.resize(items.size());
   plainAndFound_ = true;
   for (size_t k = 0; k < items.size(); ++k) {
     positions_[k] = items[k].ValuePosition;
