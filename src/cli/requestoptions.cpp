@@ -73,17 +73,21 @@ TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource)
     file.SetChunkSize(TPlotFile::kCatalogueChunk);
     const auto catalogue = ReadCatalogue(file);
     if (!catalogue) throw Error(NoVariableList(file.Path().string()));
-    for (const TRstpltData& entry : *catalogue) {
-      for (const int32_t code : entry.Codes) {
-        if (entry.Name == "time" && code == 0) continue;  // the time is the first column
-        request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
-      }
-    }
+    AddCatalogueItems(*catalogue, request);
   }
   if (const auto start = options.Value("start")) request.StartTime = TimeOption("--start", *start);
   if (const auto shift = options.Value("shift")) request.ShiftTime = TimeOption("--shift", *shift);
   if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
   return request;
+}
+
+void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request) {
+  for (const TRstpltData& entry : catalogue) {
+    for (const int32_t code : entry.Codes) {
+      if (entry.Name == "time" && code == 0) continue;  // the time is the first column
+      request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+    }
+  }
 }
 
 }  // namespace telk::cli

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "plotfile/catalogue.h"
 #include "plotfile/plotfile.h"
 #include "request/request.h"
 
@@ -25,5 +26,8 @@ std::string NoVariableList(const std::string& path);
 // `catalogueSource`; --start, --shift and --end change the window. Without a request file
 // the window holds every record. Throws Error for a bad file or value.
 TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource);
+
+// An item for every variable of the catalogue but the time, in its order, as --all takes them.
+void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request);
 
 }  // namespace telk::cli

@@ -25,22 +25,116 @@ double NumberOption(const std::string& option, const std::string& text) {
   throw TUsageError(option + ": " + NotANumberMessage(text));
 }
 
-// The request's items of every code of the names, from the file's catalogue.
-void AddNamedVariables(TPlotFile& file, const std::vector<std::string>& names, TRequest& request) {
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
-  const auto catalogue = ReadCatalogue(file);
-  if (!catalogue) throw Error(NoVariableList(file.Path().string()));
+// The items of every code of the names in the catalogue; with `strict`, a name it lacks is
+// an error.
+void AddNamedItems(const TCatalogue& catalogue, const std::vector<std::string>& names, bool strict,
+                   const std::string& path, TRequest& request) {
   for (const std::string& name : names) {
     bool found = false;
-    for (const TRstpltData& entry : *catalogue) {
+    for (const TRstpltData& entry : catalogue) {
       if (entry.Name != name) continue;
       found = true;
       for (const int32_t code : entry.Codes) {
         request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
       }
     }
-    if (!found) throw Error("Переменной " + name + " нет в файле " + file.Path().string());
+    if (!found && strict) throw Error("Переменной " + name + " нет в файле " + path);
   }
+}
+
+// The items --all and --name take from a catalogue, after the user's own.
+TRequest WithCatalogueItems(TRequest request, const TCatalogue& catalogue, const TOptions& options,
+                            bool strict, const std::string& path) {
+  if (options.Has("all")) AddCatalogueItems(catalogue, request);
+  AddNamedItems(catalogue, options.Values("name"), strict, path, request);
+  return request;
+}
+
+// The figures of a request's items from one pass over the file, and the catalogue of the
+// last variable list the pass came to.
+struct TPass {
+  std::vector<std::optional<THistoryFigures>> figures;
+  std::vector<bool> found;
+  TExtractionResult result;
+  std::optional<TCatalogue> lastCatalogue;
+};
+
+TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<double>& cross,
+                  double steady) {
+  // The columns are read in the file's order (each column's figures do not depend on it)
+  // and put back in the request's.
+  file.SetChunkSize(TPlotFile::kCatalogueChunk);
+  const std::vector<size_t> order = ItemsInListOrder(file, request);
+  TRequest reading = request;
+  for (size_t j = 0; j < order.size(); ++j)
+    reading.RequestItems[j] = request.RequestItems[order[j]];
+  TPass pass;
+  TColumnStats columns(reading.RequestItems.size(), cross, steady);
+  file.SetChunkSize(TPlotFile::kRecordsChunk);
+  TExtraction extraction(reading);
+  extraction.ShowLists(
+      [&](const TVariableList& list) { pass.lastCatalogue = BuildCatalogue(list); });
+  extraction.Scan(file, [&](float time, const std::vector<float>& values) {
+    columns.Add(time, values);
+    return true;
+  });
+  pass.result = extraction.Result();
+  std::vector<std::optional<THistoryFigures>> read = columns.Finish();
+  pass.figures.resize(read.size());
+  pass.found.resize(read.size());
+  for (size_t j = 0; j < order.size(); ++j) {
+    pass.figures[order[j]] = std::move(read[j]);
+    pass.found[order[j]] = pass.result.itemFound[j];
+  }
+  return pass;
+}
+
+// The figures of the request the options ask for. --all and --name take the variables of the
+// file's last variable list, which only a walk over the whole file finds; in nearly every
+// file it is the first one, so the pass reads the first list's, and a second pass reads only
+// those that a later list added. A variable's figures do not depend on the pass that reads
+// it: where the current list lacks it, it reads 0 either way.
+TPass ReadRequestedFigures(TPlotFile& file, const TOptions& options, TRequest& request,
+                           const std::vector<double>& cross, double steady) {
+  const std::string& path = options.Positional().front();
+  if (!options.Has("all") && !options.Has("name")) return ReadFigures(file, request, cross, steady);
+  file.SetChunkSize(TPlotFile::kCatalogueChunk);
+  const std::optional<TCatalogue> first = ReadFirstCatalogue(file);
+  if (!first) throw Error(NoVariableList(path));
+  const size_t own = request.RequestItems.size();  // the user's items, first in both requests
+  const TRequest guess = WithCatalogueItems(request, *first, options, false, path);
+  TPass pass = ReadFigures(file, guess, cross, steady);
+  const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
+  request = WithCatalogueItems(request, last, options, true, path);
+  if (last == *first) return pass;
+
+  // The catalogue's items (each taken as it is) known by name and code.
+  const auto key = [](const TQuerydata& item) { return item.Name + ' ' + item.CodeText; };
+  std::unordered_map<std::string, size_t> readAt;
+  for (size_t k = own; k < guess.RequestItems.size(); ++k) {
+    readAt.try_emplace(key(guess.RequestItems[k]), k);
+  }
+  TRequest rest = request;
+  rest.RequestItems.clear();
+  for (size_t k = own; k < request.RequestItems.size(); ++k) {
+    if (!readAt.contains(key(request.RequestItems[k]))) {
+      rest.RequestItems.push_back(request.RequestItems[k]);
+    }
+  }
+  TPass more;
+  if (!rest.RequestItems.empty()) more = ReadFigures(file, rest, cross, steady);
+  TPass all;
+  all.result = pass.result;
+  size_t next = 0;
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    const auto at = k < own ? readAt.end() : readAt.find(key(request.RequestItems[k]));
+    const bool inFirst = k < own || at != readAt.end();
+    const size_t j = k < own ? k : inFirst ? at->second : next++;
+    const TPass& from = inFirst ? pass : more;
+    all.figures.push_back(from.figures[j]);
+    all.found.push_back(from.found[j]);
+  }
+  return all;
 }
 
 int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
@@ -66,23 +160,15 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   const bool csv = options.Has("csv");
   TPlotFile file;
   OpenOrThrow(file, plotPath);
-  TRequest request = RequestFromOptions(options, &file);
-  const std::vector<std::string> names = options.Values("name");
-  if (!names.empty()) AddNamedVariables(file, names, request);
-
-  TColumnStats columns(request.RequestItems.size(), cross, steady);
-  file.SetChunkSize(TPlotFile::kRecordsChunk);
-  const TExtractionResult result =
-      ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-        columns.Add(time, values);
-        return true;
-      });
-  const std::vector<std::optional<THistoryFigures>> stats = columns.Finish();
+  TRequest request = RequestFromOptions(options, nullptr);
+  const TPass pass = ReadRequestedFigures(file, options, request, cross, steady);
+  const std::vector<std::optional<THistoryFigures>>& stats = pass.figures;
+  const TExtractionResult& result = pass.result;
   ReportProblems(file, err);
   if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
   std::string missing;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (!result.itemFound[k]) {
+    if (!pass.found[k]) {
       missing += (missing.empty() ? "" : ", ") + request.RequestItems[k].DisplayText;
     }
   }

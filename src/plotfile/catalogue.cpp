@@ -55,6 +55,17 @@ std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const std::function<voi
   return catalogue;
 }
 
+std::optional<TCatalogue> ReadFirstCatalogue(TPlotFile& file) {
+  std::optional<TCatalogue> catalogue;
+  TScanHandlers handlers;
+  handlers.OnVariableList = [&](const TVariableList& list) {
+    catalogue = BuildCatalogue(list);
+    return false;
+  };
+  file.Scan(handlers);
+  return catalogue;
+}
+
 bool TextLess(std::string_view a, std::string_view b) { return a < b; }
 
 std::vector<std::string> SortedNames(const TCatalogue& catalogue) {

@@ -31,6 +31,10 @@ std::optional<TCatalogue> ReadCatalogue(TPlotFile& file,
                                         const std::function<void(int)>& progress = {},
                                         const std::function<bool()>& stop = {});
 
+// The catalogue of the first variable list of the file, read without walking the rest of it
+// (the last list is that one in nearly every file); empty when the file has none.
+std::optional<TCatalogue> ReadFirstCatalogue(TPlotFile& file);
+
 // The texts of a sorted list box: the order the catalogue lists use for names and codes.
 bool TextLess(std::string_view a, std::string_view b);
 std::vector<std::string> SortedNames(const TCatalogue& catalogue);

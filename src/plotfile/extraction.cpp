@@ -1,6 +1,8 @@
 #include "plotfile/extraction.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,13 @@ void CopyValues(const unsigned char* from, size_t count, float* to) {
     std::memcpy(&raw, from + 4 * k, sizeof raw);
     to[k] = raw + 0.0f;
   }
+}
+
+// A value after its item's multiplier and addend, computed in double precision and rounded
+// once. (A value taken as it is gets `raw + 0.0f`: the sum keeps what the division and the
+// sum make of a negative zero, a positive one.)
+float Scaled(float raw, const TQuerydata& item) {
+  return static_cast<float>(static_cast<double>(raw) / item.Multiplier + item.Addend);
 }
 
 }  // namespace
@@ -74,25 +83,39 @@ void TExtraction::MatchList(const TVariableList& list) {
     }
   }
   // The bytes of a record that hold every value asked for: read at once when the record
-  // has them all.
+  // has them all. An item not in the list reads 0 until the next list: its value is set
+  // here, not per record.
   valueBytes_ = 0;
-  plainAndFound_ = true;
+  takenItems_.clear();
+  takenPositions_.clear();
+  scaledItems_.clear();
   for (size_t k = 0; k < items.size(); ++k) {
     positions_[k] = items[k].ValuePosition;
-    if (found_[k]) valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
-    plainAndFound_ = plainAndFound_ && found_[k] && plain_[k];
+    if (!found_[k]) {
+      values_[k] = 0.0f;
+      continue;
+    }
+    valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
+    if (plain_[k]) {
+      takenItems_.push_back(static_cast<uint32_t>(k));
+      takenPositions_.push_back(positions_[k]);
+    } else {
+      scaledItems_.push_back(static_cast<uint32_t>(k));
+    }
   }
   // Items whose values lie side by side in the record, in the items' order, as runs; worth
   // copying run by run when they are long on the whole (a request of the whole list, or of
   // a part of it in its order).
   runs_.clear();
-  for (size_t k = 0; k < items.size() && plainAndFound_; ++k) {
-    if (runs_.empty() || positions_[k] != runs_.back().position + 4 * runs_.back().count) {
+  for (size_t j = 0; j < takenItems_.size(); ++j) {
+    const size_t k = takenItems_[j];
+    if (runs_.empty() || k != runs_.back().item + runs_.back().count ||
+        positions_[k] != runs_.back().position + 4 * runs_.back().count) {
       runs_.push_back({k, positions_[k], 0});
     }
     ++runs_.back().count;
   }
-  if (runs_.size() * 4 > items.size()) runs_.clear();
+  if (runs_.size() * 4 > takenItems_.size()) runs_.clear();
 }
 
 bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow) {
@@ -103,39 +126,37 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
   if (!(time > request_.StartTime && time < request_.EndTime)) return true;
   const std::vector<TQuerydata>& items = request_.RequestItems;
   const unsigned char* bytes = record.ValueBytes(valueBytes_);
-  if (bytes != nullptr && plainAndFound_) {
+  if (bytes != nullptr) {
     float* values = values_.data();
     if (!runs_.empty()) {
-      for (const TValueRun& run : runs_)
+      for (const TValueRun& run : runs_) {
         CopyValues(bytes + run.position, run.count, values + run.item);
-      return onRow(time, values_);
+      }
+    } else {
+      // The usual case in one tight loop: values taken as they are.
+      const uint32_t* taken = takenItems_.data();
+      const int32_t* positions = takenPositions_.data();
+      for (size_t j = 0; j < takenItems_.size(); ++j) {
+        float raw;
+        std::memcpy(&raw, bytes + positions[j], sizeof raw);
+        values[taken[j]] = raw + 0.0f;
+      }
     }
-    // The usual case in one tight loop: every value is in the list and taken as it is.
-    const int32_t* positions = positions_.data();
-    for (size_t k = 0; k < items.size(); ++k) {
+    for (const uint32_t k : scaledItems_) {
       float raw;
-      std::memcpy(&raw, bytes + positions[k], sizeof raw);
-      values[k] = raw + 0.0f;
+      std::memcpy(&raw, bytes + positions_[k], sizeof raw);
+      values[k] = Scaled(raw, items[k]);
     }
     return onRow(time, values_);
   }
+  // A record too short for the values asked (a damaged file): value by value.
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
       values_[k] = 0.0f;
       continue;
     }
-    float raw;
-    if (bytes != nullptr) {
-      std::memcpy(&raw, bytes + positions_[k], sizeof raw);
-    } else {
-      raw = record.Value(positions_[k]);
-    }
-    // A multiplier of 1 and an addend of 0 give the value as it is (the sum keeps what the
-    // division and the sum in double precision make of a negative zero: a positive one).
-    values_[k] =
-        plain_[k]
-            ? raw + 0.0f
-            : static_cast<float>(static_cast<double>(raw) / items[k].Multiplier + items[k].Addend);
+    const float raw = record.Value(positions_[k]);
+    values_[k] = plain_[k] ? raw + 0.0f : Scaled(raw, items[k]);
   }
   return onRow(time, values_);
 }
@@ -144,6 +165,7 @@ bool TExtraction::Scan(TPlotFile& file, const TRowHandler& onRow,
                        const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
+    if (onList_) onList_(list);
     MatchList(list);
     return true;
   };
@@ -158,6 +180,29 @@ TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHand
   TExtraction extraction(request);
   extraction.Scan(file, onRow, onProgress);
   return extraction.Result();
+}
+
+std::vector<size_t> ItemsInListOrder(TPlotFile& file, const TRequest& request) {
+  const std::vector<TQuerydata>& items = request.RequestItems;
+  std::unordered_map<std::string, int32_t> indexOf;
+  TScanHandlers handlers;
+  handlers.OnVariableList = [&](const TVariableList& list) {
+    for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
+      indexOf[Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
+    }
+    return false;
+  };
+  file.Scan(handlers);
+  std::vector<int64_t> place(items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const auto at = indexOf.find(Lower(items[k].Name) + ' ' + Lower(items[k].CodeText));
+    place[k] = at != indexOf.end() ? at->second : INT32_MAX;
+  }
+  std::vector<size_t> order(items.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return place[a] < place[b]; });
+  return order;
 }
 
 TTableRows DataTableHeader(const TRequest& request) {

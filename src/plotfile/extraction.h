@@ -37,6 +37,8 @@ class TExtraction {
             const std::function<bool(int64_t position, int64_t size)>& onProgress = {},
             int64_t from = -1);
   const TExtractionResult& Result() const { return result_; }
+  // Also shows each variable list to `onList` as the scan comes to it.
+  void ShowLists(std::function<void(const TVariableList&)> onList) { onList_ = std::move(onList); }
 
  private:
   void MatchList(const TVariableList& list);
@@ -44,17 +46,22 @@ class TExtraction {
 
   TRequest& request_;
   TExtractionResult result_;
+  std::function<void(const TVariableList&)> onList_;
   std::vector<char> found_;         // whether each item is in the current list
   std::vector<char> plain_;         // whether an item's multiplier is 1 and its addend 0
   std::vector<int32_t> positions_;  // the items' value positions, at hand in one array
-  bool plainAndFound_ = false;      // every item in the list and taken as it is
+  // Items in the current list taken as they are (the usual case), with their positions
+  // side by side for one tight loop; and those found but scaled.
+  std::vector<uint32_t> takenItems_;
+  std::vector<int32_t> takenPositions_;
+  std::vector<uint32_t> scaledItems_;
   // Items from `item` on whose values lie side by side from `position` on.
   struct TValueRun {
     size_t item;
     int32_t position;
     int32_t count;
   };
-  std::vector<TValueRun> runs_;  // when the values are in long runs
+  std::vector<TValueRun> runs_;  // of the items taken as they are, when they are long
   std::vector<float> values_;
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueBytes_ = 0;
@@ -68,6 +75,12 @@ class TExtraction {
 TExtractionResult ExtractData(
     TPlotFile& file, TRequest& request, const TRowHandler& onRow,
     const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
+
+// The request's items in the order of their values in the file's first variable list (the
+// indices of the items; items not in it last, in their order). For a reader to whom the order
+// of the columns does not matter: in this order a record's values are copied in long runs
+// instead of gathered one by one.
+std::vector<size_t> ItemsInListOrder(TPlotFile& file, const TRequest& request);
 
 // The two header rows of the data table: "time" and the names; "0" and the codes.
 TTableRows DataTableHeader(const TRequest& request);

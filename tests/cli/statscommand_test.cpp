@@ -87,6 +87,52 @@ TEST_F(StatsCommandTest, EveryCodeOfANameAndItsPeak) {
   EXPECT_EQ(lines[5], "httemp\t100100102\t720\t2");
 }
 
+// --all and --name take the last variable list's variables: here a later list adds one
+// (reading 0 before it), drops one and changes the order. The figures are those of the
+// same variables asked for one by one.
+TEST_F(StatsCommandTest, TheLastListsVariablesAsIfAskedOneByOne) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 10}, {"tempf", 10}, {"rho", 10}});
+  b.PlotRecord({0.0f, 5.0f, 300.0f, 700.0f});
+  b.PlotRecord({1.0f, 7.0f, 310.0f, 710.0f});
+  b.RestartBlock(1);
+  b.VariableList({{"time", 0}, {"tempf", 10}, {"voidg", 20}, {"p", 10}});
+  b.PlotRecord({1.0f, 320.0f, 0.5f, 6.0f});
+  b.PlotRecord({2.0f, 330.0f, 0.25f, 8.0f});
+  test::WriteBytes(dir_ / "rstplt", b.Bytes());
+  const struct {
+    Arguments asked, oneByOne;
+  } cases[] = {
+      {{"--all"}, {"--var", "tempf:10", "--var", "voidg:20", "--var", "p:10"}},
+      {{"--var", "p:10:2", "--all", "--cross", "0.3"},
+       {"--var", "p:10:2", "--var", "tempf:10", "--var", "voidg:20", "--var", "p:10", "--cross",
+        "0.3"}},
+      {{"--name", "voidg", "--name", "p", "--peak", "--steady", "1"},
+       {"--var", "voidg:20", "--var", "p:10", "--peak", "--steady", "1"}},
+  };
+  for (const auto& c : cases) {
+    Arguments asked = {Path("rstplt"), "-o", Path("asked.txt")};
+    asked.insert(asked.end(), c.asked.begin(), c.asked.end());
+    Arguments oneByOne = {Path("rstplt"), "-o", Path("one.txt")};
+    oneByOne.insert(oneByOne.end(), c.oneByOne.begin(), c.oneByOne.end());
+    const Result r = Stats(asked);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(Stats(oneByOne).code, 0);
+    EXPECT_EQ(test::ReadBytes(dir_ / "asked.txt"), test::ReadBytes(dir_ / "one.txt"))
+        << c.asked.front();
+  }
+  // voidg before its list: 0 from 0 s, so its least value is 0 at 0 s.
+  Stats({Path("rstplt"), "--name", "voidg", "-o", Path("voidg.txt")});
+  const TextLines lines = ReadTextFile(dir_ / "voidg.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].starts_with("voidg 20\t4\t0\t0\t2\t0.25\t0\t0\t0.5\t1\t")) << lines[1];
+  // rho is in the first list only: not in the last one, so not in the file for --name.
+  const Result r = Stats({Path("rstplt"), "--name", "rho", "-o", Path("rho.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("Переменной rho нет в файле"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "rho.txt"));
+}
+
 TEST_F(StatsCommandTest, SteadyStateDrift) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"p", 10}, {"tempf", 10}});
