@@ -7,8 +7,8 @@ namespace telk::cli {
 namespace {
 
 constexpr const TCommand* kCommands[] = {
-    &kDeckCommand,    &kCatalogueCommand, &kExtractCommand, &kStatsCommand,
-    &kCompareCommand, &kModelCommand,     &kRequestCommand, &kRenderCommand,
+    &kDeckCommand,  &kCatalogueCommand, &kExtractCommand, &kStatsCommand,   &kCompareCommand,
+    &kModelCommand, &kRequestCommand,   &kRenderCommand,  &kProfileCommand,
 };
 
 // Characters, not bytes: the help is Cyrillic in UTF-8.

@@ -30,7 +30,7 @@ struct TCommand {
 
 // The commands' entries, each beside its command.
 extern const TCommand kDeckCommand, kCatalogueCommand, kExtractCommand, kStatsCommand,
-    kCompareCommand, kModelCommand, kRequestCommand, kRenderCommand;
+    kCompareCommand, kModelCommand, kRequestCommand, kRenderCommand, kProfileCommand;
 
 std::span<const TCommand* const> Commands();
 

@@ -13,19 +13,21 @@ std::string TwoDigits(int32_t value) {
 
 }  // namespace
 
+std::string VolumeCode(const TSeries& series, const TVol& volume) {
+  return series.SourceKind == TSourceKind::HydrodynamicVolumes
+             ? std::to_string(int64_t{volume.ComponentNumber} * 1000000 +
+                              int64_t{volume.VolumeNumber} * 10000)
+             : std::to_string(volume.ComponentNumber - 10000) + "0" +
+                   TwoDigits(volume.VolumeNumber) + TwoDigits(series.MeshPoint);
+}
+
 void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
   request.StartTime = 0.0f;
   request.ShiftTime = 0.0f;
   request.EndTime = 999999.0f;
   for (const auto& series : model.Series) {
     for (const TVol& volume : series->Volumes) {
-      const std::string code = series->SourceKind == TSourceKind::HydrodynamicVolumes
-                                   ? std::to_string(int64_t{volume.ComponentNumber} * 1000000 +
-                                                    int64_t{volume.VolumeNumber} * 10000)
-                                   : std::to_string(volume.ComponentNumber - 10000) + "0" +
-                                         TwoDigits(volume.VolumeNumber) +
-                                         TwoDigits(series->MeshPoint);
-      request.RequestItems.push_back(MakeQueryItem(series->Parameter, code,
+      request.RequestItems.push_back(MakeQueryItem(series->Parameter, VolumeCode(*series, volume),
                                                    static_cast<float>(series->RequestMultiplier),
                                                    static_cast<float>(series->RequestAddend)));
     }

@@ -133,7 +133,8 @@ const float* TDataTable::ValueAt(size_t column, size_t dataRow) const {
 
 std::span<const float> TDataTable::Values(size_t column) const {
   if (!values_ || column >= values_->Columns()) return {};
-  return values_->Column(column);
+  const std::span<const float> values = values_->Column(column);
+  return values.first(std::min(values.size(), dataRows_));  // a sharer may have added rows
 }
 
 TDataTable TDataTable::DataRowsOnly() const {
