@@ -30,6 +30,7 @@
 #include "ui/controls.h"
 #include "ui/eventspage.h"
 #include "ui/previewpage.h"
+#include "ui/profilepage.h"
 #include "ui/programicon.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
   PageControl1->addTab(CreateRequestPage(), QStringLiteral("Запрос и RSTPLT"));
   PageControl1->addTab(CreatePreviewPage(), QStringLiteral("Предварительный просмотр"));
   PageControl1->addTab(CreateSummaryPage(), QStringLiteral("Сводка"));
+  PageControl1->addTab(CreateProfilePage(), QStringLiteral("Профили"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
 
@@ -235,6 +237,13 @@ QWidget* TForm1::CreateSummaryPage() {
   return TabSheetSummary;
 }
 
+QWidget* TForm1::CreateProfilePage() {
+  TabSheetProfiles = new TProfilePage(*this);
+  return TabSheetProfiles;
+}
+
+void TForm1::AnimationTimeShown(double t) { TabSheetProfiles->AnimationTimeShown(t); }
+
 void TForm1::ShowCurveOfColumn(int column) {
   if (TabSheet5->ListBox14->count() == 0) TabSheet5->Button10Click();
   if (column < 1 || column > TabSheet5->ListBox14->count()) return;
@@ -333,11 +342,13 @@ void TForm1::DataTableGrew() {
   }
   TabSheet5->DataTableChanged();
   TabSheetSummary->DataTableGrew();
+  TabSheetProfiles->DataTableChanged();
 }
 
 void TForm1::DataTableReplaced() {
   TabSheet5->DataTableChanged();
   TabSheetSummary->DataTableReplaced();
+  TabSheetProfiles->DataTableChanged();
 }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }

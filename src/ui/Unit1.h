@@ -23,6 +23,7 @@ class TForm4;
 class TEventsPage;
 class TPreviewPage;
 class TSummaryPage;
+class TProfilePage;
 class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
@@ -77,6 +78,8 @@ class TForm1 final : public QMainWindow {
   void DataTableGrew();
   // The data table was read anew: the preview draws its curves from the new one.
   void DataTableReplaced();
+  // The animation shows time t (the profiles may follow it).
+  void AnimationTimeShown(double t);
 
   TDocument Document;
 
@@ -87,6 +90,7 @@ class TForm1 final : public QMainWindow {
   TRequestPage* TabSheet4 = nullptr;
   TPreviewPage* TabSheet5 = nullptr;
   TSummaryPage* TabSheetSummary = nullptr;
+  TProfilePage* TabSheetProfiles = nullptr;
   QToolButton* BitBtn16 = nullptr;
   QToolButton* BitBtn18 = nullptr;
   QToolButton* BitBtn32 = nullptr;
@@ -111,6 +115,7 @@ class TForm1 final : public QMainWindow {
   QWidget* CreateRequestPage();
   QWidget* CreatePreviewPage();
   QWidget* CreateSummaryPage();
+  QWidget* CreateProfilePage();
   void ReadConfigurationAtStart();
   void WriteConfigurationAtClose();
 

@@ -242,6 +242,7 @@ void TEventsPage::ShowFrame(double t) {
   Label1->setText(ToQString(TimeText(t, sep)));
   Label4->setText(ToQString(FormatReal(state.S, sep)));
   Label6->setText(ToQString(RateText(state, sep)));
+  main_.AnimationTimeShown(t);
 }
 
 void TEventsPage::TrackBar1Change(int position) {

@@ -224,11 +224,11 @@ class MainWindowTest : public QObject {
     auto form1 = Start(dialogs);
     QCOMPARE(form1->windowTitle(), QStringLiteral("TELK. Version 02.000 30.01.200   Betta"));
     auto* pages = form1->findChild<QTabWidget*>("PageControl1");
-    QCOMPARE(pages->count(), 5);
+    const QStringList captions = {
+        "Общее", "События", "Запрос и RSTPLT", "Предварительный просмотр", "Сводка", "Профили"};
+    QCOMPARE(pages->count(), captions.size());
     QCOMPARE(pages->currentIndex(), 0);
-    const QStringList captions = {"Общее", "События", "Запрос и RSTPLT", "Предварительный просмотр",
-                                  "Сводка"};
-    for (int i = 0; i < 5; ++i) QCOMPARE(pages->tabText(i), captions[i]);
+    for (int i = 0; i < captions.size(); ++i) QCOMPARE(pages->tabText(i), captions[i]);
     QCOMPARE(form1->findChild<QToolButton*>("BitBtn16")->toolTip(),
              QStringLiteral("Загрузка \"Indta\""));
     for (const char* button : {"BitBtn18", "BitBtn25", "BitBtn32"}) {
