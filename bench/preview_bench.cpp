@@ -1,11 +1,15 @@
 // Drawing a long time history on the preview page: 1,000,000 points against 2,000, each
-// from the data table's texts to a painted 1000 x 600 chart. Runs offscreen.
+// from the data table's texts to a painted 1000 x 600 chart; repaints with long runs beside
+// the table's curve. Runs offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPixmap>
+#include <QToolButton>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "shell/numbertext.h"
@@ -20,7 +24,8 @@ namespace {
 
 class SilentDialogs final : public telk::TUserDialogs {
  public:
-  QString OpenFileName(const QString&, const QString&) override { return {}; }
+  QString openAnswer;  // the file a user picks in an open dialog
+  QString OpenFileName(const QString&, const QString&) override { return openAnswer; }
   QString SaveFileName(const QString&, const QString&) override { return {}; }
   void Message(const QString&, const QString&) override {}
   bool Confirm(const QString&, const QString&) override { return false; }
@@ -84,6 +89,45 @@ void Draw(benchmark::State& state) {
   }
 }
 BENCHMARK(Draw)->Arg(2000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The table's curve of 2,000 points with a run beside it, added as a user adds one: a CSV of
+// n noisy records (a measurement) over the same time.
+std::unique_ptr<Preview> PreviewWithRun(size_t runPoints) {
+  auto preview = PreviewOf(2000);
+  if (runPoints == 0) return preview;
+  const std::string path = "/tmp/telk-bench-run.csv";
+  {
+    std::ofstream out(path);
+    out << "time,p 1\n";
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < runPoints; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      const double t = 2.0 * static_cast<double>(i) / static_cast<double>(runPoints);
+      out << t << ',' << 1e5 + 1e4 * std::sin(t * 7) + static_cast<double>(noise >> 20) << '\n';
+    }
+  }
+  preview->dialogs.openAnswer = QString::fromStdString(path);
+  preview->page->BitBtnRunAdd->click();
+  QApplication::processEvents();
+  std::remove(path.c_str());
+  return preview;
+}
+
+// A repaint of the chart (a mouse move, a resize): the table's curve alone, and with a noisy
+// run of 20,000 records or a run of 1,000,000 beside it, dashed as runs are.
+void RepaintWithRun(benchmark::State& state) {
+  const auto preview = PreviewWithRun(static_cast<size_t>(state.range(0)));
+  int width = 1000;
+  for (auto _ : state) {
+    // A resize by a pixel each time: laid out and painted anew, nothing from a cache.
+    width = width == 1000 ? 1001 : 1000;
+    preview->page->Chart1->resize(width, 600);
+    QApplication::processEvents();
+    const QPixmap painted = preview->page->Chart1->grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+  }
+}
+BENCHMARK(RepaintWithRun)->Arg(0)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

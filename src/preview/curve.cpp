@@ -89,6 +89,45 @@ void KeepRun(const std::vector<double>& y, size_t first, size_t last, std::vecto
 
 }  // namespace
 
+TPixelBand BandByPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
+                              double xFrom, double xTo, int columns) {
+  TPixelBand band;
+  const size_t n = std::min(x.size(), y.size());
+  if (n == 0 || !(xTo > xFrom) || columns <= 0 ||
+      !std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n))) {
+    return band;
+  }
+  const double scale = columns / (xTo - xFrom);
+  const auto begin = x.begin();
+  size_t i = static_cast<size_t>(
+      std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(n), xFrom) - begin);
+  const size_t end =
+      static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(i),
+                                           begin + static_cast<std::ptrdiff_t>(n), xTo) -
+                          begin);
+  band.points = end - i;
+  // Columns of growing times grow (the rounding of one product never goes back).
+  const auto columnOf = [&](double at) { return static_cast<long long>((at - xFrom) * scale); };
+  while (i < end) {
+    const long long column = columnOf(x[i]);
+    double low = INFINITY, high = -INFINITY, sum = 0;
+    size_t count = 0;
+    for (; i < end && columnOf(x[i]) == column; ++i) {
+      if (std::isnan(y[i])) continue;
+      low = std::min(low, y[i]);
+      high = std::max(high, y[i]);
+      sum += y[i];
+      ++count;
+    }
+    if (count == 0) continue;  // only NaN values
+    band.x.push_back(xFrom + (static_cast<double>(column) + 0.5) / scale);
+    band.low.push_back(low);
+    band.high.push_back(high);
+    band.mean.push_back(std::clamp(sum / static_cast<double>(count), low, high));
+  }
+  return band;
+}
+
 std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                                          double xFrom, double xTo, int columns) {
   std::vector<size_t> kept;

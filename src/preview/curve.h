@@ -42,6 +42,18 @@ bool HasColumn(const TDataTable& table, size_t column);
 std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                                          double xFrom, double xTo, int columns);
 
+// A curve whose times grow, per pixel column of a chart `columns` wide over x from xFrom to
+// xTo: the middle of each column that holds points, with the least, the largest and the mean
+// of its values (NaN values passed over). `points` counts the points in the range; empty when the
+// times do not grow. Where there are many more points than columns (a noisy measurement) the
+// band shows what a line through them all would, at a fraction of the cost of drawing it.
+struct TPixelBand {
+  std::vector<double> x, low, high, mean;
+  size_t points = 0;
+};
+TPixelBand BandByPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
+                              double xFrom, double xTo, int columns);
+
 // The distance between axis ticks for a span of values: 1, 2 or 5 times a power of ten,
 // the smallest that gives at most `maxTicks` intervals. 0 when the span is not positive.
 double NiceTickStep(double span, int maxTicks);

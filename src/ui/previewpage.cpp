@@ -1,5 +1,6 @@
 #include "ui/previewpage.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -62,6 +63,30 @@ void ShowPoints(QLineSeries* series, const TCurve& curve, double from, double to
     points.append(QPointF(curve.x[i], curve.y[i]));
   }
   series->replace(points);
+}
+
+// A run's curve: as the table's where it has about as many points as the chart has pixel
+// columns; where it has many more (a noisy measurement), a line through the middles of the
+// band its values fill in each column, over the band. A dashed line through every minimum
+// and maximum of a zig-zag costs a repaint a hundred times more than the band does.
+void ShowRunPoints(const TPreviewPage::TRunCurve& drawn, double from, double to, int width) {
+  const TPixelBand band =
+      BandByPixelColumns(drawn.points.x, drawn.points.y, from, to, std::max(1, width / 2));
+  if (band.points <= 4 * band.x.size()) {
+    ShowPoints(drawn.series, drawn.points, from, to, width);
+    drawn.band->upperSeries()->clear();
+    drawn.band->lowerSeries()->clear();
+    return;
+  }
+  QList<QPointF> upper, lower, middle;
+  for (size_t k = 0; k < band.x.size(); ++k) {
+    upper.append(QPointF(band.x[k], band.high[k]));
+    lower.append(QPointF(band.x[k], band.low[k]));
+    middle.append(QPointF(band.x[k], band.mean[k]));
+  }
+  drawn.band->upperSeries()->replace(upper);
+  drawn.band->lowerSeries()->replace(lower);
+  drawn.series->replace(middle);
 }
 
 }  // namespace
@@ -197,8 +222,8 @@ QWidget* TPreviewPage::CreateChartPanel() {
     });
   }
 
-  Label60 = Named<QLabel>("Label60", QStringLiteral("Label60"), panel);
-  Label61 = Named<QLabel>("Label61", QStringLiteral("Label61"), panel);
+  Label60 = Named<QLabel>("Label60", panel);  // empty until the mouse is over the chart
+  Label61 = Named<QLabel>("Label61", panel);
   auto* autoScale = Named<QPushButton>("AutoScaleButton", QStringLiteral("Авто масштаб"), panel);
   auto* saveImage =
       Named<QPushButton>("SaveChartButton", QStringLiteral("Сохранить рисунок"), panel);
@@ -246,6 +271,8 @@ void TPreviewPage::ClearRunCurves() {
   for (const TRunCurve& drawn : runCurves_) {
     Chart1->chart()->removeSeries(drawn.series);
     delete drawn.series;
+    Chart1->chart()->removeSeries(drawn.band);
+    delete drawn.band;  // and its two edges
   }
   runCurves_.clear();
 }
@@ -288,17 +315,44 @@ void TPreviewPage::DrawRunCurves() {
       const TCurve& values = run.Columns[*column];
       auto* series = new QLineSeries;
       series->setObjectName(QStringLiteral("RunSeries%1_%2").arg(c + 1).arg(r + 1));
+      // One pixel wide whatever the chart's scale: a wider dashed line is stroked as an outline
+      // of every dash, many times slower to paint.
       QPen pen(kSeriesColours[c]);
-      pen.setWidth(2);
+      pen.setWidth(1);
+      pen.setCosmetic(true);
       pen.setStyle(kRunStyles[r % kRunStyles.size()]);
       series->setPen(pen);
       series->setName(Series[c]->name() + QStringLiteral(" (") + ToQString(run.Name) +
                       (differences ? QStringLiteral(" - таблица)") : QStringLiteral(")")));
+      // The band under the line, in the curve's colour seen through.
+      auto* band = new QAreaSeries(new QLineSeries, new QLineSeries);
+      band->upperSeries()->setParent(band);
+      band->lowerSeries()->setParent(band);
+      band->setObjectName(QStringLiteral("RunBand%1_%2").arg(c + 1).arg(r + 1));
+      QColor fill = kSeriesColours[c];
+      fill = fill.lighter(170);  // opaque: a see-through fill costs a repaint twice as much
+      band->setBrush(fill);
+      band->setPen(Qt::NoPen);
+      for (QAbstractSeries* shown : std::initializer_list<QAbstractSeries*>{band, series}) {
+        Chart1->chart()->addSeries(shown);
+        shown->attachAxis(axisX_);
+        shown->attachAxis(axisY_);
+      }
+      for (QLegendMarker* marker : Chart1->chart()->legend()->markers(band)) {
+        marker->setVisible(false);
+      }
+      runCurves_.push_back({c, r, *column,
+                            differences ? DifferenceCurve(curves_[c], values) : values, series,
+                            band});
+    }
+  }
+  // The table's curves over the runs' bands: added again, they are drawn last.
+  if (!runCurves_.empty()) {
+    for (QLineSeries* series : Series) {
+      Chart1->chart()->removeSeries(series);
       Chart1->chart()->addSeries(series);
       series->attachAxis(axisX_);
       series->attachAxis(axisY_);
-      runCurves_.push_back(
-          {c, r, *column, differences ? DifferenceCurve(curves_[c], values) : values, series});
     }
   }
   for (QLineSeries* series : Series) series->setVisible(!differences);
@@ -408,7 +462,7 @@ void TPreviewPage::ShowReduced() {
       Series[s]->clear();
     }
   }
-  for (const TRunCurve& drawn : runCurves_) ShowPoints(drawn.series, drawn.points, from, to, width);
+  for (const TRunCurve& drawn : runCurves_) ShowRunPoints(drawn, from, to, width);
 }
 
 void TPreviewPage::AutoScale() { FitAxes(); }

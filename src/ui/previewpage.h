@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QAreaSeries;
 class QLineSeries;
 class QListWidget;
 class QPushButton;
@@ -85,6 +86,9 @@ class TPreviewPage final : public QWidget {
     size_t column;  // of the run
     TCurve points;  // as drawn: the run's values, or the run minus the table
     QLineSeries* series;
+    // Where the run has many more points than the chart has pixel columns: the band of each
+    // column's values, with `series` through its middles.
+    QAreaSeries* band = nullptr;
   };
   const std::vector<TRunCurve>& RunCurves() const { return runCurves_; }
 

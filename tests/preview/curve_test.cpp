@@ -64,6 +64,24 @@ TEST(NiceTickStep, RoundStepsOfOneTwoOrFive) {
   EXPECT_EQ(NiceTickStep(INFINITY, 8), 0);
 }
 
+// Per pixel column: its middle, the least, the largest and the mean of its values; a column
+// of only NaN values, and points outside the range, give nothing; times that go back no band.
+TEST(BandByPixelColumns, EachColumnsSpread) {
+  const std::vector<double> x = {-1, 0, 0.1, 0.2, 0.5, 0.6, 0.9, 1.5, 2.5, 3.5};
+  const std::vector<double> y = {100, 1, 5, 3, NAN, NAN, -2, 7, 8, 9};
+  const TPixelBand band = BandByPixelColumns(x, y, 0, 3, 3);
+  EXPECT_EQ(band.points, 8u);  // from 0 to 2.5
+  EXPECT_EQ(band.x, (std::vector<double>{0.5, 1.5, 2.5}));
+  EXPECT_EQ(band.low, (std::vector<double>{-2, 7, 8}));
+  EXPECT_EQ(band.high, (std::vector<double>{5, 7, 8}));
+  EXPECT_EQ(band.mean, (std::vector<double>{1.75, 7, 8}));
+  const TPixelBand onlyNan = BandByPixelColumns({0, 0.5}, {NAN, NAN}, 0, 1, 1);
+  EXPECT_TRUE(onlyNan.x.empty());
+  EXPECT_EQ(onlyNan.points, 2u);
+  EXPECT_TRUE(BandByPixelColumns({0, 2, 1}, {1, 2, 3}, 0, 2, 2).x.empty());
+  EXPECT_TRUE(BandByPixelColumns(x, y, 1, 1, 3).x.empty());  // no range
+}
+
 TEST(ReduceToPixelColumns, KeepsEveryExtremeThatCanShow) {
   std::mt19937 random(5);
   std::normal_distribution<double> noise(0, 1);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
@@ -53,7 +54,9 @@ class PreviewPageTest : public QObject {
                  {"0", "1", "2", "3"},
                  {"0.5", "1", "2", "3"},
                  {"1", "4", "5", "6"}});
-    QCOMPARE(page_->Label60->text(), QStringLiteral("Label60"));
+    // The read-outs say nothing until the mouse is over the chart.
+    QCOMPARE(page_->Label60->text(), QString());
+    QCOMPARE(page_->Label61->text(), QString());
     test::Click(page_->Button10);
     QCOMPARE(page_->ListBox14->count(), 3);
     QCOMPARE(page_->ListBox14->item(2)->text(), QStringLiteral("v 3"));
@@ -222,6 +225,44 @@ class PreviewPageTest : public QObject {
     QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("meas.csv"));
     QCOMPARE(page_->RunCurves().size(), size_t{1});
     QCOMPARE(page_->RunCurves()[0].series->name(), QStringLiteral("p 1 (meas.csv)"));
+  }
+
+  // A noisy measurement of many more records than the chart has pixel columns: the band of
+  // its values per column, under a line through their means; the table's curve on top.
+  void aNoisyRunIsABandWithItsMeanLine() {
+    FillRequest({{"time", "p"}, {"0", "1"}, {"0", "10"}, {"1", "20"}});
+    test::TempDir dir;
+    std::string csv = "time,p 1\n";
+    for (int i = 0; i <= 20000; ++i) {
+      csv += std::to_string(i / 20000.0) + ',' + std::to_string(15 + (i % 2 == 0 ? 3 : -3)) + '\n';
+    }
+    test::WriteBytes(dir / "noisy.csv", csv);
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);
+    dialogs_.fileAnswers = {QString::fromStdString((dir / "noisy.csv").string())};
+    test::Click("BitBtnRunAdd");
+    QCOMPARE(page_->RunCurves().size(), size_t{1});
+    const auto& drawn = page_->RunCurves()[0];
+    const int width = static_cast<int>(page_->Chart1->chart()->plotArea().width());
+    const QList<QPointF> upper = drawn.band->upperSeries()->points();
+    QVERIFY2(upper.size() > 10 && upper.size() <= width, qPrintable(QString::number(upper.size())));
+    const QList<QPointF> lower = drawn.band->lowerSeries()->points();
+    QCOMPARE(lower.size(), upper.size());
+    // (A column at an end may hold a single record.)
+    for (int k = 1; k + 1 < upper.size(); ++k) {
+      QCOMPARE(upper[k].y(), 18.0);
+      QCOMPARE(lower[k].y(), 12.0);
+      QVERIFY(std::abs(drawn.series->at(k).y() - 15) < 0.5);
+    }
+    QCOMPARE(drawn.series->count(), upper.size());
+    QCOMPARE(drawn.series->pen().style(), Qt::DashLine);
+    // The table's curve is drawn after the band, over it.
+    const QList<QAbstractSeries*> order = page_->Chart1->chart()->series();
+    QVERIFY(order.indexOf(page_->Series[0]) > order.indexOf(drawn.band));
+    // Zoomed in to fewer records than columns, the run is a line through them again.
+    page_->Chart1->chart()->axes(Qt::Horizontal).front()->setRange(0.5, 0.51);
+    QCOMPARE(drawn.band->upperSeries()->count(), 0);
+    QVERIFY(drawn.series->count() >= 200);
   }
 
   void curveSets() {
