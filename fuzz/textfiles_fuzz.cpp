@@ -1,9 +1,11 @@
-// libFuzzer target: any bytes as a request file and as an input deck.
+// libFuzzer target: any bytes as a request file, as an input deck and as measurements along
+// a channel.
 #include <cstdint>
 #include <string>
 
 #include "deck/componenttable.h"
 #include "deck/deckreader.h"
+#include "profile/otherprofiles.h"
 #include "request/requestfile.h"
 #include "shell/codepage.h"
 #include "shell/error.h"
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     telk::ReadRequestFile(lines, ',', request);
   } catch (const telk::Error&) {
     // A number that does not read is reported; the items before it stay.
+  }
+  try {
+    const telk::TMeasuredProfile measured = telk::ReadMeasuredProfile(lines);
+    telk::MeasuredColumnAt(measured, 0.0);
+  } catch (const telk::Error&) {
+    // Not measurements: said in one message.
   }
   telk::TDeck deck = telk::ParseDeck(lines);
   telk::SortComponentTable(deck.ComponentTable);

@@ -17,7 +17,8 @@ flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
 
 # The logic library once, instrumented for the fuzzer; each target links it.
 logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/plotfile/*.cpp src/schematic/*.cpp
-  src/animation/*.cpp src/document/*.cpp src/table/*.cpp)
+  src/animation/*.cpp src/document/*.cpp src/table/*.cpp src/preview/*.cpp src/merit/*.cpp
+  src/profile/*.cpp)
 export FUZZ_OUT="$out" FUZZ_FLAGS="${flags[*]} -fsanitize=fuzzer-no-link"
 printf '%s\n' "${logic[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   'o="$FUZZ_OUT/obj/$(echo "$1" | tr / _).o"; clang++ $FUZZ_FLAGS -c "$1" -o "$o"' \
