@@ -7,18 +7,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "shell/lettercase.h"
 #include "shell/numbertext.h"
 
 namespace telk {
 namespace {
-
-// Names and codes compare ignoring the case of their letters.
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // `count` values side by side from a record into `to`, four at a time, each as ReadRecord
 // takes a value as it is.
@@ -56,7 +49,7 @@ TExtraction::TExtraction(TRequest& request) : request_(request) {
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     plain_.push_back(items[k].Multiplier == 1 && items[k].Addend == 0);
-    itemsByVariable_[Lower(items[k].Name) + ' ' + Lower(items[k].CodeText)].push_back(k);
+    itemsByVariable_[AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText)].push_back(k);
   }
 }
 
@@ -72,7 +65,7 @@ void TExtraction::MatchList(const TVariableList& list) {
   size_t matches = 0;
   for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
     const auto asked =
-        itemsByVariable_.find(Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
+        itemsByVariable_.find(AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
     if (asked == itemsByVariable_.end()) continue;
     for (size_t k : asked->second) {
       if (found_[k]) continue;
@@ -188,14 +181,14 @@ std::vector<size_t> ItemsInListOrder(TPlotFile& file, const TRequest& request) {
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
     for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
-      indexOf[Lower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
+      indexOf[AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
     }
     return false;
   };
   file.Scan(handlers);
   std::vector<int64_t> place(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
-    const auto at = indexOf.find(Lower(items[k].Name) + ' ' + Lower(items[k].CodeText));
+    const auto at = indexOf.find(AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText));
     place[k] = at != indexOf.end() ? at->second : INT32_MAX;
   }
   std::vector<size_t> order(items.size());

@@ -89,6 +89,20 @@ void KeepRun(const std::vector<double>& y, size_t first, size_t last, std::vecto
 
 }  // namespace
 
+namespace {
+
+// The first point at or after xFrom and the first after xTo, of the first n points, whose
+// times grow.
+std::pair<size_t, size_t> PointsWithin(const std::vector<double>& x, size_t n, double xFrom,
+                                       double xTo) {
+  const auto begin = x.begin(), last = begin + static_cast<std::ptrdiff_t>(n);
+  const auto from = std::lower_bound(begin, last, xFrom);
+  return {static_cast<size_t>(from - begin),
+          static_cast<size_t>(std::upper_bound(from, last, xTo) - begin)};
+}
+
+}  // namespace
+
 TPixelBand BandByPixelColumns(const std::vector<double>& x, const std::vector<double>& y,
                               double xFrom, double xTo, int columns) {
   TPixelBand band;
@@ -98,13 +112,7 @@ TPixelBand BandByPixelColumns(const std::vector<double>& x, const std::vector<do
     return band;
   }
   const double scale = columns / (xTo - xFrom);
-  const auto begin = x.begin();
-  size_t i = static_cast<size_t>(
-      std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(n), xFrom) - begin);
-  const size_t end =
-      static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(i),
-                                           begin + static_cast<std::ptrdiff_t>(n), xTo) -
-                          begin);
+  auto [i, end] = PointsWithin(x, n, xFrom, xTo);
   band.points = end - i;
   // Columns of growing times grow (the rounding of one product never goes back).
   const auto columnOf = [&](double at) { return static_cast<long long>((at - xFrom) * scale); };
@@ -138,13 +146,7 @@ std::vector<size_t> ReduceToPixelColumns(const std::vector<double>& x, const std
   if (std::is_sorted(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n))) {
     // Times grow, as they do: outside the range only the neighbours of its ends matter, for
     // the lines that leave the plot; inside, runs end at pixel column boundaries.
-    const auto begin = x.begin();
-    size_t i = static_cast<size_t>(
-        std::lower_bound(begin, begin + static_cast<std::ptrdiff_t>(n), xFrom) - begin);
-    const size_t end =
-        static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(i),
-                                             begin + static_cast<std::ptrdiff_t>(n), xTo) -
-                            begin);
+    auto [i, end] = PointsWithin(x, n, xFrom, xTo);
     if (i > 0) kept.push_back(i - 1);
     while (i < end) {
       const auto column = static_cast<long long>((x[i] - xFrom) * scale);

@@ -4,18 +4,9 @@
 #include <cmath>
 
 #include "schematic/modelrequest.h"
+#include "shell/lettercase.h"
 
 namespace telk {
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
   const TSeries& reference = series.AttachedTo != nullptr ? *series.AttachedTo : series;
@@ -48,10 +39,10 @@ std::vector<std::optional<size_t>> ProfileColumns(const TTableRows& header,
                                                   const std::vector<TProfilePoint>& points) {
   std::vector<std::optional<size_t>> columns(points.size());
   if (header.size() < 2) return columns;
-  const std::string name = Lower(parameter);
+  const std::string name = AsciiLower(parameter);
   for (size_t k = 0; k < points.size(); ++k) {
     for (size_t c = 1; c < header[0].size() && c < header[1].size(); ++c) {
-      if (header[1][c] == points[k].Code && Lower(header[0][c]) == name) {
+      if (header[1][c] == points[k].Code && AsciiLower(header[0][c]) == name) {
         columns[k] = c;
         break;
       }

@@ -115,6 +115,7 @@ class TPreviewPage final : public QWidget {
   bool DrawCurve(int column, const QString& title);
   // Hands the series the points of the curves reduced to the visible range.
   void ShowReduced();
+  static void ShowRunPoints(const TRunCurve& drawn, double from, double to, int width);
   void FitAxes();
   std::vector<TLineItem> SelectedVariables() const;
   void ShowSets();
