@@ -128,6 +128,16 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
     err << "telk-cli render: " << *modelPath << ": " << note << '\n';
   }
   const RenderData data = ReadRenderData(*dataPath);
+  // Every drawn volume takes its value from its own column, the time's first.
+  TRequest shown;
+  AppendModelRequest(model, shown);
+  const size_t values = data.table.ColumnCount() > 0 ? data.table.ColumnCount() - 1 : 0;
+  if (values < shown.RequestItems.size()) {
+    throw Error("В данных " + *dataPath + " столбцов значений " + std::to_string(values) +
+                ", а объёмов на схеме " + std::to_string(shown.RequestItems.size()) +
+                ": нужен столбец на каждый объём по порядку (такой запрос делает telk-cli "
+                "request --model)");
+  }
   WarnAboutColumns(model, data.columns, err);
   const TAnimationTable& table = data.table;
   const char sep = '.';

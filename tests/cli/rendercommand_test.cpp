@@ -48,6 +48,13 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhat) {
   EXPECT_NE(Render({"--time", "1", "--size", "5x5", "-o", (dir_ / "x.png").string()}), 0);
   EXPECT_NE(Render({"--from", "0", "--to", "1", "-o", (dir_ / "f").string()}), 0);  // no step
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
+  // Fewer value columns than drawn volumes: how many there are, how many are needed.
+  test::WriteBytes(dir_ / "data.txt", "  0  0\r\n  1  1\r\n");
+  EXPECT_EQ(Render({"--time", "0.5", "-o", (dir_ / "x.png").string()}), 1);
+  EXPECT_NE(err_.str().find("столбцов значений 1, а объёмов на схеме 2"), std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("telk-cli request --model"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
 }
 
 TEST_F(RenderCommandTest, CommaDataAndStandardOutput) {
@@ -114,22 +121,22 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
   EXPECT_TRUE(test::ReadBytes(dir / "frame.png").starts_with("\x89PNG"));
 
   // Pressure data under a schematic of void fractions: the columns are named.
-  ASSERT_EQ(RunCommand(kExtractCommand,
-                       {rstplt, "--var", "p:555010000", "--var", "p:555020000", "--csv", "-o",
-                        path("p.csv")},
-                       out, err),
-            0);
+  Arguments pressures = {rstplt, "--csv", "-o", path("p.csv")};
+  for (int v = 1; v <= 50; ++v) {
+    pressures.push_back("--var");
+    pressures.push_back("p:" + std::to_string(555000000 + v * 10000));
+  }
+  ASSERT_EQ(RunCommand(kExtractCommand, pressures, out, err), 0);
   err.str("");
-  // (and then fails on the volumes that have no column at all)
   EXPECT_EQ(RunCommand(kRenderCommand,
                        {"--model", path("channel.model"), "--data", path("p.csv"), "--time",
                         "0.001", "-o", path("p.png")},
                        out, err),
-            1);
-  EXPECT_TRUE(err.str().starts_with(
-      "telk-cli render: предупреждение: столбцы данных не те, что показывает схема: "
-      "1 (p 555010000 вместо voidg 555010000), 2 (p 555020000 вместо voidg 555020000), "
-      "3 (нет столбца для voidg 555030000) и ещё 47\n"))
+            0);
+  EXPECT_EQ(err.str(),
+            "telk-cli render: предупреждение: столбцы данных не те, что показывает схема: "
+            "1 (p 555010000 вместо voidg 555010000), 2 (p 555020000 вместо voidg 555020000), "
+            "3 (p 555030000 вместо voidg 555030000) и ещё 47\n")
       << err.str();
 }
 
