@@ -25,7 +25,7 @@ for file in ./usr/bin/telk ./usr/bin/telk-cli ./usr/share/applications/telk.desk
   grep -qx -- "$file" <<<"$contents" || fail "нет файла $file"
 done
 desktop-file-validate data/telk.desktop || fail "telk.desktop не проходит desktop-file-validate"
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends не называет $library: $depends"
 done
 if grep -qE -- '-dev\b|\bg\+\+|\bclang|\bcmake' <<<"$depends"; then

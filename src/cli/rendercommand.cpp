@@ -13,6 +13,7 @@
 #include "animation/animation.h"
 #include "cli/commandtable.h"
 #include "cli/options.h"
+#include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
@@ -146,8 +147,15 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   look.Labels = options.Has("labels");
   look.View.Proportional = options.Has("proportional");
   if (!sequence) {
-    WritePng(RenderFrame(model, table, Number("--time", *time), schematic, true, sep, look),
-             output.value_or("frame.png"));
+    const double t = Number("--time", *time);
+    const std::string path = output.value_or("frame.png");
+    if (!IsStandardOutput(output) && PictureKindOf(path) != TPictureKind::Png) {
+      SavePicture(path, FrameSize(schematic, true), [&](QPainter& painter) {
+        PaintFrame(painter, model, table, t, schematic, true, sep, look);
+      });
+      return 0;
+    }
+    WritePng(RenderFrame(model, table, t, schematic, true, sep, look), path);
     return 0;
   }
   const double first = Number("--from", *from), last = Number("--to", *to),
@@ -171,7 +179,9 @@ constexpr TOption kRenderOptions[] = {
     {"from", "T1", "первый момент кадров"},
     {"to", "T2", "последний момент кадров"},
     {"step", "S", "шаг между кадрами"},
-    {"o,output", "ФАЙЛ", "кадр (по умолчанию frame.png; \"-\" - стандартный вывод) или папка"},
+    {"o,output", "ФАЙЛ",
+     "кадр: .png, .svg или .pdf по имени (по умолчанию frame.png; \"-\" - PNG в стандартный "
+     "вывод) или папка"},
     {"size", "ШxВ", "размер всего изображения (по умолчанию 959x632)"},
     {"labels", nullptr, "номера компонент, как флажок \"Номера\""},
     {"proportional", nullptr, "один масштаб по обеим осям, как флажок \"Пропорции\""},

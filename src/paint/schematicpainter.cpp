@@ -104,6 +104,12 @@ void PaintLabels(QPainter& painter, const TSchematicModel& model,
 void PaintSchematic(QImage& image, const TSchematicModel& model,
                     const TSchematicTransform& transform, double t, bool labels) {
   QPainter painter(&image);
+  PaintSchematic(painter, model, transform, t, labels);
+}
+
+void PaintSchematic(QPainter& painter, const TSchematicModel& model,
+                    const TSchematicTransform& transform, double t, bool labels) {
+  painter.save();
   painter.setPen(QPen(QColor(160, 160, 160), 1));
   DrawConnectors(model, transform,
                  [&](TPixel from, TPixel to) { painter.drawLine(from.x, from.y, to.x, to.y); });
@@ -112,6 +118,7 @@ void PaintSchematic(QImage& image, const TSchematicModel& model,
     PaintVolumeOutline(painter, outline, ToQColor(colour));
   });
   if (labels) PaintLabels(painter, model, transform);
+  painter.restore();
 }
 
 void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char sep) {
@@ -129,8 +136,12 @@ void PaintLegend(QPainter& painter, const std::vector<TShowScale>& entries, char
   }
 }
 
-QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
-                   QSize schematicSize, bool withLegend, char sep, const TFrameLook& look) {
+QSize FrameSize(QSize schematicSize, bool withLegend) {
+  return {schematicSize.width(), schematicSize.height() + (withLegend ? kLegendHeight : 0)};
+}
+
+void PaintFrame(QPainter& painter, TSchematicModel& model, const TAnimationTable& table, double t,
+                QSize schematicSize, bool withLegend, char sep, const TFrameLook& look) {
   TPlaybackState state;
   if (Play(state, model, table)) {
     state.T = t;
@@ -138,15 +149,25 @@ QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double 
   }
   TSchematicTransform transform;
   RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height(), look.View);
-  QImage schematic(schematicSize, QImage::Format_RGB32);
-  schematic.fill(SchematicBackground());
-  PaintSchematic(schematic, model, transform, t, look.Labels);
-  if (!withLegend) return schematic;
-  QImage frame(schematicSize.width(), schematicSize.height() + kLegendHeight, QImage::Format_RGB32);
+  painter.save();
+  if (withLegend) {
+    painter.fillRect(QRect(0, 0, schematicSize.width(), kLegendHeight), Qt::white);
+    PaintLegend(painter, LegendEntries(model), sep);
+    painter.translate(0, kLegendHeight);
+  }
+  // The schematic within its own rectangle, as on its own image.
+  painter.setClipRect(QRect(QPoint(0, 0), schematicSize));
+  painter.fillRect(QRect(QPoint(0, 0), schematicSize), SchematicBackground());
+  PaintSchematic(painter, model, transform, t, look.Labels);
+  painter.restore();
+}
+
+QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
+                   QSize schematicSize, bool withLegend, char sep, const TFrameLook& look) {
+  QImage frame(FrameSize(schematicSize, withLegend), QImage::Format_RGB32);
   frame.fill(Qt::white);
   QPainter painter(&frame);
-  PaintLegend(painter, LegendEntries(model), sep);
-  painter.drawImage(0, kLegendHeight, schematic);
+  PaintFrame(painter, model, table, t, schematicSize, withLegend, sep, look);
   return frame;
 }
 

@@ -33,6 +33,9 @@ struct TFrameLook {
 // components' numbers when asked.
 void PaintSchematic(QImage& image, const TSchematicModel& model,
                     const TSchematicTransform& transform, double t, bool labels = false);
+// The same with any painter: an image's, or an SVG's or a PDF's, whose lines stay vectors.
+void PaintSchematic(QPainter& painter, const TSchematicModel& model,
+                    const TSchematicTransform& transform, double t, bool labels = false);
 
 // Height of the legend strip.
 inline constexpr int kLegendHeight = 57;
@@ -55,5 +58,10 @@ QColor SchematicBackground();
 QImage RenderFrame(TSchematicModel& model, const TAnimationTable& table, double t,
                    QSize schematicSize, bool withLegend, char decimalSeparator,
                    const TFrameLook& look = {});
+// The same frame painted with any painter (see PaintSchematic); FrameSize tells its size.
+void PaintFrame(QPainter& painter, TSchematicModel& model, const TAnimationTable& table, double t,
+                QSize schematicSize, bool withLegend, char decimalSeparator,
+                const TFrameLook& look = {});
+QSize FrameSize(QSize schematicSize, bool withLegend);
 
 }  // namespace telk

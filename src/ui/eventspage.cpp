@@ -14,6 +14,7 @@
 
 #include "animation/animation.h"
 #include "animation/view.h"
+#include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -313,12 +314,22 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
 
 void TEventsPage::SaveFrame() {
   const QString path =
-      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG)"),
+      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG, SVG или PDF)"),
                                    main_.ProposedFile(frameFile_, QStringLiteral("frame.png")));
   if (path.isEmpty()) return;
   frameFile_ = path;
   if (!main_.ConfirmOverwrite(path)) return;
-  SavePng(PaintBox3->Frame, ToStdString(path));
+  const std::string file = ToStdString(path);
+  if (PictureKindOf(file) == TPictureKind::Png) {
+    SavePng(PaintBox3->Frame, file);
+    return;
+  }
+  // The same picture with its outlines and texts as vectors.
+  SavePicture(file, PaintBox3->Frame.size(), [&](QPainter& painter) {
+    painter.fillRect(PaintBox3->Frame.rect(), SchematicBackground());
+    PaintSchematic(painter, doc_.Schematic, doc_.Transform, doc_.Playback.T,
+                   CheckBoxLabels->isChecked());
+  });
 }
 
 void TEventsPage::SaveFrames() {

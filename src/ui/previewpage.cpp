@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "preview/curvecompare.h"
 #include "shell/error.h"
@@ -50,6 +51,14 @@ void SetAxisRange(QValueAxis* axis, double min, double max) {
 }
 
 }  // namespace
+
+void SaveChartPicture(QChartView& view, const std::string& path) {
+  if (PictureKindOf(path) == TPictureKind::Png) {
+    SavePng(view.grab().toImage(), path);
+    return;
+  }
+  SavePicture(path, view.size(), [&](QPainter& painter) { view.render(&painter); });
+}
 
 void TPreviewChartView::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMoved(event->position());
@@ -408,10 +417,10 @@ QString TPreviewPage::SaveFileName(const QString& title, QString& last, const QS
 }
 
 void TPreviewPage::SaveChartImage() {
-  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"), chartFile_,
-                                    QStringLiteral("chart.png"));
+  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
+                                    chartFile_, QStringLiteral("chart.png"));
   if (path.isEmpty()) return;
-  SavePng(Chart1->grab().toImage(), ToStdString(path));
+  SaveChartPicture(*Chart1, ToStdString(path));
 }
 
 void TPreviewPage::SaveCurves() {

@@ -38,6 +38,10 @@ class TPreviewChartView final : public QChartView {
   void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// Saves what a chart view shows: by the name's ending a PNG of its pixels, or an SVG or a PDF
+// of the same picture with its lines and texts as vectors.
+void SaveChartPicture(QChartView& view, const std::string& path);
+
 // The page "Предварительный просмотр": time histories of the data table as line charts.
 class TPreviewPage final : public QWidget {
   Q_OBJECT
@@ -54,7 +58,7 @@ class TPreviewPage final : public QWidget {
   void Chart1ClickSeries(const QString& title);
   void Chart1MouseMove(QPointF position);
   void AutoScale();       // back to axes that fit the curves
-  void SaveChartImage();  // the chart as PNG
+  void SaveChartImage();  // the chart as PNG, SVG or PDF
   void SaveCurves();      // the shown curves as CSV
   // The data table grew or was read anew: the curves drawn are read again and the axes fit.
   void DataTableChanged();

@@ -451,12 +451,13 @@ void TProfilePage::BitBtnProfileMeasurementsClick() {
 }
 
 void TProfilePage::SaveChartImage() {
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем рисунок (PNG)"),
-                                                    main_.ProposedFile(imageFile_, "profile.png"));
+  const QString path =
+      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
+                                   main_.ProposedFile(imageFile_, "profile.png"));
   if (path.isEmpty()) return;
   imageFile_ = path;
   if (!main_.ConfirmOverwrite(path)) return;
-  SavePng(ChartProfile->grab().toImage(), ToStdString(path));
+  SaveChartPicture(*ChartProfile, ToStdString(path));
 }
 
 void TProfilePage::SaveCurves() {

@@ -35,6 +35,14 @@ TEST_F(RenderCommandTest, AFrameAndASequence) {
   EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.png").string(), "--size", "300x200"}), 0)
       << err_.str();
   EXPECT_TRUE(test::ReadBytes(dir_ / "frame.png").starts_with("\x89PNG"));
+  // The same frame with its volumes and texts as vectors, by the name's ending.
+  EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.svg").string(), "--size", "300x200"}), 0)
+      << err_.str();
+  const std::string svg = test::ReadBytes(dir_ / "frame.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find(">voidg<"), std::string::npos);  // the legend's name
+  EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.pdf").string()}), 0) << err_.str();
+  EXPECT_TRUE(test::ReadBytes(dir_ / "frame.pdf").starts_with("%PDF"));
   EXPECT_EQ(Render({"--from", "0", "--to", "2", "--step", "0.5", "-o", (dir_ / "frames").string()}),
             0)
       << err_.str();

@@ -442,6 +442,13 @@ const std::vector<TControlCase>& Cases() {
        [](TProgram& p) {
          QVERIFY(p.dialogs.asked.back().text.endsWith("/frame.png"));
          QVERIFY(!QImage(p.Path("frame.png")).isNull());
+         // As vectors, by the name's ending.
+         p.dialogs.fileAnswers = {p.Path("frame.svg")};
+         Click("SaveFrameButton");
+         const std::string svg = test::ReadBytes(p.Path("frame.svg").toStdString());
+         QVERIFY(svg.find("<svg") != std::string::npos);
+         QVERIFY(svg.find("<path") != std::string::npos ||
+                 svg.find("<polygon") != std::string::npos);
        }},
       {"SaveFramesButton",
        [](TProgram& p) {

@@ -319,6 +319,22 @@ class PreviewPageTest : public QObject {
     QCOMPARE(test::ReadBytes(program_.dir->path() / "curves.csv"),
              std::string("time,p 1,t 2\r\n0.5,1,2\r\n1,4,5\r\n"));
     QVERIFY(test::ReadBytes(program_.dir->path() / "chart.png").starts_with("\x89PNG"));
+    // The same picture as vectors, the kind by the name's ending: the curves as paths, the
+    // legend's names and the axes' numbers as texts.
+    const std::filesystem::path svg = program_.dir->path() / "chart.svg";
+    const std::filesystem::path pdf = program_.dir->path() / "chart.pdf";
+    dialogs_.fileAnswers = {QString::fromStdString(svg.string()),
+                            QString::fromStdString(pdf.string())};
+    test::Click("SaveChartButton");
+    test::Click("SaveChartButton");
+    QCOMPARE(dialogs_.asked.back().title, QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"));
+    const std::string vectors = test::ReadBytes(svg);
+    QVERIFY(vectors.find("<svg") != std::string::npos);
+    QVERIFY(vectors.find("<path") != std::string::npos ||
+            vectors.find("<polyline") != std::string::npos);
+    QVERIFY2(vectors.find(">p 1<") != std::string::npos, "the legend names the curve");
+    QVERIFY(test::ReadBytes(pdf).starts_with("%PDF"));
+    QCOMPARE(dialogs_.Messages().size(), size_t(0));
   }
 };
 
