@@ -114,6 +114,14 @@ QString TForm1::ProposedFile(const QString& last, const QString& name) const {
   return folder.filePath(name);
 }
 
+QString TForm1::AskFileToSave(const QString& title, QString& last, const QString& name) {
+  const QString path = dialogs_.SaveFileName(title, ProposedFile(last, name));
+  if (path.isEmpty()) return {};
+  last = path;
+  if (!ConfirmOverwrite(path)) return {};
+  return path;
+}
+
 bool TForm1::ConfirmOverwrite(const QString& path) {
   return !QFileInfo::exists(path) ||
          dialogs_.Confirm(QStringLiteral("Писать вместо?"),

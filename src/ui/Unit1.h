@@ -50,6 +50,10 @@ class TForm1 final : public QMainWindow {
 
   // Asks before a file is replaced: false when it exists and the user declines.
   bool ConfirmOverwrite(const QString& path);
+  // The file to save the program's own images and tables in: asked with the proposed name
+  // (`last` of that kind, or `name` in the data's folder), remembered in `last`, and
+  // confirmed when it exists. Empty when the user cancels or declines.
+  QString AskFileToSave(const QString& title, QString& last, const QString& name);
 
   // The number in an edit box, read with the locale's separator; otherwise the
   // "не совсем число" message, and nothing. A value kept in single precision must fit it.

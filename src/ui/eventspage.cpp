@@ -313,12 +313,9 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TEventsPage::SaveFrame() {
-  const QString path =
-      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадр (PNG, SVG или PDF)"),
-                                   main_.ProposedFile(frameFile_, QStringLiteral("frame.png")));
+  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем кадр (PNG, SVG или PDF)"),
+                                           frameFile_, QStringLiteral("frame.png"));
   if (path.isEmpty()) return;
-  frameFile_ = path;
-  if (!main_.ConfirmOverwrite(path)) return;
   const std::string file = ToStdString(path);
   if (PictureKindOf(file) == TPictureKind::Png) {
     SavePng(PaintBox3->Frame, file);

@@ -408,17 +408,9 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   LabelRuns->setText(parts.join(QStringLiteral("   ")));
 }
 
-QString TPreviewPage::SaveFileName(const QString& title, QString& last, const QString& name) {
-  const QString path = main_.Dialogs().SaveFileName(title, main_.ProposedFile(last, name));
-  if (path.isEmpty()) return {};
-  last = path;
-  if (!main_.ConfirmOverwrite(path)) return {};
-  return path;
-}
-
 void TPreviewPage::SaveChartImage() {
-  const QString path = SaveFileName(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
-                                    chartFile_, QStringLiteral("chart.png"));
+  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
+                                           chartFile_, QStringLiteral("chart.png"));
   if (path.isEmpty()) return;
   SaveChartPicture(*Chart1, ToStdString(path));
 }
@@ -428,8 +420,8 @@ void TPreviewPage::SaveCurves() {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_,
-                                    QStringLiteral("curves.csv"));
+  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_,
+                                           QStringLiteral("curves.csv"));
   if (path.isEmpty()) return;
   std::vector<std::string> titles;
   for (size_t s = 0; s < curves_.size(); ++s) titles.push_back(ToStdString(Series[s]->name()));

@@ -124,8 +124,6 @@ class TPreviewPage final : public QWidget {
   std::vector<TLineItem> SelectedVariables() const;
   void ShowSets();
   // Asks where to save, proposing the file of this kind saved last (remembered in `last`)
-  // or `name`; empty when the user cancels or declines to replace the file.
-  QString SaveFileName(const QString& title, QString& last, const QString& name);
 
   TForm1& main_;
   TDocument& doc_;

@@ -451,12 +451,9 @@ void TProfilePage::BitBtnProfileMeasurementsClick() {
 }
 
 void TProfilePage::SaveChartImage() {
-  const QString path =
-      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
-                                   main_.ProposedFile(imageFile_, "profile.png"));
+  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
+                                           imageFile_, "profile.png");
   if (path.isEmpty()) return;
-  imageFile_ = path;
-  if (!main_.ConfirmOverwrite(path)) return;
   SaveChartPicture(*ChartProfile, ToStdString(path));
 }
 
@@ -465,11 +462,9 @@ void TProfilePage::SaveCurves() {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кривые (CSV)"),
-                                                    main_.ProposedFile(curvesFile_, "profile.csv"));
+  const QString path =
+      main_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_, "profile.csv");
   if (path.isEmpty()) return;
-  curvesFile_ = path;
-  if (!main_.ConfirmOverwrite(path)) return;
   std::vector<std::string> titles;
   std::vector<std::vector<double>> curves;
   for (const TShownCurve& curve : shown_) {

@@ -123,11 +123,9 @@ void TSummaryPage::BitBtnSummarySaveClick() {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем сводку (CSV)"),
-                                                    main_.ProposedFile(saveFile_, "summary.csv"));
+  const QString path =
+      main_.AskFileToSave(QStringLiteral("Сохраняем сводку (CSV)"), saveFile_, "summary.csv");
   if (path.isEmpty()) return;
-  saveFile_ = path;
-  if (!main_.ConfirmOverwrite(path)) return;
   TextLines lines;
   for (int row = -1; row < StringGridSummary->rowCount(); ++row) {  // the header first
     std::string line;
