@@ -12,7 +12,6 @@
 #include "merit/figuretable.h"
 #include "plotfile/extraction.h"
 #include "profile/profile.h"
-#include "request/requestfile.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/csv.h"
@@ -52,16 +51,8 @@ bool IsPlotFile(const std::string& path) {
 // --request when given.
 TDataTable ReadPlotFile(const std::string& path, const TOptions& options, const TSeries& series,
                         const std::string& parameter, const std::vector<TProfilePoint>& points) {
-  TRequest request;
-  if (const auto requestPath = options.Value("request")) {
-    if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
-      throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
-    }
-    request.RequestItems.clear();
-  } else {
-    request.StartTime = -INFINITY;
-    request.EndTime = INFINITY;
-  }
+  TRequest request = RequestFromOptions(options, nullptr);  // its window; its items not
+  request.RequestItems.clear();
   const bool own = parameter == series.Parameter;
   for (const TProfilePoint& point : points) {
     request.RequestItems.push_back(
@@ -105,14 +96,8 @@ TDataTable ReadDataFile(const std::string& path, const TOptions& options,
     }
     from = 1;
   } else {
-    TRequest request;
-    if (const auto requestPath = options.Value("request")) {
-      if (!ReadRequestFile(ReadTextFile(*requestPath), ',', request)) {
-        throw Error("В файле запроса " + *requestPath + " нет строки заголовка (\"=\")");
-      }
-    } else {
-      AppendModelRequest(model, request);
-    }
+    TRequest request = RequestFromOptions(options, nullptr);
+    if (!options.Has("request")) AppendModelRequest(model, request);
     rows = DataTableHeader(request);
   }
   const TextLines data(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
