@@ -8,7 +8,7 @@ namespace {
 
 constexpr const TCommand* kCommands[] = {
     &kDeckCommand,  &kCatalogueCommand, &kExtractCommand, &kStatsCommand,   &kCompareCommand,
-    &kModelCommand, &kRequestCommand,   &kRenderCommand,  &kProfileCommand,
+    &kModelCommand, &kRequestCommand,   &kRenderCommand,  &kProfileCommand, &kEnsembleCommand,
 };
 
 // Characters, not bytes: the help is Cyrillic in UTF-8.

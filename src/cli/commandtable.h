@@ -30,7 +30,8 @@ struct TCommand {
 
 // The commands' entries, each beside its command.
 extern const TCommand kDeckCommand, kCatalogueCommand, kExtractCommand, kStatsCommand,
-    kCompareCommand, kModelCommand, kRequestCommand, kRenderCommand, kProfileCommand;
+    kCompareCommand, kModelCommand, kRequestCommand, kRenderCommand, kProfileCommand,
+    kEnsembleCommand;
 
 std::span<const TCommand* const> Commands();
 

@@ -1,0 +1,187 @@
+#include "ensemble/ensembletables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "merit/figuretable.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk {
+namespace {
+
+// A number the table computed from single-precision data: as the shortest single text.
+std::string SingleText(double value) { return ShortestSingleText(value); }
+
+// A coefficient, empty where it is not defined (no spread).
+std::string CoefficientText(double value) {
+  return std::isnan(value) ? std::string() : ShortestDoubleText(value);
+}
+
+}  // namespace
+
+std::vector<TPercentile> ParsePercentiles(const std::string& text) {
+  std::vector<TPercentile> percentiles;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    const std::string part = text.substr(from, comma - from);
+    const auto value = ParseReal(part, '.');
+    if (!value || !(*value >= 0 && *value <= 100)) {
+      throw Error("процентиль \"" + part + "\": нужно число от 0 до 100");
+    }
+    percentiles.push_back({part, *value});
+    from = comma + 1;
+  }
+  return percentiles;
+}
+
+std::vector<const TRunSummary*> RunsReadWhole(const std::vector<TRunSummary>& summaries) {
+  std::vector<const TRunSummary*> runs;
+  for (const TRunSummary& summary : summaries) {
+    if (!summaries.empty() && (summary.grid != summaries.front().grid ||
+                               summary.variables != summaries.front().variables)) {
+      throw Error("Сводка прогона " + summary.run +
+                  " сделана с другой сеткой или переменными, чем " + summaries.front().run);
+    }
+    if (summary.problem.empty()) runs.push_back(&summary);
+  }
+  return runs;
+}
+
+void RunTable(const std::vector<TRunSummary>& summaries, const TRowSink& row) {
+  row({"прогон", "точек", "состояние"});
+  for (const TRunSummary& summary : summaries) {
+    row({summary.run, std::to_string(summary.points),
+         summary.problem.empty() ? "прочитан" : "пропущен: " + summary.problem});
+  }
+}
+
+void BandTable(const std::vector<const TRunSummary*>& runs,
+               const std::vector<TPercentile>& percentiles, const TRowSink& row) {
+  std::vector<std::string> header = {"время", "переменная", "прогонов", "мин"};
+  for (const TPercentile& p : percentiles) header.push_back("p" + p.text);
+  for (const char* name : {"макс", "среднее", "ско"}) header.emplace_back(name);
+  row(header);
+  if (runs.empty()) return;
+  int64_t first = INT64_MAX, end = INT64_MIN;
+  for (const TRunSummary* run : runs) {
+    if (run->points == 0) continue;
+    first = std::min(first, run->firstIndex);
+    end = std::max(end, run->firstIndex + static_cast<int64_t>(run->points));
+  }
+  const TEnsembleGrid& grid = runs.front()->grid;
+  std::vector<double> values;
+  std::vector<std::string> fields;
+  for (size_t v = 0; v < runs.front()->variables.size(); ++v) {
+    for (int64_t k = first; k < end; ++k) {
+      values.clear();
+      for (const TRunSummary* run : runs) {
+        if (k < run->firstIndex || k >= run->firstIndex + static_cast<int64_t>(run->points))
+          continue;
+        const float value = run->Sample(k, v);
+        if (!std::isnan(value)) values.push_back(value);
+      }
+      if (values.empty()) continue;
+      std::sort(values.begin(), values.end());
+      const double n = static_cast<double>(values.size());
+      const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+      double squares = 0;
+      for (const double value : values) squares += (value - mean) * (value - mean);
+      fields = {SingleText(grid.Time(k)), runs.front()->variables[v], std::to_string(values.size()),
+                SingleText(values.front())};
+      for (const TPercentile& p : percentiles) {
+        fields.push_back(SingleText(SortedQuantile(values, p.percent / 100)));
+      }
+      fields.push_back(SingleText(values.back()));
+      fields.push_back(SingleText(mean));
+      fields.push_back(SingleText(values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0));
+      row(fields);
+    }
+  }
+}
+
+void FigureTable(const std::vector<const TRunSummary*>& runs,
+                 const std::vector<std::string>& crossTexts, bool steady, const TRowSink& row) {
+  std::vector<std::string> header = FigureHeader(crossTexts, steady);
+  header.insert(header.begin(), "прогон");
+  row(header);
+  for (const TRunSummary* run : runs) {
+    for (size_t v = 0; v < run->variables.size(); ++v) {
+      if (!run->figures[v]) continue;
+      std::vector<std::string> fields = FigureFields(run->variables[v], *run->figures[v], steady);
+      fields.insert(fields.begin(), run->run);
+      row(fields);
+    }
+  }
+}
+
+namespace {
+
+// The chosen figure of each run that has it, for one variable.
+std::vector<std::pair<const TRunSummary*, double>> MeritsOf(
+    const std::vector<const TRunSummary*>& runs, size_t variable, const TMeritChoice& merit) {
+  std::vector<std::pair<const TRunSummary*, double>> merits;
+  for (const TRunSummary* run : runs) {
+    if (!run->figures[variable]) continue;
+    if (const auto value = MeritOf(*run->figures[variable], merit))
+      merits.emplace_back(run, *value);
+  }
+  return merits;
+}
+
+}  // namespace
+
+void BoundTable(const std::vector<const TRunSummary*>& runs, const TMeritChoice& merit,
+                const TToleranceSpec& spec, const TRowSink& row) {
+  row({"переменная", "показатель", "прогонов", "порядок", "нужно_прогонов", "нижняя", "верхняя"});
+  if (runs.empty()) return;
+  for (size_t v = 0; v < runs.front()->variables.size(); ++v) {
+    std::vector<double> values;
+    for (const auto& [run, value] : MeritsOf(runs, v, merit)) values.push_back(value);
+    const int n = static_cast<int>(values.size());
+    const auto order = LargestOrder(n, spec);
+    if (!order) {
+      throw Error(runs.front()->variables[v] + ": для границы нужно не меньше " +
+                  std::to_string(RunsNeeded(1, spec)) + " прогонов с показателем " + merit.text +
+                  ", а их " + std::to_string(n));
+    }
+    std::sort(values.begin(), values.end());
+    const size_t m = static_cast<size_t>(*order);
+    const bool below = spec.twoSided || merit.kind == TMeritChoice::kMin;
+    const bool above = spec.twoSided || merit.kind != TMeritChoice::kMin;
+    row({runs.front()->variables[v], merit.text, std::to_string(n), std::to_string(m),
+         std::to_string(RunsNeeded(*order, spec)), below ? MeritText(values[m - 1], merit) : "",
+         above ? MeritText(values[values.size() - m], merit) : ""});
+  }
+}
+
+void SensitivityTable(const std::vector<const TRunSummary*>& runs, const TMeritChoice& merit,
+                      const TDesign& design, const TRowSink& row) {
+  row({"переменная", "показатель", "вход", "прогонов", "пирсон", "спирмен"});
+  std::vector<size_t> rows;
+  for (const TRunSummary* run : runs) {
+    const auto at = DesignRow(design, run->run);
+    if (!at) throw Error("Прогона " + run->run + " нет в файле плана");
+    rows.push_back(*at);
+  }
+  if (runs.empty()) return;
+  for (size_t v = 0; v < runs.front()->variables.size(); ++v) {
+    for (size_t input = 0; input < design.inputs.size(); ++input) {
+      std::vector<double> x, y;
+      for (size_t r = 0; r < runs.size(); ++r) {
+        const auto& figures = runs[r]->figures[v];
+        const auto value = figures ? MeritOf(*figures, merit) : std::nullopt;
+        const double in = design.values[rows[r]][input];
+        if (!value || std::isnan(in)) continue;
+        x.push_back(in);
+        y.push_back(*value);
+      }
+      row({runs.front()->variables[v], merit.text, design.inputs[input], std::to_string(x.size()),
+           CoefficientText(Pearson(x, y)), CoefficientText(Spearman(x, y))});
+    }
+  }
+}
+
+}  // namespace telk

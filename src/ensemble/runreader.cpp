@@ -1,0 +1,125 @@
+#include "ensemble/runreader.h"
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "merit/rowfigures.h"
+#include "plotfile/extraction.h"
+#include "shell/error.h"
+
+namespace telk {
+namespace {
+
+// Opens the file; the problem that stops it being read whole, or empty.
+std::string OpenProblem(TPlotFile& file, const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "файл не найден";
+  if (!file.Open(path)) return "файл не открывается";
+  return {};
+}
+
+std::string ScanProblem(const TPlotFile& file, const TExtractionResult& result) {
+  if (!file.Problems().empty()) return file.Problems().front();
+  if (result.variableLists == 0) return "нет перечня переменных RELAP5";
+  return {};
+}
+
+}  // namespace
+
+TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& reading) {
+  TRunSummary summary;
+  summary.run = path;
+  summary.grid = reading.grid;
+  TRequest request = reading.request;
+  for (const TQuerydata& item : request.RequestItems) summary.variables.push_back(item.DisplayText);
+  const size_t columns = request.RequestItems.size();
+  summary.figures.assign(columns, std::nullopt);
+  TPlotFile file;
+  summary.problem = OpenProblem(file, path);
+  if (!summary.problem.empty()) return summary;
+  try {
+    file.SetChunkSize(TPlotFile::kRecordsChunk);
+    TGridSampler sampler(summary.grid, columns);
+    TRowFigures figures(columns, reading.crossValues, reading.steadySeconds);
+    // Rows wait in a batch for the figures, each a time and its values.
+    std::vector<float> batch;
+    const size_t width = columns + 1;
+    const size_t batchRows = std::max<size_t>(1, (size_t{1} << 16) / width);
+    batch.reserve(batchRows * width);
+    const auto flush = [&] {
+      figures.AddRows(batch.data(), batch.size() / width, width);
+      batch.clear();
+    };
+    TExtraction extraction(request);
+    extraction.Scan(file, [&](float time, const std::vector<float>& values) {
+      sampler.Add(time, values.data());
+      batch.push_back(time);
+      batch.insert(batch.end(), values.begin(), values.end());
+      if (batch.size() >= batchRows * width) flush();
+      return true;
+    });
+    flush();
+    const TExtractionResult& result = extraction.Result();
+    summary.problem = ScanProblem(file, result);
+    std::string missing;
+    for (size_t k = 0; k < columns; ++k) {
+      if (!result.itemFound[k]) missing += (missing.empty() ? "" : ", ") + summary.variables[k];
+    }
+    if (summary.problem.empty() && !missing.empty()) summary.problem = "нет переменных: " + missing;
+    if (summary.problem.empty() && sampler.Points() == 0 && columns > 0) {
+      summary.problem = "нет записей в окне времени на сетке";
+    }
+    if (!summary.problem.empty()) return summary;
+    summary.firstIndex = sampler.FirstIndex();
+    summary.points = sampler.Points();
+    summary.samples = sampler.TakeSamples();
+    summary.figures = figures.Figures();
+  } catch (const std::exception& error) {
+    summary.problem = error.what();
+  }
+  if (!summary.problem.empty()) {
+    summary.samples.clear();
+    summary.points = 0;
+    summary.figures.assign(columns, std::nullopt);
+  }
+  return summary;
+}
+
+TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request) {
+  TPlotFile file;
+  std::string problem = OpenProblem(file, path);
+  std::vector<double> times;
+  if (problem.empty()) {
+    file.SetChunkSize(TPlotFile::kRecordsChunk);
+    TRequest timesOnly = request;
+    timesOnly.RequestItems.clear();
+    TExtraction extraction(timesOnly);
+    extraction.Scan(file, [&](float time, const std::vector<float>&) {
+      times.push_back(time);
+      return true;
+    });
+    problem = ScanProblem(file, extraction.Result());
+    if (problem.empty() && times.empty()) problem = "нет записей в окне времени";
+  }
+  if (!problem.empty()) throw Error("Сетка из файла " + path + ": " + problem);
+  return GridOfTimes(std::move(times));
+}
+
+std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
+                                          const TEnsembleReading& reading, unsigned threads) {
+  std::vector<TRunSummary> summaries(paths.size());
+  std::atomic<size_t> next = 0;
+  const auto work = [&] {
+    for (size_t k; (k = next++) < paths.size();) summaries[k] = ReadRunSummary(paths[k], reading);
+  };
+  std::vector<std::jthread> workers;
+  for (unsigned t = 1; t < std::min<size_t>(std::max(threads, 1u), paths.size()); ++t) {
+    workers.emplace_back(work);
+  }
+  work();
+  workers.clear();  // every run read before the summaries are handed on
+  return summaries;
+}
+
+}  // namespace telk
