@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything TELK needs to build, test and run on Debian 12 (as root).
 # Idempotent: when every package is already present it returns at once.
+#   install-deps.sh [--tests]   --tests: also what only the tests use (a one-node Slurm)
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   clang libclang-rt-14-dev clang-format
   dpkg-dev file desktop-file-utils
 )
+if [ "${1:-}" = --tests ]; then
+  packages+=(slurm-wlm munge)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

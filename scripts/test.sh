@@ -4,7 +4,7 @@
 # Window tests run on Qt's offscreen platform, so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)

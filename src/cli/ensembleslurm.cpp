@@ -111,8 +111,8 @@ int SubmitToSlurm(const TOptions& options, const std::vector<std::string>& runs,
                         " --output=" + summaryFolder + "/map-%a.log " + summaryFolder + "/map.sh",
                     "sbatch (сводки прогонов)")));
   const std::string jobId = mapJob.substr(0, mapJob.find(';'));
-  err << "telk-cli ensemble: сводки прогонов - задание Slurm " << jobId << " (" << runs.size()
-      << " прогонов)\n";
+  err << "telk-cli ensemble: сводки прогонов - задание Slurm " << jobId
+      << " (прогонов: " << runs.size() << ")\n";
   RunShell("sbatch" + common + " --wait --kill-on-invalid-dep=yes --dependency=afterok:" + jobId +
                " --output=" + summaryFolder + "/reduce.log " + summaryFolder + "/reduce.sh",
            "Задание таблиц Slurm (журнал " + (summaries / "reduce.log").string() + ")");
