@@ -71,10 +71,12 @@ void BandTable(const std::vector<const TRunSummary*>& runs,
     first = std::min(first, run->firstIndex);
     end = std::max(end, run->firstIndex + static_cast<int64_t>(run->points));
   }
+  if (first >= end) return;
   const TEnsembleGrid& grid = runs.front()->grid;
-  std::vector<double> values;
+  const std::vector<std::string>& variables = runs.front()->variables;
+  std::vector<float> values;
   std::vector<std::string> fields;
-  for (size_t v = 0; v < runs.front()->variables.size(); ++v) {
+  for (size_t v = 0; v < variables.size(); ++v) {
     for (int64_t k = first; k < end; ++k) {
       values.clear();
       for (const TRunSummary* run : runs) {
@@ -86,10 +88,12 @@ void BandTable(const std::vector<const TRunSummary*>& runs,
       if (values.empty()) continue;
       std::sort(values.begin(), values.end());
       const double n = static_cast<double>(values.size());
-      const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+      double sum = 0;
+      for (const float value : values) sum += value;
+      const double mean = sum / n;
       double squares = 0;
-      for (const double value : values) squares += (value - mean) * (value - mean);
-      fields = {SingleText(grid.Time(k)), runs.front()->variables[v], std::to_string(values.size()),
+      for (const float value : values) squares += (value - mean) * (value - mean);
+      fields = {SingleText(grid.Time(k)), variables[v], std::to_string(values.size()),
                 SingleText(values.front())};
       for (const TPercentile& p : percentiles) {
         fields.push_back(SingleText(SortedQuantile(values, p.percent / 100)));

@@ -64,6 +64,10 @@ float* TGridSampler::Row(int64_t index) {
       throw Error("Слишком мелкий шаг сетки: нужно " + std::to_string(to - from + 1) +
                   " точек на прогон");
     }
+    if (points == 0 && !grid_.Stepped()) {
+      // The run's points are at most the grid's: room for them once, no copies as it grows.
+      samples_.reserve(std::min(maxValues_, grid_.times.size() * std::max<size_t>(columns_, 1)));
+    }
     if (points && from == first_) {
       samples_.resize(static_cast<size_t>(wanted), NAN);  // at the end: grows by halves
       return samples_.data() + static_cast<size_t>(index - first_) * columns_;

@@ -35,14 +35,6 @@ std::optional<int> LargestOrder(int n, const TToleranceSpec& spec) {
   return best;
 }
 
-double SortedQuantile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return NAN;
-  const double h = (sorted.size() - 1) * p;
-  const size_t below = static_cast<size_t>(std::floor(h));
-  if (below + 1 >= sorted.size()) return sorted.back();
-  return sorted[below] + (h - below) * (sorted[below + 1] - sorted[below]);
-}
-
 double Pearson(const std::vector<double>& x, const std::vector<double>& y) {
   const size_t n = std::min(x.size(), y.size());
   if (n < 2) return NAN;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -29,7 +31,15 @@ std::optional<int> LargestOrder(int n, const TToleranceSpec& spec);
 
 // The p-quantile (0 ≤ p ≤ 1) of values sorted ascending, linear between the closest ranks
 // (the position (n − 1)·p: p = 0 the smallest, p = 1 the largest). NaN for none.
-double SortedQuantile(const std::vector<double>& sorted, double p);
+template <typename T>
+double SortedQuantile(const std::vector<T>& sorted, double p) {
+  if (sorted.empty()) return NAN;
+  const double h = static_cast<double>(sorted.size() - 1) * p;
+  const size_t below = static_cast<size_t>(h);
+  if (below + 1 >= sorted.size()) return sorted.back();
+  return sorted[below] + (h - static_cast<double>(below)) *
+                             (static_cast<double>(sorted[below + 1]) - sorted[below]);
+}
 
 // Pearson's coefficient of correlation of pairs; NaN for fewer than two or no spread.
 double Pearson(const std::vector<double>& x, const std::vector<double>& y);

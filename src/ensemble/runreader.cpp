@@ -1,5 +1,6 @@
 #include "ensemble/runreader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -23,6 +24,24 @@ std::string ScanProblem(const TPlotFile& file, const TExtractionResult& result) 
   if (!file.Problems().empty()) return file.Problems().front();
   if (result.variableLists == 0) return "нет перечня переменных RELAP5";
   return {};
+}
+
+// The sampler's rows (a point's values side by side) as the summary keeps them: each
+// variable's points side by side. In tiles, so that both sides are read and written a few
+// cache lines at a time.
+std::vector<float> ByVariable(const std::vector<float>& rows, size_t points, size_t columns) {
+  std::vector<float> byVariable(rows.size());
+  constexpr size_t kTile = 16;
+  for (size_t i0 = 0; i0 < points; i0 += kTile) {
+    for (size_t c0 = 0; c0 < columns; c0 += kTile) {
+      for (size_t i = i0; i < std::min(points, i0 + kTile); ++i) {
+        for (size_t c = c0; c < std::min(columns, c0 + kTile); ++c) {
+          byVariable[c * points + i] = rows[i * columns + c];
+        }
+      }
+    }
+  }
+  return byVariable;
 }
 
 }  // namespace
@@ -73,7 +92,7 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
     if (!summary.problem.empty()) return summary;
     summary.firstIndex = sampler.FirstIndex();
     summary.points = sampler.Points();
-    summary.samples = sampler.TakeSamples();
+    summary.samples = ByVariable(sampler.TakeSamples(), summary.points, columns);
     summary.figures = figures.Figures();
   } catch (const std::exception& error) {
     summary.problem = error.what();

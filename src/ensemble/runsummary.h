@@ -21,11 +21,13 @@ struct TRunSummary {
   std::vector<std::string> variables;  // as the tables name them ("p 555010000")
   int64_t firstIndex = 0;              // of the grid, of the first sample
   size_t points = 0;
-  std::vector<float> samples;  // points × variables, row by row; NaN where it has no record
+  // Variable by variable, each its points in time order (so that the tables, which go
+  // variable by variable, read each run straight on); NaN where the run has no record.
+  std::vector<float> samples;
   std::vector<std::optional<THistoryFigures>> figures;  // per variable; none without a record
 
   float Sample(int64_t index, size_t variable) const {
-    return samples[static_cast<size_t>(index - firstIndex) * variables.size() + variable];
+    return samples[variable * points + static_cast<size_t>(index - firstIndex)];
   }
 };
 

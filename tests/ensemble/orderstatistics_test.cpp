@@ -52,8 +52,8 @@ TEST(QuantileTest, LinearBetweenTheClosestRanks) {
   for (const Case c : {Case{0, 1}, Case{1, 8}, Case{0.5, 3}, Case{0.25, 1.75}, Case{0.95, 7.4}}) {
     EXPECT_DOUBLE_EQ(SortedQuantile(sorted, c.p), c.value) << c.p;
   }
-  EXPECT_EQ(SortedQuantile({5}, 0.3), 5);
-  EXPECT_TRUE(std::isnan(SortedQuantile({}, 0.5)));
+  EXPECT_EQ(SortedQuantile(std::vector<double>{5}, 0.3), 5);
+  EXPECT_TRUE(std::isnan(SortedQuantile(std::vector<float>{}, 0.5)));
 }
 
 TEST(CorrelationTest, WorkedOutByHand) {

@@ -16,7 +16,7 @@ TEST(RunSummaryTest, BytesReadBackToTheSameSummary) {
   s.variables = {"p 555010000", "httemp 500600101"};
   s.firstIndex = 1;
   s.points = 2;
-  s.samples = {1.5f, 600, NAN, 601.25f};
+  s.samples = {1.5f, NAN, 600, 601.25f};  // variable by variable
   THistoryFigures figures;
   figures.records = 12;
   figures.maximum = 1e30;
