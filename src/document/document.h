@@ -10,6 +10,7 @@
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
 #include "document/datafill.h"
+#include "ensemble/runsummary.h"
 #include "plotfile/catalogue.h"
 #include "preview/curvesets.h"
 #include "preview/runs.h"
@@ -48,6 +49,8 @@ struct TDocument {
   std::vector<TCurveSet> CurveSets;
   // Other calculations and measurements the preview draws beside the data table.
   std::vector<TRun> Runs;
+  // An ensemble of runs whose spread the preview draws: each run on one time grid.
+  std::vector<TRunSummary> Ensemble;
 };
 
 }  // namespace telk

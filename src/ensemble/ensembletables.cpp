@@ -58,6 +58,44 @@ void RunTable(const std::vector<TRunSummary>& summaries, const TRowSink& row) {
   }
 }
 
+std::pair<int64_t, int64_t> GridRange(const std::vector<const TRunSummary*>& runs) {
+  int64_t first = INT64_MAX, end = INT64_MIN;
+  for (const TRunSummary* run : runs) {
+    if (run->points == 0) continue;
+    first = std::min(first, run->firstIndex);
+    end = std::max(end, run->firstIndex + static_cast<int64_t>(run->points));
+  }
+  return first < end ? std::pair(first, end) : std::pair<int64_t, int64_t>(0, 0);
+}
+
+TBandPoint BandAt(const std::vector<const TRunSummary*>& runs, int64_t index, size_t variable,
+                  const std::vector<double>& fractions, std::vector<float>& values) {
+  values.clear();
+  for (const TRunSummary* run : runs) {
+    if (index < run->firstIndex || index >= run->firstIndex + static_cast<int64_t>(run->points)) {
+      continue;
+    }
+    const float value = run->Sample(index, variable);
+    if (!std::isnan(value)) values.push_back(value);
+  }
+  TBandPoint band;
+  band.count = values.size();
+  if (values.empty()) return band;
+  std::sort(values.begin(), values.end());
+  const double n = static_cast<double>(values.size());
+  double sum = 0;
+  for (const float value : values) sum += value;
+  band.mean = sum / n;
+  double squares = 0;
+  for (const float value : values) squares += (value - band.mean) * (value - band.mean);
+  band.deviation = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
+  band.minimum = values.front();
+  band.maximum = values.back();
+  for (const double fraction : fractions)
+    band.quantiles.push_back(SortedQuantile(values, fraction));
+  return band;
+}
+
 void BandTable(const std::vector<const TRunSummary*>& runs,
                const std::vector<TPercentile>& percentiles, const TRowSink& row) {
   std::vector<std::string> header = {"время", "переменная", "прогонов", "мин"};
@@ -65,42 +103,23 @@ void BandTable(const std::vector<const TRunSummary*>& runs,
   for (const char* name : {"макс", "среднее", "ско"}) header.emplace_back(name);
   row(header);
   if (runs.empty()) return;
-  int64_t first = INT64_MAX, end = INT64_MIN;
-  for (const TRunSummary* run : runs) {
-    if (run->points == 0) continue;
-    first = std::min(first, run->firstIndex);
-    end = std::max(end, run->firstIndex + static_cast<int64_t>(run->points));
-  }
-  if (first >= end) return;
+  const auto [first, end] = GridRange(runs);
   const TEnsembleGrid& grid = runs.front()->grid;
   const std::vector<std::string>& variables = runs.front()->variables;
-  std::vector<float> values;
+  std::vector<double> fractions;
+  for (const TPercentile& p : percentiles) fractions.push_back(p.percent / 100);
+  std::vector<float> scratch;
   std::vector<std::string> fields;
   for (size_t v = 0; v < variables.size(); ++v) {
     for (int64_t k = first; k < end; ++k) {
-      values.clear();
-      for (const TRunSummary* run : runs) {
-        if (k < run->firstIndex || k >= run->firstIndex + static_cast<int64_t>(run->points))
-          continue;
-        const float value = run->Sample(k, v);
-        if (!std::isnan(value)) values.push_back(value);
-      }
-      if (values.empty()) continue;
-      std::sort(values.begin(), values.end());
-      const double n = static_cast<double>(values.size());
-      double sum = 0;
-      for (const float value : values) sum += value;
-      const double mean = sum / n;
-      double squares = 0;
-      for (const float value : values) squares += (value - mean) * (value - mean);
-      fields = {SingleText(grid.Time(k)), variables[v], std::to_string(values.size()),
-                SingleText(values.front())};
-      for (const TPercentile& p : percentiles) {
-        fields.push_back(SingleText(SortedQuantile(values, p.percent / 100)));
-      }
-      fields.push_back(SingleText(values.back()));
-      fields.push_back(SingleText(mean));
-      fields.push_back(SingleText(values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0));
+      const TBandPoint band = BandAt(runs, k, v, fractions, scratch);
+      if (band.count == 0) continue;
+      fields = {SingleText(grid.Time(k)), variables[v], std::to_string(band.count),
+                SingleText(band.minimum)};
+      for (const double quantile : band.quantiles) fields.push_back(SingleText(quantile));
+      fields.push_back(SingleText(band.maximum));
+      fields.push_back(SingleText(band.mean));
+      fields.push_back(SingleText(band.deviation));
       row(fields);
     }
   }

@@ -27,6 +27,22 @@ std::vector<TPercentile> ParsePercentiles(const std::string& text);
 // variables (throws Error naming the first that does not).
 std::vector<const TRunSummary*> RunsReadWhole(const std::vector<TRunSummary>& summaries);
 
+// The grid indices [first, end) where some run has a sample; first == end for none.
+std::pair<int64_t, int64_t> GridRange(const std::vector<const TRunSummary*>& runs);
+
+// The spread of the runs' values of one variable at one grid index: how many runs have a
+// value there, the smallest and largest, the quantiles at the fractions asked (linear between
+// the closest ranks), the mean and the sample standard deviation (n − 1; 0 for one run).
+struct TBandPoint {
+  size_t count = 0;
+  float minimum = 0, maximum = 0;
+  std::vector<double> quantiles;
+  double mean = 0, deviation = 0;
+};
+// `scratch` holds the values between calls (no allocation per point).
+TBandPoint BandAt(const std::vector<const TRunSummary*>& runs, int64_t index, size_t variable,
+                  const std::vector<double>& fractions, std::vector<float>& scratch);
+
 // Each run: its name, the grid points it has values at, and "прочитан" or why it was left out.
 void RunTable(const std::vector<TRunSummary>& summaries, const TRowSink& row);
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "merit/rowfigures.h"
+#include "plotfile/catalogue.h"
 #include "plotfile/extraction.h"
 #include "shell/error.h"
+#include "shell/numbertext.h"
 
 namespace telk {
 namespace {
@@ -125,12 +128,43 @@ TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request
   return GridOfTimes(std::move(times));
 }
 
+TRequest ItemsOfFile(const std::string& path, TRequest request) {
+  TPlotFile file;
+  std::string problem = OpenProblem(file, path);
+  std::optional<TCatalogue> catalogue;
+  if (problem.empty()) {
+    file.SetChunkSize(TPlotFile::kCatalogueChunk);
+    catalogue = ReadFirstCatalogue(file);
+    if (!catalogue) problem = "нет перечня переменных RELAP5";
+  }
+  if (!problem.empty()) throw Error("Файл " + path + ": " + problem);
+  std::erase_if(request.RequestItems, [&](const TQuerydata& item) {
+    const auto code = ParseInt(item.CodeText);
+    return std::none_of(catalogue->begin(), catalogue->end(), [&](const TRstpltData& entry) {
+      return entry.Name == item.Name && code &&
+             std::find(entry.Codes.begin(), entry.Codes.end(), *code) != entry.Codes.end();
+    });
+  });
+  return request;
+}
+
 std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
-                                          const TEnsembleReading& reading, unsigned threads) {
+                                          const TEnsembleReading& reading, unsigned threads,
+                                          const std::function<bool(size_t read)>& onRunRead) {
   std::vector<TRunSummary> summaries(paths.size());
   std::atomic<size_t> next = 0;
+  std::atomic<size_t> read = 0;
+  std::atomic<bool> stopped = false;
+  std::mutex telling;
   const auto work = [&] {
-    for (size_t k; (k = next++) < paths.size();) summaries[k] = ReadRunSummary(paths[k], reading);
+    for (size_t k; !stopped && (k = next++) < paths.size();) {
+      summaries[k] = ReadRunSummary(paths[k], reading);
+      const size_t done = ++read;
+      if (onRunRead) {
+        const std::lock_guard lock(telling);
+        if (!onRunRead(done)) stopped = true;
+      }
+    }
   };
   std::vector<std::jthread> workers;
   for (unsigned t = 1; t < std::min<size_t>(std::max(threads, 1u), paths.size()); ++t) {
@@ -138,6 +172,17 @@ std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
   }
   work();
   workers.clear();  // every run read before the summaries are handed on
+  for (size_t k = 0; k < paths.size(); ++k) {
+    if (!summaries[k].run.empty()) continue;
+    TRunSummary& skipped = summaries[k];
+    skipped.run = paths[k];
+    skipped.problem = "не прочитан";
+    skipped.grid = reading.grid;
+    for (const TQuerydata& item : reading.request.RequestItems) {
+      skipped.variables.push_back(item.DisplayText);
+    }
+    skipped.figures.assign(skipped.variables.size(), std::nullopt);
+  }
   return summaries;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,16 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
 // of the first run's times). Throws Error naming the file when it cannot be read whole.
 TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request);
 
-// The summaries of many runs, read `threads` at a time; in the order of the paths.
+// The request's items that the file's first variable list holds (for an ensemble read by a
+// request of more variables than the runs write). Throws Error naming the file when it has
+// no variable list.
+TRequest ItemsOfFile(const std::string& path, TRequest request);
+
+// The summaries of many runs, read `threads` at a time; in the order of the paths. After each
+// run `onRunRead` is told how many are read; when it answers false no further run is begun
+// (the runs not begun come back without samples, their problem "не прочитан").
 std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
-                                          const TEnsembleReading& reading, unsigned threads);
+                                          const TEnsembleReading& reading, unsigned threads,
+                                          const std::function<bool(size_t read)>& onRunRead = {});
 
 }  // namespace telk

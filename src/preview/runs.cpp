@@ -13,10 +13,9 @@
 #include "shell/textfile.h"
 
 namespace telk {
-namespace {
 
 // "P  10" and "p 10" name the same variable.
-std::string Normalised(const std::string& title) {
+std::string NormalisedTitle(const std::string& title) {
   std::istringstream words(title);
   std::string word, text;
   while (words >> word) {
@@ -27,6 +26,8 @@ std::string Normalised(const std::string& title) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
+
+namespace {
 
 bool StartsBinary(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -145,9 +146,9 @@ std::optional<size_t> RunColumn(const TRun& run, const std::string& variable) {
   if (const auto chosen = run.Chosen.find(variable); chosen != run.Chosen.end()) {
     if (chosen->second < run.Columns.size()) return chosen->second;
   }
-  const std::string wanted = Normalised(variable);
+  const std::string wanted = NormalisedTitle(variable);
   for (size_t k = 0; k < run.Titles.size(); ++k) {
-    if (Normalised(run.Titles[k]) == wanted) return k;
+    if (NormalisedTitle(run.Titles[k]) == wanted) return k;
   }
   return std::nullopt;
 }

@@ -35,6 +35,9 @@ struct TRun {
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
              const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
 
+// A column's title as titles are compared: words one blank apart, in lower case.
+std::string NormalisedTitle(const std::string& title);
+
 // The run's column for the variable: the user's choice, or the column whose title is its
 // name and code (blanks and letter case aside). None when nothing matches.
 std::optional<size_t> RunColumn(const TRun& run, const std::string& variable);

@@ -205,6 +205,7 @@ void TPreviewPage::ClearSeries() {
   curves_.clear();
   columns_.clear();
   ClearRunCurves();
+  ClearEnsembleBands();
   showingSet_ = false;
   Chart1->chart()->legend()->hide();
 }
@@ -223,10 +224,12 @@ void TPreviewPage::ShowLegend() {
       marker->setVisible(tableShown && s < curves_.size());
     }
   }
-  legend->setVisible(!curves_.empty() && (showingSet_ || !runCurves_.empty()));
+  legend->setVisible(!curves_.empty() &&
+                     (showingSet_ || !runCurves_.empty() || !ensembleCurves_.empty()));
 }
 
 void TPreviewPage::ShowCurves() {
+  DrawEnsembleBands();
   DrawRunCurves();
   ShowLegend();
   FitAxes();
@@ -262,6 +265,10 @@ void TPreviewPage::FitAxes() {
     for (const TCurve& curve : curves_) include(curve);
   }
   for (const TRunCurve& drawn : runCurves_) include(drawn.points);
+  for (const TEnsembleCurve& drawn : ensembleCurves_) {
+    include(drawn.band.minimum);
+    include(drawn.band.maximum);
+  }
   if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   {
     const TProgramChange change(reducing_);
@@ -282,6 +289,7 @@ void TPreviewPage::ShowReduced() {
     }
   }
   for (const TRunCurve& drawn : runCurves_) ShowRunPoints(drawn, from, to, width);
+  for (const TEnsembleCurve& drawn : ensembleCurves_) ShowEnsemblePoints(drawn, from, to, width);
 }
 
 void TPreviewPage::AutoScale() { FitAxes(); }
@@ -383,7 +391,7 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   const char sep = LocaleDecimalSeparator();
   Label60->setText(ToQString(FormatReal(time, sep)));
   Label61->setText(ToQString(FormatReal(value, sep)));
-  if (doc_.Runs.empty() || curves_.empty()) {
+  if ((doc_.Runs.empty() && ensembleCurves_.empty()) || curves_.empty()) {
     LabelRuns->clear();
     return;
   }
@@ -405,6 +413,7 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
     parts.append(ToQString(doc_.Runs[r].Name) + QStringLiteral(": ") +
                  values[r].join(QStringLiteral(" / ")));
   }
+  if (const QString spread = EnsembleReadout(time); !spread.isEmpty()) parts.append(spread);
   LabelRuns->setText(parts.join(QStringLiteral("   ")));
 }
 

@@ -9,6 +9,7 @@
 
 #include "preview/curve.h"
 #include "preview/curvesets.h"
+#include "preview/ensembleband.h"
 #include "preview/runs.h"
 
 class QCheckBox;
@@ -64,6 +65,7 @@ class TPreviewPage final : public QWidget {
   void DataTableChanged();
   void BitBtnRunAddClick();     // read another calculation or measurements beside the table
   void BitBtnRunDeleteClick();  // remove the selected run
+  void BitBtnEnsembleClick();   // read many runs at once and draw their spread
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;
@@ -80,6 +82,7 @@ class TPreviewPage final : public QWidget {
   QListWidget* ListBoxRuns = nullptr;
   QToolButton* BitBtnRunAdd = nullptr;
   QToolButton* BitBtnRunDelete = nullptr;
+  QToolButton* BitBtnEnsemble = nullptr;
   QCheckBox* CheckBoxDifference = nullptr;
   QLabel* LabelRuns = nullptr;  // every run's values at the mouse's time
 
@@ -96,6 +99,16 @@ class TPreviewPage final : public QWidget {
   };
   const std::vector<TRunCurve>& RunCurves() const { return runCurves_; }
 
+  // The ensemble's spread of a variable drawn for a curve of the table: the band from the
+  // least to the largest value of the runs, the percentiles as lines.
+  struct TEnsembleCurve {
+    size_t curve;
+    TEnsembleBand band;
+    QAreaSeries* area;
+    std::vector<QLineSeries*> lines;  // per percentile
+  };
+  const std::vector<TEnsembleCurve>& EnsembleCurves() const { return ensembleCurves_; }
+
   // The curves drawn now, in full (the chart holds them reduced to its width).
   const std::vector<TCurve>& Curves() const { return curves_; }
 
@@ -110,6 +123,11 @@ class TPreviewPage final : public QWidget {
   void DrawRunCurves();
   void ShowLegend();
   void ShowRuns();
+  void DrawEnsembleBands();
+  void ClearEnsembleBands();
+  static void ShowEnsemblePoints(const TEnsembleCurve& drawn, double from, double to, int width);
+  // The ensemble's spread at the time, per curve, for the read-out; empty without one.
+  QString EnsembleReadout(double time) const;
   // The variable ("name code") of a curve of the table.
   std::string VariableOf(size_t curve) const;
   // The run's column for the variable; asks the user for a CSV whose header does not name it.
@@ -130,6 +148,8 @@ class TPreviewPage final : public QWidget {
   std::vector<TCurve> curves_;
   std::vector<int> columns_;
   std::vector<TRunCurve> runCurves_;
+  std::vector<TEnsembleCurve> ensembleCurves_;
+  QString ensembleFile_;     // the ensemble's first run or list chosen last in this run
   bool showingSet_ = false;  // a curve set is drawn: the legend names its curves
   QString runFile_;          // the run added last in this run of the program
   QValueAxis* axisX_ = nullptr;

@@ -71,6 +71,11 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
                              QStyle::SP_DialogOpenButton, panel);
   BitBtnRunDelete = GlyphButton("BitBtnRunDelete", QStringLiteral("Убрать"),
                                 QStyle::SP_DialogDiscardButton, panel);
+  BitBtnEnsemble = Named<QToolButton>("BitBtnEnsemble", panel);
+  BitBtnEnsemble->setText(QStringLiteral("Ансамбль…"));
+  BitBtnEnsemble->setToolTip(
+      QStringLiteral("Много расчётов сразу (или файл-список): полоса от наименьшего до "
+                     "наибольшего значения и процентили 5, 50, 95"));
   CheckBoxDifference = Named<QCheckBox>("CheckBoxDifference", panel);
   CheckBoxDifference->setText(QStringLiteral("Разность"));
   CheckBoxDifference->setToolTip(QStringLiteral("Расчёт минус таблица данных"));
@@ -78,6 +83,7 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
   auto* strip = new QHBoxLayout;
   strip->addWidget(BitBtnRunAdd);
   strip->addWidget(BitBtnRunDelete);
+  strip->addWidget(BitBtnEnsemble);
   strip->addWidget(CheckBoxDifference);
   strip->addStretch(1);
   layout->addLayout(strip);
@@ -86,6 +92,8 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
           main_.Command([this] { BitBtnRunAddClick(); }));
   connect(BitBtnRunDelete, &QToolButton::clicked, this,
           main_.Command([this] { BitBtnRunDeleteClick(); }));
+  connect(BitBtnEnsemble, &QToolButton::clicked, this,
+          main_.Command([this] { BitBtnEnsembleClick(); }));
   connect(CheckBoxDifference, &QCheckBox::toggled, this, main_.Command([this] { ShowCurves(); }));
   return panel;
 }
@@ -163,8 +171,8 @@ void TPreviewPage::DrawRunCurves() {
                             band});
     }
   }
-  // The table's curves over the runs' bands: added again, they are drawn last.
-  if (!runCurves_.empty()) {
+  // The table's curves over the runs' and the ensemble's bands: added again, drawn last.
+  if (!runCurves_.empty() || !ensembleCurves_.empty()) {
     for (QLineSeries* series : Series) {
       Chart1->chart()->removeSeries(series);
       Chart1->chart()->addSeries(series);
@@ -180,6 +188,12 @@ void TPreviewPage::ShowRuns() {
   for (const TRun& run : doc_.Runs) {
     ListBoxRuns->addItem(ToQString(run.Name));
     ListBoxRuns->item(ListBoxRuns->count() - 1)->setToolTip(ToQString(run.Path.string()));
+  }
+  if (!doc_.Ensemble.empty()) {
+    size_t whole = 0;
+    for (const TRunSummary& summary : doc_.Ensemble) whole += summary.problem.empty();
+    ListBoxRuns->addItem(
+        QStringLiteral("Ансамбль: %1 из %2 прогонов").arg(whole).arg(doc_.Ensemble.size()));
   }
 }
 
@@ -205,7 +219,15 @@ void TPreviewPage::BitBtnRunAddClick() {
 
 void TPreviewPage::BitBtnRunDeleteClick() {
   const int row = ListBoxRuns->currentRow();
-  if (row < 0 || static_cast<size_t>(row) >= doc_.Runs.size()) return;
+  if (row < 0) return;
+  if (static_cast<size_t>(row) >= doc_.Runs.size()) {
+    if (doc_.Ensemble.empty()) return;
+    ClearEnsembleBands();
+    doc_.Ensemble.clear();
+    ShowRuns();
+    ShowCurves();
+    return;
+  }
   ClearRunCurves();  // they point into the runs
   doc_.Runs.erase(doc_.Runs.begin() + row);
   ShowRuns();

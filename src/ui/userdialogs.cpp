@@ -10,6 +10,10 @@ QString TQtDialogs::OpenFileName(const QString& title, const QString& proposed) 
   return QFileDialog::getOpenFileName(parent_, title, proposed);
 }
 
+QStringList TQtDialogs::OpenFileNames(const QString& title, const QString& proposed) {
+  return QFileDialog::getOpenFileNames(parent_, title, proposed);
+}
+
 QString TQtDialogs::SaveFileName(const QString& title, const QString& proposed) {
   // The overwrite question is the program's own, asked after the choice.
   return QFileDialog::getSaveFileName(parent_, title, proposed, QString(), nullptr,

@@ -16,6 +16,12 @@ class TUserDialogs {
   // The chosen path, or an empty text when the user cancelled. `proposed` is the
   // remembered file (or folder) the dialog starts from.
   virtual QString OpenFileName(const QString& title, const QString& proposed) = 0;
+  // Several files at once; none when the user cancelled. A dialog that picks one file at a
+  // time answers with that one.
+  virtual QStringList OpenFileNames(const QString& title, const QString& proposed) {
+    const QString path = OpenFileName(title, proposed);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+  }
   virtual QString SaveFileName(const QString& title, const QString& proposed) = 0;
 
   // A message with an OK button.
@@ -40,6 +46,7 @@ class TQtDialogs final : public TUserDialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   QString OpenFileName(const QString& title, const QString& proposed) override;
+  QStringList OpenFileNames(const QString& title, const QString& proposed) override;
   QString SaveFileName(const QString& title, const QString& proposed) override;
   void Message(const QString& text, const QString& caption) override;
   bool Confirm(const QString& text, const QString& caption) override;

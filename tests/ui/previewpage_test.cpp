@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "plotfilebuilder.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/previewpage.h"
@@ -263,6 +264,78 @@ class PreviewPageTest : public QObject {
     page_->Chart1->chart()->axes(Qt::Horizontal).front()->setRange(0.5, 0.51);
     QCOMPARE(drawn.band->upperSeries()->count(), 0);
     QVERIFY(drawn.series->count() >= 200);
+  }
+
+  // Many runs at once, as a study of sampled inputs gives them: each drawn curve gets the
+  // runs' spread — the band from the least to the largest value, the percentiles as lines —
+  // under the table's curve; a cut run is named and left out.
+  void anEnsembleIsItsSpread() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0.5", "1", "2", "3"},
+                 {"1", "4", "5", "6"}});
+    test::TempDir dir;
+    QStringList paths;
+    for (int k = 0; k < 4; ++k) {
+      test::TPlotFileBuilder b;
+      b.VariableList({{"time", 0}, {"p", 1}, {"t", 2}});
+      for (const float t : {0.25f, 0.5f, 0.75f, 1.0f}) b.PlotRecord({t, 10.0f * k + 4 * t, 7});
+      std::string bytes = b.Take();
+      if (k == 3) bytes.resize(bytes.rfind("plotrec ") + 12);  // cut inside its last record
+      const std::string name = "run" + std::to_string(k) + ".rstplt";
+      test::WriteBytes(dir / name, bytes);
+      paths.append(QString::fromStdString((dir / name).string()));
+    }
+    test::WriteBytes(dir / "study.txt", "run0.rstplt\nrun1.rstplt\n\nrun2.rstplt\nrun3.rstplt\n");
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);  // p 1
+
+    for (const QStringList& chosen :
+         {paths, QStringList{QString::fromStdString((dir / "study.txt").string())}}) {
+      dialogs_.fileListAnswers = {chosen};
+      test::Click("BitBtnEnsemble");
+      QCOMPARE(dialogs_.asked.back().kind, QStringLiteral("message"));
+      QVERIFY2(dialogs_.asked.back().text.contains(QStringLiteral("run3.rstplt: Файл кончается")),
+               qPrintable(dialogs_.asked.back().text));
+      QCOMPARE(page_->ListBoxRuns->count(), 1);
+      QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("Ансамбль: 3 из 4 прогонов"));
+      QCOMPARE(page_->EnsembleCurves().size(), size_t{1});
+      const auto& drawn = page_->EnsembleCurves()[0];
+      // At 0.5 s the runs have 2, 12 and 22: p5 3, p50 12, p95 21.
+      QCOMPARE(drawn.area->upperSeries()->points(),
+               (QList<QPointF>{{0.25, 21}, {0.5, 22}, {0.75, 23}, {1, 24}}));
+      QCOMPARE(drawn.area->lowerSeries()->points(),
+               (QList<QPointF>{{0.25, 1}, {0.5, 2}, {0.75, 3}, {1, 4}}));
+      QCOMPARE(drawn.lines.size(), size_t{3});
+      QCOMPARE(drawn.lines[0]->at(1), QPointF(0.5, 3));
+      QCOMPARE(drawn.lines[1]->at(1), QPointF(0.5, 12));
+      QCOMPARE(drawn.lines[2]->at(1), QPointF(0.5, 21));
+      QCOMPARE(drawn.lines[1]->name(), QStringLiteral("p 1 (ансамбль, p50)"));
+      // The table's curve is drawn after the band, over it.
+      const QList<QAbstractSeries*> order = page_->Chart1->chart()->series();
+      QVERIFY(order.indexOf(page_->Series[0]) > order.indexOf(drawn.area));
+    }
+
+    // The read-out: the spread at the mouse's time (near 0.625: 2.5 to 22.5, p50 12.5).
+    QApplication::processEvents();
+    const QRectF area = page_->Chart1->chart()->plotArea();
+    QTest::mouseMove(page_->Chart1->viewport(), page_->Chart1->mapFromScene(area.center()));
+    const QString readout = page_->LabelRuns->text();
+    QVERIFY2(readout.contains(QStringLiteral("ансамбль: ")), qPrintable(readout));
+
+    // Removed as a run is.
+    test::ClickItem(page_->ListBoxRuns, 0);
+    test::Click("BitBtnRunDelete");
+    QCOMPARE(page_->ListBoxRuns->count(), 0);
+    QVERIFY(page_->EnsembleCurves().empty());
+    QVERIFY(form1_->Document.Ensemble.empty());
+
+    // Nothing that reads: said, nothing drawn.
+    dialogs_.fileListAnswers = {{paths[3]}};
+    test::Click("BitBtnEnsemble");
+    QVERIFY(
+        dialogs_.Messages().back().text.startsWith(QStringLiteral("Ни один прогон не прочитан")));
+    QCOMPARE(page_->ListBoxRuns->count(), 0);
   }
 
   void curveSets() {

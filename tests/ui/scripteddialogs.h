@@ -17,7 +17,8 @@ class TScriptedDialogs final : public TUserDialogs {
     QString text;  // proposed file or message text
   };
 
-  std::deque<QString> fileAnswers;  // empty text: the user cancels
+  std::deque<QString> fileAnswers;          // empty text: the user cancels
+  std::deque<QStringList> fileListAnswers;  // none left or empty: the user cancels
   std::deque<bool> confirmAnswers;
   std::deque<int> choiceAnswers;           // none left: the user cancels
   std::deque<TAnswer> yesNoCancelAnswers;  // none left: the user cancels
@@ -26,6 +27,13 @@ class TScriptedDialogs final : public TUserDialogs {
   QString OpenFileName(const QString& title, const QString& proposed) override {
     asked.push_back({"open", title, proposed});
     return NextFile();
+  }
+  QStringList OpenFileNames(const QString& title, const QString& proposed) override {
+    asked.push_back({"open", title, proposed});
+    if (fileListAnswers.empty()) return {};
+    QStringList answer = fileListAnswers.front();
+    fileListAnswers.pop_front();
+    return answer;
   }
   QString SaveFileName(const QString& title, const QString& proposed) override {
     asked.push_back({"save", title, proposed});

@@ -1,0 +1,208 @@
+// The ensemble on the page "Предварительный просмотр": many runs read at once, each shown
+// curve's variable drawn as the runs' spread — the band from the least to the largest value,
+// the percentiles as lines — under the table's own curve.
+#include <QAreaSeries>
+#include <QChart>
+#include <QDir>
+#include <QFileInfo>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QValueAxis>
+#include <algorithm>
+#include <thread>
+
+#include "ensemble/runreader.h"
+#include "preview/curvecompare.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+#include "shell/textfile.h"
+#include "shell/trim.h"
+#include "ui/Unit1.h"
+#include "ui/backgroundtask.h"
+#include "ui/previewpage.h"
+#include "ui/previewpageshared.h"
+#include "ui/qtbridge.h"
+#include "ui/userdialogs.h"
+
+namespace telk {
+
+using previewpage::kSeriesColours;
+using previewpage::ShowPoints;
+
+namespace {
+
+// The percentiles drawn, as fractions, and how their lines are drawn.
+const std::vector<double> kFractions = {0.05, 0.5, 0.95};
+const char* const kPercentileNames[] = {"p5", "p50", "p95"};
+const Qt::PenStyle kPercentileStyles[] = {Qt::DashLine, Qt::SolidLine, Qt::DashLine};
+
+// The runs chosen: the files, or the lines of one list file (paths relative to its folder).
+std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
+  std::vector<std::string> paths;
+  const QFileInfo first(chosen.front());
+  const QString suffix = first.suffix().toLower();
+  if (chosen.size() == 1 && (suffix == QStringLiteral("txt") || suffix == QStringLiteral("lst"))) {
+    for (const std::string& line : ReadTextFile(ToStdString(chosen.front()))) {
+      const std::string path(Trim(line));
+      if (path.empty() || path.starts_with('#')) continue;
+      paths.push_back(ToStdString(first.dir().absoluteFilePath(ToQString(path))));
+    }
+    if (paths.empty()) throw Error("В списке " + ToStdString(chosen.front()) + " нет файлов");
+    return paths;
+  }
+  for (const QString& path : chosen) paths.push_back(ToStdString(path));
+  return paths;
+}
+
+}  // namespace
+
+void TPreviewPage::BitBtnEnsembleClick() {
+  const QStringList chosen =
+      main_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы RSTPLT или файл-список"),
+                                    main_.ProposedFile(ensembleFile_, QString()));
+  if (chosen.isEmpty()) return;
+  ensembleFile_ = chosen.front();
+  const std::vector<std::string> paths = EnsemblePaths(chosen);
+  if (doc_.Request.RequestItems.empty()) {
+    throw Error("Запрос пуст: ансамбль читается по переменным запроса");
+  }
+  TEnsembleReading reading;
+  reading.request = doc_.Request;
+  std::vector<TRunSummary> summaries;
+  std::string gridProblem;
+  const bool completed =
+      RunInBackground(this, QStringLiteral("Чтение ансамбля..."), [&](TTaskProgress& progress) {
+        // The grid: the record times of the first run that reads; the variables: those of
+        // the request it holds.
+        for (const std::string& path : paths) {
+          try {
+            reading.request = ItemsOfFile(path, doc_.Request);
+            reading.grid = GridOfRecordTimes(path, reading.request);
+            gridProblem.clear();
+            break;
+          } catch (const Error& error) {
+            gridProblem = error.what();
+          }
+        }
+        if (!gridProblem.empty()) return;
+        summaries = ReadRunSummaries(
+            paths, reading, std::max(1u, std::thread::hardware_concurrency()), [&](size_t read) {
+              progress.percent = static_cast<int>(read * 100 / paths.size());
+              return !progress.cancelled.load();
+            });
+      });
+  if (!completed) return;
+  if (!gridProblem.empty()) throw Error("Ни один прогон не прочитан. " + gridProblem);
+  QStringList skipped;
+  for (const TRunSummary& summary : summaries) {
+    if (!summary.problem.empty()) {
+      skipped.append(ToQString(summary.run) + QStringLiteral(": ") + ToQString(summary.problem));
+    }
+  }
+  if (skipped.size() == static_cast<qsizetype>(summaries.size())) {
+    throw Error("Ни один прогон не прочитан:\n" + ToStdString(skipped.join('\n')));
+  }
+  ClearEnsembleBands();
+  doc_.Ensemble = std::move(summaries);
+  ShowRuns();
+  ListBoxRuns->setCurrentRow(ListBoxRuns->count() - 1);
+  ShowCurves();
+  if (!skipped.isEmpty()) {
+    main_.Dialogs().Message(QStringLiteral("Пропущены прогоны:\n") + skipped.join('\n'),
+                            QStringLiteral("Ансамбль"));
+  }
+}
+
+void TPreviewPage::ClearEnsembleBands() {
+  for (const TEnsembleCurve& drawn : ensembleCurves_) {
+    Chart1->chart()->removeSeries(drawn.area);
+    delete drawn.area;  // and its two edges
+    for (QLineSeries* line : drawn.lines) {
+      Chart1->chart()->removeSeries(line);
+      delete line;
+    }
+  }
+  ensembleCurves_.clear();
+}
+
+void TPreviewPage::DrawEnsembleBands() {
+  ClearEnsembleBands();
+  if (doc_.Ensemble.empty() || Differences()) return;
+  for (size_t c = 0; c < curves_.size(); ++c) {
+    std::optional<TEnsembleBand> band = EnsembleBand(doc_.Ensemble, VariableOf(c), kFractions);
+    if (!band) continue;
+    auto* area = new QAreaSeries(new QLineSeries, new QLineSeries);
+    area->upperSeries()->setParent(area);
+    area->lowerSeries()->setParent(area);
+    area->setObjectName(QStringLiteral("EnsembleBand%1").arg(c + 1));
+    area->setBrush(kSeriesColours[c].lighter(180));  // opaque: cheaper to repaint
+    area->setPen(Qt::NoPen);
+    Chart1->chart()->addSeries(area);
+    std::vector<QLineSeries*> lines;
+    for (size_t q = 0; q < kFractions.size(); ++q) {
+      auto* line = new QLineSeries;
+      line->setObjectName(QStringLiteral("EnsemblePercentile%1_%2").arg(c + 1).arg(q + 1));
+      QPen pen(kSeriesColours[c].darker(130));
+      pen.setWidth(1);
+      pen.setCosmetic(true);
+      pen.setStyle(kPercentileStyles[q]);
+      line->setPen(pen);
+      line->setName(Series[c]->name() + QStringLiteral(" (ансамбль, %1)").arg(kPercentileNames[q]));
+      Chart1->chart()->addSeries(line);
+      lines.push_back(line);
+    }
+    for (QAbstractSeries* shown : Chart1->chart()->series()) {
+      if (shown != area && std::find(lines.begin(), lines.end(), shown) == lines.end()) continue;
+      shown->attachAxis(axisX_);
+      shown->attachAxis(axisY_);
+    }
+    area->setName(Series[c]->name() +
+                  QStringLiteral(" (ансамбль, %1 прогонов: мин - макс)").arg(band->runs));
+    ensembleCurves_.push_back({c, std::move(*band), area, std::move(lines)});
+  }
+}
+
+void TPreviewPage::ShowEnsemblePoints(const TEnsembleCurve& drawn, double from, double to,
+                                      int width) {
+  const TEnsembleBand& band = drawn.band;
+  QList<QPointF> upper, lower;
+  // Many more points than pixel columns: each column's extremes, as a line through all would show.
+  const TPixelBand high =
+      BandByPixelColumns(band.maximum.x, band.maximum.y, from, to, std::max(1, width / 2));
+  if (high.points > 4 * high.x.size()) {
+    const TPixelBand low =
+        BandByPixelColumns(band.minimum.x, band.minimum.y, from, to, std::max(1, width / 2));
+    for (size_t k = 0; k < high.x.size(); ++k) upper.append(QPointF(high.x[k], high.high[k]));
+    for (size_t k = 0; k < low.x.size(); ++k) lower.append(QPointF(low.x[k], low.low[k]));
+  } else {
+    for (size_t k = 0; k < band.maximum.x.size(); ++k) {
+      upper.append(QPointF(band.maximum.x[k], band.maximum.y[k]));
+      lower.append(QPointF(band.minimum.x[k], band.minimum.y[k]));
+    }
+  }
+  drawn.area->upperSeries()->replace(upper);
+  drawn.area->lowerSeries()->replace(lower);
+  for (size_t q = 0; q < drawn.lines.size(); ++q) {
+    ShowPoints(drawn.lines[q], band.quantiles[q], from, to, width);
+  }
+}
+
+QString TPreviewPage::EnsembleReadout(double time) const {
+  if (ensembleCurves_.empty()) return {};
+  const char sep = LocaleDecimalSeparator();
+  const auto text = [&](double v) {
+    return std::isnan(v) ? QStringLiteral("-") : ToQString(FormatReal(v, sep));
+  };
+  QStringList parts;
+  for (const TEnsembleCurve& drawn : ensembleCurves_) {
+    const TEnsembleBand& band = drawn.band;
+    parts.append(text(ValueAt(band.minimum, time)) + QStringLiteral("…") +
+                 text(ValueAt(band.maximum, time)) + QStringLiteral(" (p50 ") +
+                 text(ValueAt(band.quantiles[1], time)) + QStringLiteral(")"));
+  }
+  return QStringLiteral("ансамбль: ") + parts.join(QStringLiteral(" / "));
+}
+
+}  // namespace telk
