@@ -36,7 +36,8 @@ namespace {
 // The percentiles drawn, as fractions, and how their lines are drawn.
 const std::vector<double> kFractions = {0.05, 0.5, 0.95};
 const char* const kPercentileNames[] = {"p5", "p50", "p95"};
-const Qt::PenStyle kPercentileStyles[] = {Qt::DashLine, Qt::SolidLine, Qt::DashLine};
+// Not solid: the table's own curve is the solid line over the band.
+const Qt::PenStyle kPercentileStyles[] = {Qt::DotLine, Qt::DashLine, Qt::DotLine};
 
 // The runs chosen: the files, or the lines of one list file (paths relative to its folder).
 std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
@@ -72,14 +73,18 @@ void TPreviewPage::BitBtnEnsembleClick() {
   reading.request = doc_.Request;
   std::vector<TRunSummary> summaries;
   std::string gridProblem;
+  std::vector<double> tableTimes;
+  if (HasColumn(doc_.DataTable, 1)) tableTimes = ReadCurve(doc_.DataTable, 1).x;
   const bool completed =
       RunInBackground(this, QStringLiteral("Чтение ансамбля..."), [&](TTaskProgress& progress) {
-        // The grid: the record times of the first run that reads; the variables: those of
-        // the request it holds.
+        // The variables: those of the request the first run that reads holds. The grid: the
+        // data table's times, so that the band lies under the table's curve point by point
+        // (however long the first run is); without a table, that run's record times.
         for (const std::string& path : paths) {
           try {
             reading.request = ItemsOfFile(path, doc_.Request);
-            reading.grid = GridOfRecordTimes(path, reading.request);
+            reading.grid = tableTimes.size() > 1 ? GridOfTimes(tableTimes)
+                                                 : GridOfRecordTimes(path, reading.request);
             gridProblem.clear();
             break;
           } catch (const Error& error) {
@@ -153,13 +158,19 @@ void TPreviewPage::DrawEnsembleBands() {
       Chart1->chart()->addSeries(line);
       lines.push_back(line);
     }
+    // The legend names the band and the median; p5 and p95 are the dotted lines beside it.
+    for (QLineSeries* line : {lines.front(), lines.back()}) {
+      for (QLegendMarker* marker : Chart1->chart()->legend()->markers(line))
+        marker->setVisible(false);
+    }
     for (QAbstractSeries* shown : Chart1->chart()->series()) {
       if (shown != area && std::find(lines.begin(), lines.end(), shown) == lines.end()) continue;
       shown->attachAxis(axisX_);
       shown->attachAxis(axisY_);
     }
-    area->setName(Series[c]->name() +
-                  QStringLiteral(" (ансамбль, %1 прогонов: мин - макс)").arg(band->runs));
+    area->setName(
+        Series[c]->name() +
+        QStringLiteral(" (ансамбль из %1: мин - макс, p5 и p95 точками)").arg(band->runs));
     ensembleCurves_.push_back({c, std::move(*band), area, std::move(lines)});
   }
 }

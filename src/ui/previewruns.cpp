@@ -71,11 +71,11 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
                              QStyle::SP_DialogOpenButton, panel);
   BitBtnRunDelete = GlyphButton("BitBtnRunDelete", QStringLiteral("Убрать"),
                                 QStyle::SP_DialogDiscardButton, panel);
-  BitBtnEnsemble = Named<QToolButton>("BitBtnEnsemble", panel);
-  BitBtnEnsemble->setText(QStringLiteral("Ансамбль…"));
-  BitBtnEnsemble->setToolTip(
-      QStringLiteral("Много расчётов сразу (или файл-список): полоса от наименьшего до "
-                     "наибольшего значения и процентили 5, 50, 95"));
+  BitBtnEnsemble = GlyphButton(
+      "BitBtnEnsemble",
+      QStringLiteral("Ансамбль… (много расчётов сразу или файл-список): полоса от наименьшего "
+                     "до наибольшего значения, процентили 5, 50, 95"),
+      QStyle::SP_FileDialogDetailedView, panel);
   CheckBoxDifference = Named<QCheckBox>("CheckBoxDifference", panel);
   CheckBoxDifference->setText(QStringLiteral("Разность"));
   CheckBoxDifference->setToolTip(QStringLiteral("Расчёт минус таблица данных"));

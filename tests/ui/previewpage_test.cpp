@@ -301,15 +301,14 @@ class PreviewPageTest : public QObject {
       QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("Ансамбль: 3 из 4 прогонов"));
       QCOMPARE(page_->EnsembleCurves().size(), size_t{1});
       const auto& drawn = page_->EnsembleCurves()[0];
-      // At 0.5 s the runs have 2, 12 and 22: p5 3, p50 12, p95 21.
-      QCOMPARE(drawn.area->upperSeries()->points(),
-               (QList<QPointF>{{0.25, 21}, {0.5, 22}, {0.75, 23}, {1, 24}}));
-      QCOMPARE(drawn.area->lowerSeries()->points(),
-               (QList<QPointF>{{0.25, 1}, {0.5, 2}, {0.75, 3}, {1, 4}}));
+      // At the table's times inside the runs' (0 s is before them). At 0.5 s the runs have
+      // 2, 12 and 22: p5 3, p50 12, p95 21.
+      QCOMPARE(drawn.area->upperSeries()->points(), (QList<QPointF>{{0.5, 22}, {1, 24}}));
+      QCOMPARE(drawn.area->lowerSeries()->points(), (QList<QPointF>{{0.5, 2}, {1, 4}}));
       QCOMPARE(drawn.lines.size(), size_t{3});
-      QCOMPARE(drawn.lines[0]->at(1), QPointF(0.5, 3));
-      QCOMPARE(drawn.lines[1]->at(1), QPointF(0.5, 12));
-      QCOMPARE(drawn.lines[2]->at(1), QPointF(0.5, 21));
+      QCOMPARE(drawn.lines[0]->at(0), QPointF(0.5, 3));
+      QCOMPARE(drawn.lines[1]->at(0), QPointF(0.5, 12));
+      QCOMPARE(drawn.lines[2]->at(0), QPointF(0.5, 21));
       QCOMPARE(drawn.lines[1]->name(), QStringLiteral("p 1 (ансамбль, p50)"));
       // The table's curve is drawn after the band, over it.
       const QList<QAbstractSeries*> order = page_->Chart1->chart()->series();
