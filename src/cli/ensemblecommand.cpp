@@ -146,8 +146,11 @@ int Reduce(const TOptions& options, const std::vector<TRunSummary>& summaries, s
   TTableWriter writer(toFolder ? folder : std::nullopt, options.Has("csv"));
   writer.Write("bands", [&](const TRowSink& row) { BandTable(runs, percentiles, row); });
   if (toFolder || options.Has("fom")) {
+    // The crossings as read: --cross's, then the one --fom cross=V asked for.
+    std::vector<std::string> crossings = options.Values("cross");
+    if (merit.kind == TMeritChoice::kCross) crossings.push_back(merit.text.substr(6));
     writer.Write("figures", [&](const TRowSink& row) {
-      FigureTable(runs, options.Values("cross"), options.Has("steady"), row);
+      FigureTable(runs, crossings, options.Has("steady"), row);
     });
   }
   if (bounds) writer.Write("bounds", *bounds);

@@ -117,6 +117,9 @@ TEST_F(EnsembleCommandTest, SummariesReducedGiveTheSameBytesAsOneMachine) {
       EXPECT_FALSE(test::ReadBytes(dir_ / "local" / table).empty()) << table;
     }
   }
+  // The figures' header names both crossings, --cross's and --fom's.
+  const std::string figures = test::ReadBytes(dir_ / "local" / "figures.txt");
+  EXPECT_NE(figures.find("\tвверх_15\tвниз_15\tвверх_25\tвниз_25\n"), std::string::npos) << figures;
   // The crossing of 25 up: r1 at 2.5 s, r2 never (22 at the end), r3 at 2.1 s.
   EXPECT_NE(
       test::ReadBytes(dir_ / "local" / "sensitivities.txt").find("p 10\tcross=25\ta\t2\t-1\t-1\n"),
