@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything TELK needs to build, test and run on Debian 12 (as root).
 # Idempotent: when every package is already present it returns at once.
-#   install-deps.sh [--tests]   --tests: also what only the tests use (a one-node Slurm)
+#   install-deps.sh [--tests]   --tests: also what only the tests use (a one-node Slurm, ffmpeg)
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,7 @@ packages=(
   dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(slurm-wlm munge)
+  packages+=(slurm-wlm munge ffmpeg)
 fi
 
 missing=()

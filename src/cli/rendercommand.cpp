@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
+#include "paint/videofile.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/csv.h"
@@ -161,6 +162,23 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   const double first = Number("--from", *from), last = Number("--to", *to),
                by = Number("--step", *step);
   if (!(by > 0)) throw Error("Шаг --step должен быть больше нуля");
+  double fps = 10;
+  if (const auto text = options.Value("fps")) {
+    fps = Number("--fps", *text);
+    if (!(fps > 0 && fps <= 1000)) throw Error("--fps: нужно число кадров в секунду от 0 до 1000");
+  }
+  if (IsVideoName(*output)) {
+    // Frames go to ffmpeg as they are painted; the video appears whole or not at all.
+    std::optional<TVideoWriter> video;
+    int number = 1;
+    for (double t = first; t <= last + by * 1e-9; t = first + by * number, ++number) {
+      const QImage frame = RenderFrame(model, table, t, schematic, true, sep, look);
+      if (!video) video.emplace(*output, frame.size(), fps);
+      video->Add(frame);
+    }
+    if (video) video->Finish();
+    return 0;
+  }
   std::filesystem::create_directories(*output);
   int number = 1;
   for (double t = first; t <= last + by * 1e-9; t = first + by * number, ++number) {
@@ -183,6 +201,7 @@ constexpr TOption kRenderOptions[] = {
      "кадр: .png, .svg или .pdf по имени (по умолчанию frame.png; \"-\" - PNG в стандартный "
      "вывод) или папка"},
     {"size", "ШxВ", "размер всего изображения (по умолчанию 959x632)"},
+    {"fps", "N", "кадров в секунду видео (по умолчанию 10)"},
     {"labels", nullptr, "номера компонент, как флажок \"Номера\""},
     {"proportional", nullptr, "один масштаб по обеим осям, как флажок \"Пропорции\""},
 };
@@ -196,13 +215,15 @@ const TCommand kRenderCommand = {
     "--model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --time T [-o кадр.png] [--size ШxВ]\n"
     "               [--labels] [--proportional]\n"
     "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
-    "--step S -o папка/",
+    "--step S -o папка/|видео.mp4 [--fps N]",
     "Рисует схему, окрашенную по данным на момент T, с легендой сверху, в PNG (с -o - - в\n"
     "стандартный вывод). Данные - файл данных, как его пишет программа (время, затем\n"
     "значения объемов по порядку; десятичная точка или запятая), или CSV telk-cli extract\n"
     "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
     "несовпадении говорит предупреждение.\n"
-    "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ...\n"
+    "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ... или, если\n"
+    "-o кончается на .mp4, .webm или .gif, видео из них (--fps кадров в секунду; нужна\n"
+    "программа ffmpeg, кадры передаются ей без файлов на диске).\n"
     "Размер - всего изображения, по умолчанию 959x632. --labels подписывает номера\n"
     "компонент (как флажок \"Номера\"), --proportional рисует в одном масштабе по обеим\n"
     "осям (как флажок \"Пропорции\").\n",

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/commandtable.h"
 #include "paint/schematicpainter.h"
+#include "paint/videofile.h"
 #include "shell/error.h"
 #include "tempdir.h"
 
@@ -48,6 +50,39 @@ TEST_F(RenderCommandTest, AFrameAndASequence) {
       << err_.str();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "frames"), {}), 5);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "frames" / "frame_00005.png"));
+}
+
+// Frames as a video through ffmpeg: the file appears whole or not at all; without ffmpeg
+// the command says so in one line and the PNG frames still work.
+TEST_F(RenderCommandTest, AVideoThroughFfmpeg) {
+  const Arguments frames = {"--from", "0", "--to", "2", "--step", "0.25", "--size", "301x201"};
+  const auto render = [&](const std::string& name, Arguments more = {}) {
+    Arguments args = frames;
+    args.insert(args.end(), {"-o", (dir_ / name).string()});
+    args.insert(args.end(), more.begin(), more.end());
+    return Render(args);
+  };
+  {
+    // No ffmpeg on the way.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "", 1);
+    EXPECT_EQ(render("none.mp4"), 1);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(err_.str().find("нужна программа ffmpeg"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "none.mp4"));
+  }
+  EXPECT_EQ(render("bad.mp4", {"--fps", "0"}), 1);
+  if (FindFfmpeg().empty()) GTEST_SKIP() << "нет программы ffmpeg";
+  ASSERT_EQ(render("plant.mp4", {"--fps", "4"}), 0) << err_.str();  // odd sides: padded
+  EXPECT_EQ(test::ReadBytes(dir_ / "plant.mp4").substr(4, 4), "ftyp");
+  ASSERT_EQ(render("plant.gif"), 0) << err_.str();
+  EXPECT_TRUE(test::ReadBytes(dir_ / "plant.gif").starts_with("GIF8"));
+  // A folder that is not there: named, and no file or part of one left.
+  EXPECT_EQ(render("missing/plant.webm"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+  }
 }
 
 TEST_F(RenderCommandTest, BadArgumentsSayWhat) {
