@@ -16,6 +16,7 @@
 #include "animation/view.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
+#include "paint/videofile.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -335,15 +336,19 @@ void TEventsPage::SaveFrames() {
     main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path =
-      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем кадры (PNG): имя первого кадра"),
-                                   main_.ProposedFile(framesFile_, QStringLiteral("frames.png")));
+  const QString path = main_.Dialogs().SaveFileName(
+      QStringLiteral("Сохраняем кадры (PNG): имя первого кадра, или видео (MP4, WebM, GIF)"),
+      main_.ProposedFile(framesFile_, QStringLiteral("frames.png")));
   if (path.isEmpty()) return;
   framesFile_ = path;
   const char sep = LocaleDecimalSeparator();
   const double first = AnimationNumber(table, 0, 0);
   const double last = AnimationNumber(table, 0, table.DataRows() - 1);
   const double step = doc_.Playback.S > 0 ? doc_.Playback.S : 0.01;
+  if (IsVideoName(ToStdString(path))) {
+    SaveVideo(path, first, last, step);
+    return;
+  }
   const QFileInfo info(path);
   const QString stem = info.dir().filePath(info.completeBaseName());
   std::vector<std::pair<double, QString>> frames;
@@ -364,11 +369,7 @@ void TEventsPage::SaveFrames() {
                         {doc_.View, CheckBoxLabels->isChecked()}),
             ToStdString(file));
   }
-  // The frames drew with lines of their own times: give the volumes the current ones back.
-  const TPlaybackState& state = doc_.Playback;
-  if (state.Prepared && state.K + 1 < static_cast<int>(table.DataRows())) {
-    ComputeValueLines(doc_.Schematic, table, static_cast<size_t>(state.K), state.T1, state.T2);
-  }
+  RestoreAfterFrames();
 }
 
 }  // namespace telk

@@ -64,8 +64,10 @@ class TEventsPage final : public QWidget {
   void ShowFrame(double t);
   // Fits the schematic to the paint box again and shows the current frame.
   void PaintBox3Paint();
-  void SaveFrame();   // the current frame as PNG
-  void SaveFrames();  // the frames from the first to the last time, one per step, as PNGs
+  void SaveFrame();  // the current frame as PNG
+  // The frames from the first to the last time, one per step, as PNGs or, by the name's
+  // ending, a video (.mp4, .webm, .gif).
+  void SaveFrames();
 
   // Exploring the picture with the mouse, at pixels of the paint box.
   void HoverAt(QPoint pixel);  // the read-out of the volume under the mouse
@@ -108,7 +110,9 @@ class TEventsPage final : public QWidget {
   void Relayout();
   void UpdateTrackBarWidth();
   void SyncTimer();
-
+  void SaveVideo(const QString& path, double first, double last, double step);
+  // After frames painted with lines of their own times: the current ones back, the playback on.
+  void RestoreAfterFrames();
   TForm1& main_;
   TDocument& doc_;
   QString frameFile_;   // the frame saved last in this run

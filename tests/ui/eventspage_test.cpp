@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "paint/schematicpainter.h"
+#include "paint/videofile.h"
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
@@ -151,6 +152,30 @@ class EventsPageTest : public QObject {
     dialogs_.confirmAnswers = {true};
     test::Click(save);
     QVERIFY(test::ReadBytes(program_.dir->path() / "run_00003.png").starts_with("\x89PNG"));
+  }
+
+  // "Кадры в PNG" with a video's name: the frames go to ffmpeg, the video appears whole;
+  // without ffmpeg one line says so and nothing is written.
+  void framesAsAVideo() {
+    Prepare({0, 1, 2});
+    test::Click(page_->Button6);
+    auto* save = page_->findChild<QPushButton*>("SaveFramesButton");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "");
+    dialogs_.fileAnswers = {program_.Path("run.gif")};
+    test::Click(save);
+    qputenv("PATH", path);
+    QVERIFY(dialogs_.Messages().back().text.startsWith(
+        QStringLiteral("Для видео нужна программа ffmpeg")));
+    QVERIFY(!std::filesystem::exists(program_.dir->path() / "run.gif"));
+    if (FindFfmpeg().empty()) QSKIP("нет программы ffmpeg");
+    const size_t messages = dialogs_.Messages().size();
+    dialogs_.fileAnswers = {program_.Path("run.gif")};
+    test::Click(save);
+    QCOMPARE(dialogs_.Messages().size(), messages);
+    QVERIFY(test::ReadBytes(program_.dir->path() / "run.gif").starts_with("GIF8"));
+    QVERIFY(!std::filesystem::exists(program_.dir->path() / "run_00001.png"));
+    QVERIFY(!std::filesystem::exists(program_.dir->path() / "run.gif.part"));
   }
 
   // The mouse on the picture: read-out, click, wheel, drag, double-click; labels and
