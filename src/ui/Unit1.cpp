@@ -29,6 +29,7 @@
 #include "ui/Unit4.h"
 #include "ui/controls.h"
 #include "ui/eventspage.h"
+#include "ui/pageservices.h"
 #include "ui/previewpage.h"
 #include "ui/profilepage.h"
 #include "ui/programicon.h"
@@ -63,7 +64,10 @@ QToolButton* ToolStripButton(const char* name, const QString& hint, QStyle::Stan
 }  // namespace
 
 TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), Document(LocaleDecimalSeparator()), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      Document(LocaleDecimalSeparator()),
+      dialogs_(dialogs),
+      services_(std::make_unique<TPageServices>(Document, dialogs)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("TELK. Version 02.000 30.01.200   Betta"));
   setWindowIcon(ProgramIcon());
@@ -82,6 +86,7 @@ TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
   PageControl1->addTab(CreateProfilePage(), QStringLiteral("Профили"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
+  ConnectPages();
 
   ReadConfigurationAtStart();
 }
@@ -96,58 +101,24 @@ void TForm1::SetToolWindows(TForm3* form3, TForm4* form4) {
   form4_ = form4;
 }
 
-void TForm1::RunCommand(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    dialogs_.Message(QString::fromUtf8(error.what()), QApplication::applicationName());
-  }
-}
+void TForm1::RunCommand(const std::function<void()>& command) { services_->RunCommand(command); }
 
 QString TForm1::ProposedFile(const QString& last, const QString& name) const {
-  if (!last.isEmpty()) return last;
-  const QFileInfo data(ToQString(Document.Files.DataFileName));
-  const QDir folder = data.isDir() ? QDir(data.filePath())
-                      : Document.Files.DataFileName.empty()
-                          ? QDir(ToQString(Document.StartDirectory.string()))
-                          : data.dir();
-  return folder.filePath(name);
+  return services_->ProposedFile(last, name);
 }
 
 QString TForm1::AskFileToSave(const QString& title, QString& last, const QString& name) {
-  const QString path = dialogs_.SaveFileName(title, ProposedFile(last, name));
-  if (path.isEmpty()) return {};
-  last = path;
-  if (!ConfirmOverwrite(path)) return {};
-  return path;
+  return services_->AskFileToSave(title, last, name);
 }
 
-bool TForm1::ConfirmOverwrite(const QString& path) {
-  return !QFileInfo::exists(path) ||
-         dialogs_.Confirm(QStringLiteral("Писать вместо?"),
-                          QStringLiteral("Внимание! Фаил уже существует!"));
-}
-
-namespace {
-
-void ComplainNotANumber(TUserDialogs& dialogs, const QLineEdit* box) {
-  dialogs.Message(QStringLiteral("Э... видиш ли в чем дело, дружок... '") + box->text() +
-                      QStringLiteral("' не совсем число..."),
-                  QStringLiteral("Ошибка"));
-}
-
-}  // namespace
+bool TForm1::ConfirmOverwrite(const QString& path) { return services_->ConfirmOverwrite(path); }
 
 std::optional<double> TForm1::ParseNumberOrComplain(const QLineEdit* box) {
-  const auto value = ParseReal(ToStdString(box->text()), LocaleDecimalSeparator());
-  if (!value) ComplainNotANumber(dialogs_, box);
-  return value;
+  return services_->ParseNumberOrComplain(box);
 }
 
 std::optional<float> TForm1::ParseSingleOrComplain(const QLineEdit* box) {
-  const auto value = ParseReal32(ToStdString(box->text()), LocaleDecimalSeparator());
-  if (!value) ComplainNotANumber(dialogs_, box);
-  return value;
+  return services_->ParseSingleOrComplain(box);
 }
 
 void TForm1::CreateMenu() {
@@ -226,28 +197,47 @@ QWidget* TForm1::CreateGeneralPage() {
 }
 
 QWidget* TForm1::CreateEventsPage() {
-  TabSheet2 = new TEventsPage(*this);
+  TabSheet2 = new TEventsPage(*services_);
   return TabSheet2;
 }
 
 QWidget* TForm1::CreateRequestPage() {
-  TabSheet4 = new TRequestPage(*this);
+  TabSheet4 = new TRequestPage(*services_);
   return TabSheet4;
 }
 
 QWidget* TForm1::CreatePreviewPage() {
-  TabSheet5 = new TPreviewPage(*this);
+  TabSheet5 = new TPreviewPage(*services_);
   return TabSheet5;
 }
 
 QWidget* TForm1::CreateSummaryPage() {
-  TabSheetSummary = new TSummaryPage(*this);
+  TabSheetSummary = new TSummaryPage(*services_);
   return TabSheetSummary;
 }
 
 QWidget* TForm1::CreateProfilePage() {
-  TabSheetProfiles = new TProfilePage(*this);
+  TabSheetProfiles = new TProfilePage(*services_);
   return TabSheetProfiles;
+}
+
+// What a page changed reaches the others here: each change one function of the window
+// that tells every view (an error of one view is reported and the others still hear).
+void TForm1::ConnectPages() {
+  connect(TabSheet2, &TEventsPage::TimeShown, this,
+          [this](double t) { RunCommand([this, t] { AnimationTimeShown(t); }); });
+  connect(TabSheet2, &TEventsPage::VolumePicked, this, [this](int series, int volume) {
+    RunCommand([this, series, volume] {
+      if (form4_) form4_->PickVolume(series, volume);
+    });
+  });
+  connect(TabSheet4, &TRequestPage::DataTableReplaced, this,
+          Command([this] { DataTableReplaced(); }));
+  connect(TabSheet4, &TRequestPage::DataTableGrew, this, Command([this] { DataTableGrew(); }));
+  connect(TabSheet4, &TRequestPage::AnimationTableReplaced, this,
+          Command([this] { ShowAnimationTable(); }));
+  connect(TabSheetSummary, &TSummaryPage::CurveWanted, this,
+          [this](int column) { RunCommand([this, column] { ShowCurveOfColumn(column); }); });
 }
 
 void TForm1::AnimationTimeShown(double t) { TabSheetProfiles->AnimationTimeShown(t); }
@@ -404,7 +394,7 @@ void TForm1::N6Click() {
 }
 
 std::function<void()> TForm1::Command(std::function<void()> command) {
-  return [this, command = std::move(command)] { RunCommand(command); };
+  return services_->Command(std::move(command));
 }
 
 std::unique_ptr<TForm1> CreateMainWindows(TUserDialogs& dialogs) {

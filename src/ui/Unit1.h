@@ -27,6 +27,7 @@ class TProfilePage;
 class TRequestPage;
 class TStringGrid;
 class TUserDialogs;
+class TPageServices;
 
 // The main window: four pages and the menu, over the document of the user's work.
 class TForm1 final : public QMainWindow {
@@ -114,6 +115,7 @@ class TForm1 final : public QMainWindow {
 
  private:
   void CreateMenu();
+  void ConnectPages();
   QWidget* CreateGeneralPage();
   QWidget* CreateEventsPage();
   QWidget* CreateRequestPage();
@@ -124,6 +126,7 @@ class TForm1 final : public QMainWindow {
   void WriteConfigurationAtClose();
 
   TUserDialogs& dialogs_;
+  std::unique_ptr<TPageServices> services_;  // what the pages ask of the program
   TForm3* form3_ = nullptr;
   TForm4* form4_ = nullptr;
 };

@@ -14,14 +14,15 @@
 
 #include "animation/animation.h"
 #include "animation/view.h"
+#include "document/document.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "paint/videofile.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
@@ -49,25 +50,26 @@ void TSchematicView::ClearFrame() {
   if (!Frame.isNull()) Frame.fill(SchematicBackground());
 }
 
-TLegendView::TLegendView(TForm1& main, QWidget* parent) : QWidget(parent), doc_(main.Document) {}
+TLegendView::TLegendView(TDocument& document, QWidget* parent) : QWidget(parent), doc_(document) {}
 
 void TLegendView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintLegend(painter, LegendEntries(doc_.Schematic), LocaleDecimalSeparator());
 }
 
-TEventsPage::TEventsPage(TForm1& main) : main_(main), doc_(main.Document) {
+TEventsPage::TEventsPage(TPageServices& services) : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheet2"));
   Panel6 = Named<QWidget>("Panel6", this);
   Panel6->setAutoFillBackground(true);
-  PaintBox7 = new TLegendView(main_, Panel6);
+  PaintBox7 = new TLegendView(doc_, Panel6);
   PaintBox7->setObjectName(QStringLiteral("PaintBox7"));
   (new QVBoxLayout(Panel6))->addWidget(PaintBox7);
   Panel6->layout()->setContentsMargins(0, 0, 0, 0);
   PaintBox7->installEventFilter(this);
 
   PaintBox3 = Named<TSchematicView>("PaintBox3", this);
-  connect(PaintBox3, &TSchematicView::Resized, this, main_.Command([this] { PaintBox3Paint(); }));
+  connect(PaintBox3, &TSchematicView::Resized, this,
+          services_.Command([this] { PaintBox3Paint(); }));
 
   Panel2 = Named<QWidget>("Panel2", this);
   Panel2->setAutoFillBackground(true);
@@ -126,23 +128,24 @@ TEventsPage::TEventsPage(TForm1& main) : main_(main), doc_(main.Document) {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(doc_.Playback.TimerInterval);
 
-  connect(Button4, &QPushButton::clicked, this, main_.Command([this] { Button4Click(); }));
-  connect(Button5, &QPushButton::clicked, this, main_.Command([this] { Button5Click(); }));
-  connect(Button9, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(0); }));
-  connect(Button8, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(1); }));
-  connect(Button7, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(2); }));
-  connect(Button6, &QPushButton::clicked, this, main_.Command([this] { SpeedClick(3); }));
-  connect(saveFrame, &QPushButton::clicked, this, main_.Command([this] { SaveFrame(); }));
-  connect(saveFrames, &QPushButton::clicked, this, main_.Command([this] { SaveFrames(); }));
-  connect(Timer1, &QTimer::timeout, this, main_.Command([this] { Timer1Timer(); }));
-  connect(ButtonFit, &QPushButton::clicked, this, main_.Command([this] { ButtonFitClick(); }));
-  connect(CheckBoxLabels, &QCheckBox::clicked, this, main_.Command([this] { PaintBox3Paint(); }));
+  connect(Button4, &QPushButton::clicked, this, services_.Command([this] { Button4Click(); }));
+  connect(Button5, &QPushButton::clicked, this, services_.Command([this] { Button5Click(); }));
+  connect(Button9, &QPushButton::clicked, this, services_.Command([this] { SpeedClick(0); }));
+  connect(Button8, &QPushButton::clicked, this, services_.Command([this] { SpeedClick(1); }));
+  connect(Button7, &QPushButton::clicked, this, services_.Command([this] { SpeedClick(2); }));
+  connect(Button6, &QPushButton::clicked, this, services_.Command([this] { SpeedClick(3); }));
+  connect(saveFrame, &QPushButton::clicked, this, services_.Command([this] { SaveFrame(); }));
+  connect(saveFrames, &QPushButton::clicked, this, services_.Command([this] { SaveFrames(); }));
+  connect(Timer1, &QTimer::timeout, this, services_.Command([this] { Timer1Timer(); }));
+  connect(ButtonFit, &QPushButton::clicked, this, services_.Command([this] { ButtonFitClick(); }));
+  connect(CheckBoxLabels, &QCheckBox::clicked, this,
+          services_.Command([this] { PaintBox3Paint(); }));
   connect(CheckBoxProportional, &QCheckBox::clicked, this,
-          main_.Command([this] { CheckBoxProportionalClick(); }));
+          services_.Command([this] { CheckBoxProportionalClick(); }));
   PaintBox3->setMouseTracking(true);
   PaintBox3->installEventFilter(this);
   connect(TrackBar1, &QSlider::valueChanged, this, [this](int position) {
-    main_.RunCommand([this, position] { TrackBar1Change(position); });
+    services_.RunCommand([this, position] { TrackBar1Change(position); });
   });
 }
 
@@ -244,7 +247,7 @@ void TEventsPage::ShowFrame(double t) {
   Label1->setText(ToQString(TimeText(t, sep)));
   Label4->setText(ToQString(FormatReal(state.S, sep)));
   Label6->setText(ToQString(RateText(state, sep)));
-  main_.AnimationTimeShown(t);
+  emit TimeShown(t);
 }
 
 void TEventsPage::TrackBar1Change(int position) {
@@ -314,8 +317,8 @@ bool TEventsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TEventsPage::SaveFrame() {
-  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем кадр (PNG, SVG или PDF)"),
-                                           frameFile_, QStringLiteral("frame.png"));
+  const QString path = services_.AskFileToSave(QStringLiteral("Сохраняем кадр (PNG, SVG или PDF)"),
+                                               frameFile_, QStringLiteral("frame.png"));
   if (path.isEmpty()) return;
   const std::string file = ToStdString(path);
   if (PictureKindOf(file) == TPictureKind::Png) {
@@ -333,12 +336,12 @@ void TEventsPage::SaveFrame() {
 void TEventsPage::SaveFrames() {
   const TAnimationTable& table = doc_.AnimationTable;
   if (table.DataRows() < 2) {
-    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = main_.Dialogs().SaveFileName(
+  const QString path = services_.Dialogs().SaveFileName(
       QStringLiteral("Сохраняем кадры (PNG): имя первого кадра, или видео (MP4, WebM, GIF)"),
-      main_.ProposedFile(framesFile_, QStringLiteral("frames.png")));
+      services_.ProposedFile(framesFile_, QStringLiteral("frames.png")));
   if (path.isEmpty()) return;
   framesFile_ = path;
   const char sep = LocaleDecimalSeparator();
@@ -360,7 +363,7 @@ void TEventsPage::SaveFrames() {
   // One question for the whole sequence, when it would replace frames saved before.
   for (const auto& [t, file] : frames) {
     if (QFileInfo::exists(file)) {
-      if (!main_.ConfirmOverwrite(file)) return;
+      if (!services_.ConfirmOverwrite(file)) return;
       break;
     }
   }

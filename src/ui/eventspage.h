@@ -13,7 +13,7 @@ class QTimer;
 
 namespace telk {
 
-class TForm1;
+class TPageServices;
 struct TDocument;
 
 // The schematic's paint box: it shows the frame drawn last, kept in an image so that a
@@ -38,7 +38,7 @@ class TSchematicView final : public QWidget {
 class TLegendView final : public QWidget {
   Q_OBJECT
  public:
-  explicit TLegendView(TForm1& main, QWidget* parent);
+  TLegendView(TDocument& document, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,7 +51,7 @@ class TLegendView final : public QWidget {
 class TEventsPage final : public QWidget {
   Q_OBJECT
  public:
-  explicit TEventsPage(TForm1& main);
+  explicit TEventsPage(TPageServices& services);
 
   void Button4Click();
   // The animation table gained rows: the track bar spans them, a playback goes on into them.
@@ -106,6 +106,12 @@ class TEventsPage final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ signals:
+  // The animation shows time t (the profiles may follow it).
+  void TimeShown(double t);
+  // A click on the picture picked a volume: series and volume from 0.
+  void VolumePicked(int series, int volume);
+
  private:
   void Relayout();
   void UpdateTrackBarWidth();
@@ -113,7 +119,7 @@ class TEventsPage final : public QWidget {
   void SaveVideo(const QString& path, double first, double last, double step);
   // After frames painted with lines of their own times: the current ones back, the playback on.
   void RestoreAfterFrames();
-  TForm1& main_;
+  TPageServices& services_;
   TDocument& doc_;
   QString frameFile_;   // the frame saved last in this run
   QString framesFile_;  // the first frame of the sequence saved last in this run

@@ -6,9 +6,8 @@
 
 #include "animation/explore.h"
 #include "document/document.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
 #include "ui/eventspage.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 
 // The mouse on the schematic of the page "События": the volume under it, a click that
@@ -30,10 +29,10 @@ bool TEventsPage::PictureEvent(QEvent* event) {
         panning_ = true;
       }
       if (panning_) {
-        main_.RunCommand([this, at] { PanBy(at - *pressOnPicture_); });
+        services_.RunCommand([this, at] { PanBy(at - *pressOnPicture_); });
         pressOnPicture_ = at;
       }
-      main_.RunCommand([this, at] { HoverAt(at); });
+      services_.RunCommand([this, at] { HoverAt(at); });
       return false;
     }
     case QEvent::Leave:
@@ -53,19 +52,19 @@ bool TEventsPage::PictureEvent(QEvent* event) {
       pressOnPicture_.reset();
       panning_ = false;
       const QPoint at = mouse->position().toPoint();
-      if (clicked) main_.RunCommand([this, at] { ClickAt(at); });
+      if (clicked) services_.RunCommand([this, at] { ClickAt(at); });
       return true;
     }
     case QEvent::MouseButtonDblClick:
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      main_.RunCommand([this] { ButtonFitClick(); });
+      services_.RunCommand([this] { ButtonFitClick(); });
       return true;
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       // One notch (120) zooms by a fifth.
       const double factor = std::pow(1.2, wheel->angleDelta().y() / 120.0);
       const QPoint at = wheel->position().toPoint();
-      if (factor != 1.0) main_.RunCommand([this, at, factor] { ZoomAt(at, factor); });
+      if (factor != 1.0) services_.RunCommand([this, at, factor] { ZoomAt(at, factor); });
       return true;
     }
     default:
@@ -101,7 +100,7 @@ void TEventsPage::ShowHover() {
 void TEventsPage::ClickAt(QPoint pixel) {
   const auto at = VolumeAt(doc_.Schematic, doc_.Transform, pixel.x(), pixel.y());
   if (!at) return;
-  main_.Form4()->PickVolume(static_cast<int>(at->Series), static_cast<int>(at->Volume));
+  emit VolumePicked(static_cast<int>(at->Series), static_cast<int>(at->Volume));
 }
 
 void TEventsPage::ZoomAt(QPoint pixel, double factor) {

@@ -12,8 +12,8 @@
 #include "document/document.h"
 #include "paint/schematicpainter.h"
 #include "paint/videofile.h"
-#include "ui/Unit1.h"
 #include "ui/eventspage.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
@@ -21,13 +21,13 @@ namespace telk {
 
 void TEventsPage::SaveVideo(const QString& path, double first, double last, double step) {
   if (FindFfmpeg().empty()) {
-    main_.Dialogs().Message(
+    services_.Dialogs().Message(
         QStringLiteral("Для видео нужна программа ffmpeg (пакет ffmpeg); кадры PNG пишутся и "
                        "без неё"),
         QStringLiteral("Ошибка"));
     return;
   }
-  if (QFileInfo::exists(path) && !main_.ConfirmOverwrite(path)) return;
+  if (QFileInfo::exists(path) && !services_.ConfirmOverwrite(path)) return;
   const TAnimationTable& table = doc_.AnimationTable;
   // The video plays as the animation does: a frame per tick of the timer, each a step on.
   const double framesPerSecond = 1000.0 / std::max(1, doc_.Playback.TimerInterval);

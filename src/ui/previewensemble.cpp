@@ -13,14 +13,15 @@
 #include <algorithm>
 #include <thread>
 
+#include "document/document.h"
 #include "ensemble/runreader.h"
 #include "preview/curvecompare.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "shell/trim.h"
-#include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
+#include "ui/pageservices.h"
 #include "ui/previewpage.h"
 #include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
@@ -61,8 +62,8 @@ std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
 
 void TPreviewPage::BitBtnEnsembleClick() {
   const QStringList chosen =
-      main_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы RSTPLT или файл-список"),
-                                    main_.ProposedFile(ensembleFile_, QString()));
+      services_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы RSTPLT или файл-список"),
+                                        services_.ProposedFile(ensembleFile_, QString()));
   if (chosen.isEmpty()) return;
   ensembleFile_ = chosen.front();
   const std::vector<std::string> paths = EnsemblePaths(chosen);
@@ -115,8 +116,8 @@ void TPreviewPage::BitBtnEnsembleClick() {
   ListBoxRuns->setCurrentRow(ListBoxRuns->count() - 1);
   ShowCurves();
   if (!skipped.isEmpty()) {
-    main_.Dialogs().Message(QStringLiteral("Пропущены прогоны:\n") + skipped.join('\n'),
-                            QStringLiteral("Ансамбль"));
+    services_.Dialogs().Message(QStringLiteral("Пропущены прогоны:\n") + skipped.join('\n'),
+                                QStringLiteral("Ансамбль"));
   }
 }
 

@@ -17,14 +17,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/document.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "preview/curvecompare.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
@@ -65,7 +66,8 @@ void TPreviewChartView::mouseMoveEvent(QMouseEvent* event) {
   QChartView::mouseMoveEvent(event);
 }
 
-TPreviewPage::TPreviewPage(TForm1& main) : main_(main), doc_(main.Document) {
+TPreviewPage::TPreviewPage(TPageServices& services)
+    : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheet5"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -107,13 +109,13 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(ListBox15, 1);
   layout->addWidget(CreateRunPanel(panel), 1);
 
-  connect(Button10, &QPushButton::clicked, this, main_.Command([this] { Button10Click(); }));
-  OnPick(ListBox14, main_.Command([this] { ListBox14Click(); }));
-  OnPick(ListBox1, main_.Command([this] { ListBox1Click(); }));
-  connect(BitBtn34, &QToolButton::clicked, this, main_.Command([this] { BitBtn34Click(); }));
-  connect(BitBtn35, &QToolButton::clicked, this, main_.Command([this] { BitBtn35Click(); }));
-  connect(BitBtn36, &QToolButton::clicked, this, main_.Command([this] { BitBtn36Click(); }));
-  connect(BitBtn37, &QToolButton::clicked, this, main_.Command([this] { BitBtn37Click(); }));
+  connect(Button10, &QPushButton::clicked, this, services_.Command([this] { Button10Click(); }));
+  OnPick(ListBox14, services_.Command([this] { ListBox14Click(); }));
+  OnPick(ListBox1, services_.Command([this] { ListBox1Click(); }));
+  connect(BitBtn34, &QToolButton::clicked, this, services_.Command([this] { BitBtn34Click(); }));
+  connect(BitBtn35, &QToolButton::clicked, this, services_.Command([this] { BitBtn35Click(); }));
+  connect(BitBtn36, &QToolButton::clicked, this, services_.Command([this] { BitBtn36Click(); }));
+  connect(BitBtn37, &QToolButton::clicked, this, services_.Command([this] { BitBtn37Click(); }));
   return panel;
 }
 
@@ -141,7 +143,7 @@ QWidget* TPreviewPage::CreateChartPanel() {
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
     connect(series, &QLineSeries::clicked, this, [this, series] {
-      main_.RunCommand([this, series] { Chart1ClickSeries(series->name()); });
+      services_.RunCommand([this, series] { Chart1ClickSeries(series->name()); });
     });
     Series[i] = series;
   }
@@ -184,9 +186,9 @@ QWidget* TPreviewPage::CreateChartPanel() {
   layout->addWidget(Chart1, 1);
   layout->addWidget(LabelRuns);
   layout->addLayout(strip);
-  connect(autoScale, &QPushButton::clicked, this, main_.Command([this] { AutoScale(); }));
-  connect(saveImage, &QPushButton::clicked, this, main_.Command([this] { SaveChartImage(); }));
-  connect(saveCurves, &QPushButton::clicked, this, main_.Command([this] { SaveCurves(); }));
+  connect(autoScale, &QPushButton::clicked, this, services_.Command([this] { AutoScale(); }));
+  connect(saveImage, &QPushButton::clicked, this, services_.Command([this] { SaveChartImage(); }));
+  connect(saveCurves, &QPushButton::clicked, this, services_.Command([this] { SaveCurves(); }));
   return panel;
 }
 
@@ -376,7 +378,7 @@ void TPreviewPage::BitBtn37Click() {
 }
 
 void TPreviewPage::Chart1ClickSeries(const QString& title) {
-  main_.Dialogs().Message(title, QStringLiteral("Cool!!!"));
+  services_.Dialogs().Message(title, QStringLiteral("Cool!!!"));
 }
 
 void TPreviewPage::Chart1MouseMove(QPointF position) {
@@ -418,19 +420,20 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
 }
 
 void TPreviewPage::SaveChartImage() {
-  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
-                                           chartFile_, QStringLiteral("chart.png"));
+  const QString path =
+      services_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"), chartFile_,
+                              QStringLiteral("chart.png"));
   if (path.isEmpty()) return;
   SaveChartPicture(*Chart1, ToStdString(path));
 }
 
 void TPreviewPage::SaveCurves() {
   if (curves_.empty()) {
-    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
-  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_,
-                                           QStringLiteral("curves.csv"));
+  const QString path = services_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"),
+                                               curvesFile_, QStringLiteral("curves.csv"));
   if (path.isEmpty()) return;
   std::vector<std::string> titles;
   for (size_t s = 0; s < curves_.size(); ++s) titles.push_back(ToStdString(Series[s]->name()));

@@ -23,7 +23,7 @@ class QValueAxis;
 
 namespace telk {
 
-class TForm1;
+class TPageServices;
 struct TDocument;
 
 // The chart of the preview page: it reports the mouse so that the page can read it out.
@@ -47,7 +47,7 @@ void SaveChartPicture(QChartView& view, const std::string& path);
 class TPreviewPage final : public QWidget {
   Q_OBJECT
  public:
-  explicit TPreviewPage(TForm1& main);
+  explicit TPreviewPage(TPageServices& services);
 
   void Button10Click();   // refresh the variable list from the request
   void ListBox14Click();  // draw the selected variable
@@ -143,7 +143,7 @@ class TPreviewPage final : public QWidget {
   void ShowSets();
   // Asks where to save, proposing the file of this kind saved last (remembered in `last`)
 
-  TForm1& main_;
+  TPageServices& services_;
   TDocument& doc_;
   std::vector<TCurve> curves_;
   std::vector<int> columns_;

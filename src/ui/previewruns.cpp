@@ -14,10 +14,11 @@
 #include <algorithm>
 #include <array>
 
+#include "document/document.h"
 #include "preview/curvecompare.h"
-#include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/previewpage.h"
 #include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
@@ -89,12 +90,13 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
   layout->addLayout(strip);
   layout->addWidget(ListBoxRuns, 1);
   connect(BitBtnRunAdd, &QToolButton::clicked, this,
-          main_.Command([this] { BitBtnRunAddClick(); }));
+          services_.Command([this] { BitBtnRunAddClick(); }));
   connect(BitBtnRunDelete, &QToolButton::clicked, this,
-          main_.Command([this] { BitBtnRunDeleteClick(); }));
+          services_.Command([this] { BitBtnRunDeleteClick(); }));
   connect(BitBtnEnsemble, &QToolButton::clicked, this,
-          main_.Command([this] { BitBtnEnsembleClick(); }));
-  connect(CheckBoxDifference, &QCheckBox::toggled, this, main_.Command([this] { ShowCurves(); }));
+          services_.Command([this] { BitBtnEnsembleClick(); }));
+  connect(CheckBoxDifference, &QCheckBox::toggled, this,
+          services_.Command([this] { ShowCurves(); }));
   return panel;
 }
 
@@ -119,7 +121,7 @@ std::optional<size_t> TPreviewPage::ColumnOfRun(TRun& run, const std::string& va
   }
   QStringList titles;
   for (const std::string& title : run.Titles) titles.append(ToQString(title));
-  const int chosen = main_.Dialogs().ChooseItem(
+  const int chosen = services_.Dialogs().ChooseItem(
       QStringLiteral("Столбец для ") + ToQString(variable),
       QStringLiteral("В файле ") + ToQString(run.Name) + QStringLiteral(" нет столбца \"") +
           ToQString(variable) + QStringLiteral("\". Какой столбец показать?"),
@@ -198,8 +200,9 @@ void TPreviewPage::ShowRuns() {
 }
 
 void TPreviewPage::BitBtnRunAddClick() {
-  const QString path = main_.Dialogs().OpenFileName(
-      QStringLiteral("Добавить расчёт или эксперимент"), main_.ProposedFile(runFile_, QString()));
+  const QString path =
+      services_.Dialogs().OpenFileName(QStringLiteral("Добавить расчёт или эксперимент"),
+                                       services_.ProposedFile(runFile_, QString()));
   if (path.isEmpty()) return;
   runFile_ = path;
   TRun run;

@@ -17,13 +17,14 @@
 #include <cmath>
 #include <set>
 
+#include "document/document.h"
 #include "merit/figuretable.h"
 #include "paint/schematicpainter.h"
 #include "preview/curve.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/previewpage.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
@@ -65,7 +66,8 @@ std::string TimeText(double t) {
 
 }  // namespace
 
-TProfilePage::TProfilePage(TForm1& main) : main_(main), doc_(main.Document) {
+TProfilePage::TProfilePage(TPageServices& services)
+    : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheetProfiles"));
   auto* chart = new QChart;
   chart->setAnimationOptions(QChart::NoAnimation);
@@ -164,7 +166,7 @@ QWidget* TProfilePage::CreateControls() {
 
   const auto unlessProgram = [this](std::function<void()> command) {
     return [this, command] {
-      if (!changing_) main_.RunCommand(command);
+      if (!changing_) services_.RunCommand(command);
     };
   };
   connect(ComboBoxProfileSeries, &QComboBox::currentIndexChanged, this,
@@ -174,31 +176,31 @@ QWidget* TProfilePage::CreateControls() {
   connect(ComboBoxProfileAxis, &QComboBox::currentIndexChanged, this,
           unlessProgram([this] { ShowProfile(); }));
   connect(TrackBarProfileTime, &QSlider::valueChanged, this, [this](int position) {
-    if (!changing_) main_.RunCommand([this, position] { TrackBarProfileTimeChange(position); });
+    if (!changing_) services_.RunCommand([this, position] { TrackBarProfileTimeChange(position); });
   });
   connect(EditProfileTime, &QLineEdit::returnPressed, this,
-          main_.Command([this] { EditProfileTimeEnter(); }));
+          services_.Command([this] { EditProfileTimeEnter(); }));
   connect(BitBtnProfileRemember, &QPushButton::clicked, this,
-          main_.Command([this] { BitBtnProfileRememberClick(); }));
+          services_.Command([this] { BitBtnProfileRememberClick(); }));
   connect(BitBtnProfileForget, &QPushButton::clicked, this,
-          main_.Command([this] { BitBtnProfileForgetClick(); }));
+          services_.Command([this] { BitBtnProfileForgetClick(); }));
   connect(BitBtnProfileMeasurements, &QPushButton::clicked, this,
-          main_.Command([this] { BitBtnProfileMeasurementsClick(); }));
+          services_.Command([this] { BitBtnProfileMeasurementsClick(); }));
   connect(BitBtnProfileSaveImage, &QPushButton::clicked, this,
-          main_.Command([this] { SaveChartImage(); }));
+          services_.Command([this] { SaveChartImage(); }));
   connect(BitBtnProfileSaveCurves, &QPushButton::clicked, this,
-          main_.Command([this] { SaveCurves(); }));
+          services_.Command([this] { SaveCurves(); }));
   connect(CheckBoxProfileAutoScale, &QCheckBox::toggled, this,
           unlessProgram([this] { ScaleChanged(); }));
   for (QLineEdit* edit : {EditProfileMin, EditProfileMax}) {
-    connect(edit, &QLineEdit::returnPressed, this, main_.Command([this] { ScaleChanged(); }));
+    connect(edit, &QLineEdit::returnPressed, this, services_.Command([this] { ScaleChanged(); }));
   }
   return panel;
 }
 
 void TProfilePage::showEvent(QShowEvent*) {
   // The builder windows change series without telling the pages: the list is made anew.
-  main_.RunCommand([this] { SchematicChanged(); });
+  services_.RunCommand([this] { SchematicChanged(); });
 }
 
 void TProfilePage::SchematicChanged() {
@@ -276,11 +278,12 @@ void TProfilePage::TrackBarProfileTimeChange(int position) {
 }
 
 void TProfilePage::EditProfileTimeEnter() {
-  const auto t = main_.ParseNumberOrComplain(EditProfileTime);
+  const auto t = services_.ParseNumberOrComplain(EditProfileTime);
   if (!t) return;
   const std::span<const float> times = doc_.DataTable.Values(0);
   if (!BracketTime(times, *t)) {
-    main_.Dialogs().Message(QStringLiteral("Время вне данных таблицы"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Время вне данных таблицы"),
+                                QStringLiteral("Ошибка"));
     return;
   }
   time_ = *t;
@@ -410,12 +413,12 @@ void TProfilePage::ScaleChanged() {
     ShowProfile();
     return;
   }
-  const auto min = main_.ParseNumberOrComplain(EditProfileMin);
+  const auto min = services_.ParseNumberOrComplain(EditProfileMin);
   if (!min) return;
-  const auto max = main_.ParseNumberOrComplain(EditProfileMax);
+  const auto max = services_.ParseNumberOrComplain(EditProfileMax);
   if (!max) return;
   if (!(*min < *max)) {
-    main_.Dialogs().Message(
+    services_.Dialogs().Message(
         QStringLiteral("Наименьшее значение шкалы должно быть меньше наибольшего"),
         QStringLiteral("Ошибка"));
     return;
@@ -427,7 +430,7 @@ void TProfilePage::BitBtnProfileRememberClick() {
   std::vector<double> current;
   if (auto values = ProfileAt(doc_.DataTable, columns_, time_)) current = std::move(*values);
   if (current.empty()) {
-    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
   remembered_.push_back({TimeTitle(time_), std::move(current)});
@@ -441,8 +444,8 @@ void TProfilePage::BitBtnProfileForgetClick() {
 
 void TProfilePage::BitBtnProfileMeasurementsClick() {
   const QString path =
-      main_.Dialogs().OpenFileName(QStringLiteral("Измерения вдоль канала (CSV)"),
-                                   main_.ProposedFile(measuredFile_, "measured.csv"));
+      services_.Dialogs().OpenFileName(QStringLiteral("Измерения вдоль канала (CSV)"),
+                                       services_.ProposedFile(measuredFile_, "measured.csv"));
   if (path.isEmpty()) return;
   measuredFile_ = path;
   measured_ = ReadMeasuredProfile(ReadTextFile(ToStdString(path)));
@@ -451,19 +454,19 @@ void TProfilePage::BitBtnProfileMeasurementsClick() {
 }
 
 void TProfilePage::SaveChartImage() {
-  const QString path = main_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"),
-                                           imageFile_, "profile.png");
+  const QString path = services_.AskFileToSave(
+      QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"), imageFile_, "profile.png");
   if (path.isEmpty()) return;
   SaveChartPicture(*ChartProfile, ToStdString(path));
 }
 
 void TProfilePage::SaveCurves() {
   if (shown_.empty()) {
-    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
   const QString path =
-      main_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_, "profile.csv");
+      services_.AskFileToSave(QStringLiteral("Сохраняем кривые (CSV)"), curvesFile_, "profile.csv");
   if (path.isEmpty()) return;
   std::vector<std::string> titles;
   std::vector<std::vector<double>> curves;

@@ -20,7 +20,7 @@ class QValueAxis;
 
 namespace telk {
 
-class TForm1;
+class TPageServices;
 class TPreviewChartView;
 struct TDocument;
 
@@ -30,7 +30,7 @@ struct TDocument;
 class TProfilePage final : public QWidget {
   Q_OBJECT
  public:
-  explicit TProfilePage(TForm1& main);
+  explicit TProfilePage(TPageServices& services);
 
   // The schematic's series changed: the list again.
   void SchematicChanged();
@@ -89,7 +89,7 @@ class TProfilePage final : public QWidget {
   bool ByHeight() const;
   std::string TimeTitle(double t) const;
 
-  TForm1& main_;
+  TPageServices& services_;
   TDocument& doc_;
   std::vector<TProfilePoint> points_;
   std::vector<std::optional<size_t>> columns_;

@@ -21,9 +21,9 @@
 #include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
-#include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpageshared.h"
 #include "ui/stringgrid.h"
@@ -36,38 +36,38 @@ using namespace requestpage;
 // ---- Catalogue -------------------------------------------------------------------------
 
 QString TRequestPage::OpenPlotFile(TPlotFile& file) {
-  const QString path = main_.Dialogs().OpenFileName(
+  const QString path = services_.Dialogs().OpenFileName(
       QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(doc_.Files.PlotFileName));
   if (path.isEmpty()) return {};
   doc_.Files.PlotFileName = ToStdString(path);
   if (!QFileInfo::exists(path)) return {};
   if (!file.Open(ToStdString(path))) {
-    main_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
-                            kError);
+    services_.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
+                                kError);
     return {};
   }
   return path;
 }
 
 void TRequestPage::ReportNoVariableList(const QString& path, const QString& kept) {
-  main_.Dialogs().Message(QStringLiteral("В файле ") + path +
-                              QStringLiteral(" нет перечня переменных RELAP5 (это не файл "
-                                             "RSTPLT?). ") +
-                              kept,
-                          kError);
+  services_.Dialogs().Message(QStringLiteral("В файле ") + path +
+                                  QStringLiteral(" нет перечня переменных RELAP5 (это не файл "
+                                                 "RSTPLT?). ") +
+                                  kept,
+                              kError);
 }
 
 void TRequestPage::ShowProblems(const TPlotFile& file) {
   if (file.Problems().empty()) return;
   if (file.Problems().size() == 1 && file.EndsInsideRecord()) {  // a file still being written
-    main_.Dialogs().Message(ToQString(file.Problems().front()), QStringLiteral("Внимание"));
+    services_.Dialogs().Message(ToQString(file.Problems().front()), QStringLiteral("Внимание"));
     return;
   }
   QString text = QStringLiteral("Файл повреждён, прочитано то, что удалось:");
   for (size_t i = 0; i < file.Problems().size() && i < 5; ++i) {
     text += '\n' + ToQString(file.Problems()[i]);
   }
-  main_.Dialogs().Message(text, kError);
+  services_.Dialogs().Message(text, kError);
 }
 
 void TRequestPage::BitBtn20Click() {
@@ -159,7 +159,7 @@ bool TRequestPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit1 && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
-    main_.RunCommand([&] { Edit1KeyDown(key->key(), shift); });
+    services_.RunCommand([&] { Edit1KeyDown(key->key(), shift); });
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -21,9 +21,9 @@
 #include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
-#include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpageshared.h"
 #include "ui/stringgrid.h"
@@ -38,7 +38,7 @@ using namespace requestpage;
 void TRequestPage::BitBtn22Click() {
   TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
-    main_.Dialogs().Message(kNoData, kError);
+    services_.Dialogs().Message(kNoData, kError);
     return;
   }
   // The window as typed; a box that is not a number leaves its field at the fallback.
@@ -48,7 +48,7 @@ void TRequestPage::BitBtn22Click() {
       {Edit4, &request.EndTime, 999999.0f},
   };
   for (const auto& [box, field, fallback] : window) {
-    const auto value = main_.ParseSingleOrComplain(box);
+    const auto value = services_.ParseSingleOrComplain(box);
     if (!value) {
       *field = fallback;
       return;
@@ -82,7 +82,7 @@ void TRequestPage::BitBtn22Click() {
   const bool noRows = table.DataRows() == 0;
   doc_.DataTable = std::move(table);
   ShowDataTable();
-  main_.DataTableReplaced();
+  emit DataTableReplaced();
   ShowProblems(file);
   doc_.Follow = std::move(fill);
   SyncFollowing();
@@ -116,11 +116,11 @@ void TRequestPage::FollowFile() {
       return;
     case TFollowedFill::TRefresh::Appended:
       StringGrid2->RowsAppended(rows);
-      main_.DataTableGrew();
+      emit DataTableGrew();
       break;
     case TFollowedFill::TRefresh::Refilled:
       ShowDataTable();
-      main_.DataTableReplaced();
+      emit DataTableReplaced();
       break;
   }
   // A replaced file is watched anew (a watcher loses a file that was renamed over).
@@ -149,21 +149,21 @@ void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResul
            QStringLiteral(" от ") + real(result.firstTime) + QStringLiteral(" до ") +
            real(result.lastTime) + '.';
   }
-  main_.Dialogs().Message(text, QStringLiteral("Внимание"));
+  services_.Dialogs().Message(text, QStringLiteral("Внимание"));
 }
 
 void TRequestPage::BitBtn5Click() {
   doc_.AnimationTable = doc_.DataTable.DataRowsOnly();
-  main_.ShowAnimationTable();
+  emit AnimationTableReplaced();
 }
 
 void TRequestPage::BitBtn24Click() {
   if (doc_.DataTable.DataRows() <= 1) {
-    main_.Dialogs().Message(kNoData, kError);
+    services_.Dialogs().Message(kNoData, kError);
     return;
   }
-  const QString path = main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Strip"),
-                                                    ToQString(doc_.Files.DataFileName));
+  const QString path = services_.Dialogs().SaveFileName(
+      QStringLiteral("Сохраняем в файл типа Strip"), ToQString(doc_.Files.DataFileName));
   if (path.isEmpty() || !ConfirmWrite(path)) return;
   // Long tables are written with progress and "Отмена"; a cancelled save keeps the old file.
   const TDataTable& table = doc_.DataTable;

@@ -21,9 +21,9 @@
 #include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
-#include "ui/Unit1.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpageshared.h"
 #include "ui/stringgrid.h"
@@ -44,7 +44,8 @@ QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap
 
 using namespace requestpage;
 
-TRequestPage::TRequestPage(TForm1& main) : main_(main), doc_(main.Document) {
+TRequestPage::TRequestPage(TPageServices& services)
+    : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheet4"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -96,17 +97,19 @@ QWidget* TRequestPage::CreateCatalogueColumn() {
   coefficients->addWidget(Edit17, 1, 1);
   layout->addLayout(coefficients);
 
-  connect(BitBtn20, &QToolButton::clicked, this, main_.Command([this] { BitBtn20Click(); }));
+  connect(BitBtn20, &QToolButton::clicked, this, services_.Command([this] { BitBtn20Click(); }));
   connect(ListBox11, &QListWidget::currentRowChanged, this, [this] {
-    if (!selecting_) main_.RunCommand([this] { ListBox11Click(); });
+    if (!selecting_) services_.RunCommand([this] { ListBox11Click(); });
   });
   connect(ListBox16, &QListWidget::currentRowChanged, this, [this] {
-    if (!selecting_) main_.RunCommand([this] { ListBox16Click(); });
+    if (!selecting_) services_.RunCommand([this] { ListBox16Click(); });
   });
   // A click runs the command even on the item already picked.
-  connect(ListBox11, &QListWidget::itemClicked, this, main_.Command([this] { ListBox11Click(); }));
-  connect(ListBox16, &QListWidget::itemClicked, this, main_.Command([this] { ListBox16Click(); }));
-  connect(Edit1, &QLineEdit::textChanged, this, main_.Command([this] { Edit1Change(); }));
+  connect(ListBox11, &QListWidget::itemClicked, this,
+          services_.Command([this] { ListBox11Click(); }));
+  connect(ListBox16, &QListWidget::itemClicked, this,
+          services_.Command([this] { ListBox16Click(); }));
+  connect(Edit1, &QLineEdit::textChanged, this, services_.Command([this] { Edit1Change(); }));
   return column;
 }
 
@@ -143,7 +146,7 @@ QWidget* TRequestPage::CreateRequestButtons() {
   };
   for (const auto& [button, handler] : commands) {
     connect(button, &QToolButton::clicked, this, [this, handler = handler] {
-      main_.RunCommand([this, handler] { (this->*handler)(); });
+      services_.RunCommand([this, handler] { (this->*handler)(); });
     });
   }
   return column;
@@ -184,10 +187,11 @@ QWidget* TRequestPage::CreateRequestColumn() {
   layout->addWidget(Edit18);
 
   connect(ListBox10, &QListWidget::currentRowChanged, this, [this] {
-    if (!selecting_) main_.RunCommand([this] { ListBox10Click(); });
+    if (!selecting_) services_.RunCommand([this] { ListBox10Click(); });
   });
-  connect(ListBox10, &QListWidget::itemClicked, this, main_.Command([this] { ListBox10Click(); }));
-  connect(BitBtn21, &QPushButton::clicked, this, main_.Command([this] { BitBtn21Click(); }));
+  connect(ListBox10, &QListWidget::itemClicked, this,
+          services_.Command([this] { ListBox10Click(); }));
+  connect(BitBtn21, &QPushButton::clicked, this, services_.Command([this] { BitBtn21Click(); }));
   return column;
 }
 
@@ -214,15 +218,15 @@ QWidget* TRequestPage::CreateDataColumn() {
   StringGrid2->SetEditable(true);
   StringGrid2->ShowTable(&doc_.DataTable, 2);
   layout->addWidget(StringGrid2, 1);
-  connect(BitBtn22, &QToolButton::clicked, this, main_.Command([this] { BitBtn22Click(); }));
+  connect(BitBtn22, &QToolButton::clicked, this, services_.Command([this] { BitBtn22Click(); }));
   connect(CheckBoxFollow, &QCheckBox::toggled, this, [this] { SyncFollowing(); });
   // A watcher misses changes on network drives: a one-second look as well.
   followTimer_.setInterval(1000);
-  connect(&followTimer_, &QTimer::timeout, this, main_.Command([this] { FollowFile(); }));
+  connect(&followTimer_, &QTimer::timeout, this, services_.Command([this] { FollowFile(); }));
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
-          main_.Command([this] { FollowFile(); }));
-  connect(BitBtn24, &QToolButton::clicked, this, main_.Command([this] { BitBtn24Click(); }));
-  connect(BitBtn5, &QToolButton::clicked, this, main_.Command([this] { BitBtn5Click(); }));
+          services_.Command([this] { FollowFile(); }));
+  connect(BitBtn24, &QToolButton::clicked, this, services_.Command([this] { BitBtn24Click(); }));
+  connect(BitBtn5, &QToolButton::clicked, this, services_.Command([this] { BitBtn5Click(); }));
   return column;
 }
 
@@ -245,9 +249,9 @@ void TRequestPage::ShowCoefficients(size_t item) {
 }
 
 void TRequestPage::BitBtn2Click() {
-  const auto multiplier = main_.ParseSingleOrComplain(Edit16);
+  const auto multiplier = services_.ParseSingleOrComplain(Edit16);
   if (!multiplier) return;
-  const auto addend = main_.ParseSingleOrComplain(Edit17);
+  const auto addend = services_.ParseSingleOrComplain(Edit17);
   if (!addend) return;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
   TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend);
@@ -272,9 +276,9 @@ void TRequestPage::ListBox10Click() {
 void TRequestPage::BitBtn21Click() {
   const auto item = SelectedItem();
   if (!item) return;
-  const auto addend = main_.ParseSingleOrComplain(Edit15);
+  const auto addend = services_.ParseSingleOrComplain(Edit15);
   if (!addend) return;
-  const auto multiplier = main_.ParseSingleOrComplain(Edit14);
+  const auto multiplier = services_.ParseSingleOrComplain(Edit14);
   if (!multiplier) return;
   TQuerydata& query = doc_.Request.RequestItems[*item];
   query.Multiplier = *multiplier;
@@ -340,8 +344,8 @@ void TRequestPage::ShowRequest() {
 
 bool TRequestPage::ConfirmWrite(const QString& path) {
   const bool replacing = QFileInfo::exists(path);
-  if (!main_.ConfirmOverwrite(path)) return false;
-  main_.Dialogs().Message(
+  if (!services_.ConfirmOverwrite(path)) return false;
+  services_.Dialogs().Message(
       replacing ? QStringLiteral("Файл ") + path + QStringLiteral(" будет перезаписан.")
                 : QStringLiteral("Создаётся новый файл ") + path + '.',
       QStringLiteral("Прочти"));
@@ -351,12 +355,12 @@ bool TRequestPage::ConfirmWrite(const QString& path) {
 void TRequestPage::BitBtn23Click() {
   const TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
-    main_.Dialogs().Message(kNoData, kError);
+    services_.Dialogs().Message(kNoData, kError);
     return;
   }
   const QString path =
-      main_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
-                                   ToQString(doc_.Files.RequestFileName));
+      services_.Dialogs().SaveFileName(QStringLiteral("Сохраняем в файл типа Instrip (Запрос)"),
+                                       ToQString(doc_.Files.RequestFileName));
   if (!path.isEmpty()) {
     if (!ConfirmWrite(path)) return;
     WriteTextFile(ToStdString(path), RequestFileLines(request, LocaleDecimalSeparator()));
@@ -367,8 +371,8 @@ void TRequestPage::BitBtn23Click() {
 
 void TRequestPage::BitBtn11Click() {
   const QString path =
-      main_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
-                                   ToQString(doc_.Files.RequestFileName));
+      services_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
+                                       ToQString(doc_.Files.RequestFileName));
   if (path.isEmpty()) return;
   doc_.Files.RequestFileName = ToStdString(path);
   if (!QFileInfo(path).isFile()) return;

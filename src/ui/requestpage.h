@@ -20,7 +20,7 @@ namespace telk {
 
 struct TExtractionResult;
 
-class TForm1;
+class TPageServices;
 struct TDocument;
 class TStringGrid;
 class TPlotFile;
@@ -30,7 +30,7 @@ class TPlotFile;
 class TRequestPage final : public QWidget {
   Q_OBJECT
  public:
-  explicit TRequestPage(TForm1& main);
+  explicit TRequestPage(TPageServices& services);
 
   // Catalogue.
   void BitBtn20Click();   // read the catalogue of a restart-plot file
@@ -103,6 +103,13 @@ class TRequestPage final : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ signals:
+  // The data table was read anew, or gained rows (a followed plot file grew).
+  void DataTableReplaced();
+  void DataTableGrew();
+  // The animation table was replaced ("Перенести данные").
+  void AnimationTableReplaced();
+
  private:
   QWidget* CreateCatalogueColumn();
   QWidget* CreateRequestButtons();
@@ -129,7 +136,7 @@ class TRequestPage final : public QWidget {
   // Watches the plot file while "Следить за файлом" is on and a fill has read it.
   void SyncFollowing();
 
-  TForm1& main_;
+  TPageServices& services_;
   TDocument& doc_;
   QFileSystemWatcher watcher_;
   QTimer followTimer_;

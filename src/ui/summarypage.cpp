@@ -7,11 +7,12 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "document/document.h"
 #include "shell/csv.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
@@ -51,7 +52,8 @@ std::string VariableOf(const TDataTable& table, size_t column) {
 
 }  // namespace
 
-TSummaryPage::TSummaryPage(TForm1& main) : main_(main), doc_(main.Document) {
+TSummaryPage::TSummaryPage(TPageServices& services)
+    : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheetSummary"));
   StringGridSummary = Named<QTableWidget>("StringGridSummary", this);
   StringGridSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,9 +73,9 @@ TSummaryPage::TSummaryPage(TForm1& main) : main_(main), doc_(main.Document) {
   layout->addWidget(StringGridSummary);
 
   connect(BitBtnSummarySave, &QPushButton::clicked, this,
-          main_.Command([this] { BitBtnSummarySaveClick(); }));
+          services_.Command([this] { BitBtnSummarySaveClick(); }));
   connect(StringGridSummary, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-    main_.RunCommand([this, row] { StringGridSummaryDblClick(row); });
+    services_.RunCommand([this, row] { StringGridSummaryDblClick(row); });
   });
 }
 
@@ -88,7 +90,7 @@ void TSummaryPage::DataTableGrew() {
 }
 
 void TSummaryPage::showEvent(QShowEvent*) {
-  if (stale_) main_.RunCommand([this] { ShowFigures(); });
+  if (stale_) services_.RunCommand([this] { ShowFigures(); });
 }
 
 void TSummaryPage::ShowFigures() {
@@ -120,11 +122,11 @@ void TSummaryPage::ShowFigures() {
 
 void TSummaryPage::BitBtnSummarySaveClick() {
   if (StringGridSummary->rowCount() == 0) {
-    main_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
+    services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;
   }
   const QString path =
-      main_.AskFileToSave(QStringLiteral("Сохраняем сводку (CSV)"), saveFile_, "summary.csv");
+      services_.AskFileToSave(QStringLiteral("Сохраняем сводку (CSV)"), saveFile_, "summary.csv");
   if (path.isEmpty()) return;
   TextLines lines;
   for (int row = -1; row < StringGridSummary->rowCount(); ++row) {  // the header first
@@ -145,7 +147,7 @@ void TSummaryPage::BitBtnSummarySaveClick() {
 void TSummaryPage::StringGridSummaryDblClick(int row) {
   const QTableWidgetItem* item = StringGridSummary->item(row, 0);
   if (item == nullptr) return;
-  main_.ShowCurveOfColumn(item->data(Qt::UserRole).toInt());
+  emit CurveWanted(item->data(Qt::UserRole).toInt());
 }
 
 }  // namespace telk

@@ -9,7 +9,7 @@ class QTableWidget;
 
 namespace telk {
 
-class TForm1;
+class TPageServices;
 struct TDocument;
 
 // The page "Сводка": the figures of merit of every column of the data table, from the
@@ -17,7 +17,7 @@ struct TDocument;
 class TSummaryPage final : public QWidget {
   Q_OBJECT
  public:
-  explicit TSummaryPage(TForm1& main);
+  explicit TSummaryPage(TPageServices& services);
 
   // The data table was read anew, or gained rows (following a file): the figures again,
   // now when the page is shown, else when it is shown next; gained rows only add theirs.
@@ -32,10 +32,14 @@ class TSummaryPage final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
 
+ signals:
+  // A double-click on a row: the preview should draw the data table's column.
+  void CurveWanted(int column);
+
  private:
   void ShowFigures();
 
-  TForm1& main_;
+  TPageServices& services_;
   TDocument& doc_;
   TTableFigures figures_;
   QString saveFile_;
