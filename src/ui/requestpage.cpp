@@ -231,6 +231,8 @@ QWidget* TRequestPage::CreateDataColumn() {
 }
 
 // ---- Request ---------------------------------------------------------------------------
+// ListBox10 shows the document's request: every change is made to the request and the list
+// shown anew from it.
 
 std::optional<size_t> TRequestPage::SelectedItem() const {
   const int row = ListBox10->currentRow();
@@ -254,9 +256,9 @@ void TRequestPage::BitBtn2Click() {
   const auto addend = services_.ParseSingleOrComplain(Edit17);
   if (!addend) return;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return;
-  TQuerydata item = QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend);
-  ListBox10->addItem(ToQString(item.DisplayText));
-  doc_.Request.RequestItems.push_back(std::move(item));
+  doc_.Request.RequestItems.push_back(
+      QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend));
+  ShowRequest();
   SelectSilently(ListBox10, ListBox10->count() - 1);
   ShowCoefficients(doc_.Request.RequestItems.size() - 1);
 }
@@ -288,12 +290,9 @@ void TRequestPage::BitBtn21Click() {
 void TRequestPage::RemoveItem(size_t item) {
   auto& items = doc_.Request.RequestItems;
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
-  {
-    const TProgramChange change(selecting_);
-    delete ListBox10->takeItem(static_cast<int>(item));
-    ListBox10->setCurrentRow(static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item)
-                                                                         : -1);
-  }
+  ShowRequest();
+  SelectSilently(ListBox10,
+                 static_cast<int>(item) < ListBox10->count() ? static_cast<int>(item) : -1);
   Edit14->clear();
   Edit15->clear();
 }
