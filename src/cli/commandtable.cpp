@@ -7,8 +7,9 @@ namespace telk::cli {
 namespace {
 
 constexpr const TCommand* kCommands[] = {
-    &kDeckCommand,  &kCatalogueCommand, &kExtractCommand, &kStatsCommand,   &kCompareCommand,
-    &kModelCommand, &kRequestCommand,   &kRenderCommand,  &kProfileCommand, &kEnsembleCommand,
+    &kDeckCommand,    &kCatalogueCommand, &kExtractCommand, &kStatsCommand,
+    &kCompareCommand, &kModelCommand,     &kRequestCommand, &kRenderCommand,
+    &kProfileCommand, &kEnsembleCommand,  &kPlotCommand,
 };
 
 // Characters, not bytes: the help is Cyrillic in UTF-8.

@@ -12,6 +12,7 @@
 
 #include "animation/animation.h"
 #include "cli/commandtable.h"
+#include "cli/offscreen.h"
 #include "cli/options.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
@@ -112,14 +113,8 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
   if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
 
-  // Fonts for the legend without a display, and a private runtime folder so that Qt has
-  // nothing to warn about on standard error.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-    const std::string runtime = "/tmp/telk-runtime-" + std::to_string(::getuid());
-    ::mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  }
+  // Fonts for the legend without a display.
+  UseOffscreenPlatform();
   int argc = 1;
   char name[] = "telk-cli";
   char* argv[] = {name, nullptr};

@@ -15,6 +15,7 @@
 
 #include "document/document.h"
 #include "ensemble/runreader.h"
+#include "paint/curvechart.h"
 #include "preview/curvecompare.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -23,14 +24,10 @@
 #include "ui/backgroundtask.h"
 #include "ui/pageservices.h"
 #include "ui/previewpage.h"
-#include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
-
-using previewpage::kSeriesColours;
-using previewpage::ShowPoints;
 
 namespace {
 

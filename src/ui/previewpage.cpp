@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "document/document.h"
+#include "paint/curvechart.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "preview/curvecompare.h"
@@ -26,32 +27,11 @@
 #include "shell/textfile.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
-#include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
-
-using previewpage::kSeriesColours;
-using previewpage::ShowPoints;
-
-namespace {
-
-// Gives the axis a new range, its round tick step first: the axis lays its ticks out as soon
-// as the range changes, and the step of a much narrower range would make millions of them.
-void SetAxisRange(QValueAxis* axis, double min, double max) {
-  if (min == max) {  // a flat curve: a unit band around it (wider where a unit is lost)
-    const double pad = std::max(0.5, std::abs(min) * 1e-6);
-    min -= pad;
-    max += pad;
-  }
-  const double step = NiceTickStep(max - min, 8);
-  if (step > 0) axis->setTickInterval(step);
-  axis->setRange(min, max);
-}
-
-}  // namespace
 
 void SaveChartPicture(QChartView& view, const std::string& path) {
   if (PictureKindOf(path) == TPictureKind::Png) {
@@ -124,28 +104,15 @@ QWidget* TPreviewPage::CreateChartPanel() {
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* chart = new QChart;
-  chart->legend()->hide();
-  chart->setAnimationOptions(QChart::NoAnimation);
-  // The plot shows through to the window's colour, so that every series colour shows.
-  chart->setBackgroundBrush(palette().window());
-  chart->setPlotAreaBackgroundVisible(false);
-  axisX_ = new QValueAxis;
-  axisY_ = new QValueAxis;
-  chart->addAxis(axisX_, Qt::AlignBottom);
-  chart->addAxis(axisY_, Qt::AlignLeft);
-  for (size_t i = 0; i < Series.size(); ++i) {
-    auto* series = new QLineSeries;
-    series->setObjectName(QStringLiteral("Series%1").arg(i + 1));
-    series->setColor(kSeriesColours[i]);
-    series->setPointsVisible(false);
-    chart->addSeries(series);
-    series->attachAxis(axisX_);
-    series->attachAxis(axisY_);
+  TCurveChart made = MakeCurveChart(palette().window());
+  QChart* chart = made.chart;
+  axisX_ = made.axisX;
+  axisY_ = made.axisY;
+  Series = made.series;
+  for (QLineSeries* series : Series) {
     connect(series, &QLineSeries::clicked, this, [this, series] {
       services_.RunCommand([this, series] { Chart1ClickSeries(series->name()); });
     });
-    Series[i] = series;
   }
   Chart1 = Named<TPreviewChartView>("Chart1", chart, panel);
   Chart1->setRubberBand(QChartView::RectangleRubberBand);  // zoom with the mouse
@@ -156,15 +123,6 @@ QWidget* TPreviewPage::CreateChartPanel() {
   connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
     if (!reducing_) ShowReduced();
   });
-  // Ticks on round values, whatever the range.
-  for (QValueAxis* axis : {axisX_, axisY_}) {
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    connect(axis, &QValueAxis::rangeChanged, this, [axis](qreal min, qreal max) {
-      const double step = NiceTickStep(max - min, 8);
-      if (step > 0) axis->setTickInterval(step);
-    });
-  }
 
   Label60 = Named<QLabel>("Label60", panel);  // empty until the mouse is over the chart
   Label61 = Named<QLabel>("Label61", panel);
@@ -256,26 +214,19 @@ bool TPreviewPage::DrawCurve(int column, const QString& title) {
 }
 
 void TPreviewPage::FitAxes() {
-  double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
-  const auto include = [&](const TCurve& curve) {
-    xMin = std::min(xMin, curve.xMin);
-    xMax = std::max(xMax, curve.xMax);
-    yMin = std::min(yMin, curve.yMin);
-    yMax = std::max(yMax, curve.yMax);
-  };
+  TCurveRange range;
   if (!Differences()) {
-    for (const TCurve& curve : curves_) include(curve);
+    for (const TCurve& curve : curves_) range.Include(curve);
   }
-  for (const TRunCurve& drawn : runCurves_) include(drawn.points);
+  for (const TRunCurve& drawn : runCurves_) range.Include(drawn.points);
   for (const TEnsembleCurve& drawn : ensembleCurves_) {
-    include(drawn.band.minimum);
-    include(drawn.band.maximum);
+    range.Include(drawn.band.minimum);
+    range.Include(drawn.band.maximum);
   }
-  if (!(xMin <= xMax)) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   {
     const TProgramChange change(reducing_);
-    SetAxisRange(axisY_, yMin, yMax);
-    SetAxisRange(axisX_, xMin, xMax);
+    TCurveChart chart{Chart1->chart(), axisX_, axisY_, Series};
+    range.FitAxes(chart);
   }
   ShowReduced();
 }

@@ -15,19 +15,16 @@
 #include <array>
 
 #include "document/document.h"
+#include "paint/curvechart.h"
 #include "preview/curvecompare.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
 #include "ui/previewpage.h"
-#include "ui/previewpageshared.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
-
-using previewpage::kSeriesColours;
-using previewpage::ShowPoints;
 
 namespace {
 

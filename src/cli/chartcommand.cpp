@@ -1,0 +1,127 @@
+// telk-cli plot: the preview page's chart of time histories drawn without a window, into
+// a PNG, an SVG or a PDF.
+#include <QApplication>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <string>
+#include <vector>
+
+#include "cli/commandtable.h"
+#include "cli/offscreen.h"
+#include "cli/options.h"
+#include "cli/requestoptions.h"
+#include "paint/curvechart.h"
+#include "paint/picturefile.h"
+#include "preview/runs.h"
+#include "shell/error.h"
+#include "shell/numbertext.h"
+
+namespace telk::cli {
+namespace {
+
+// The curves to draw: the request's items by name and code, or every column of a CSV.
+std::vector<size_t> ChosenColumns(const TRun& run, const TRequest& request,
+                                  const std::string& path) {
+  std::vector<size_t> columns;
+  if (request.RequestItems.empty()) {
+    if (run.Kind == TRun::TKind::PlotFile) throw TUsageError("нужен --request или --var", true);
+    for (size_t k = 0; k < run.Columns.size(); ++k) columns.push_back(k);
+  }
+  for (const TQuerydata& item : request.RequestItems) {
+    const auto column = RunColumn(run, item.DisplayText);
+    if (!column) throw Error("В файле " + path + " нет столбца \"" + item.DisplayText + "\"");
+    columns.push_back(*column);
+  }
+  return columns;
+}
+
+int Plot(const TOptions& options, std::ostream&, std::ostream&) {
+  const std::string& path = options.Positional().front();
+  const auto output = options.Value("output");
+  if (IsStandardOutput(output)) throw TUsageError("нужен -o ФАЙЛ.png, .svg или .pdf", true);
+  const std::string size = options.Value("size").value_or("800x500");
+  const size_t x = size.find('x');
+  const int width = IntOrZero(size.substr(0, x));
+  const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
+  if (width < 100 || height < 100) throw Error("Неверный размер \"" + size + "\"");
+
+  const TRequest request = RequestFromOptions(options, nullptr);
+  const TRun run = ReadRun(path, request);
+  const std::vector<size_t> columns = ChosenColumns(run, request, path);
+  if (columns.size() > kSeriesColours.size() || columns.empty()) {
+    throw Error("На графике от 1 до " + std::to_string(kSeriesColours.size()) + " кривых, а их " +
+                std::to_string(columns.size()));
+  }
+
+  UseOffscreenPlatform();
+  int argc = 1;
+  char name[] = "telk-cli";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  // The chart as the preview page draws it: its colours over the window's own background.
+  TCurveChart chart = MakeCurveChart(QApplication::palette().window());
+  QGraphicsScene scene;
+  scene.addItem(chart.chart);  // the scene owns it
+  chart.chart->resize(width, height);
+  if (const auto title = options.Value("title"))
+    chart.chart->setTitle(QString::fromStdString(*title));
+  TCurveRange range;
+  for (size_t k = 0; k < columns.size(); ++k) range.Include(run.Columns[columns[k]]);
+  range.FitAxes(chart);
+  for (size_t k = 0; k < chart.series.size(); ++k) {
+    if (k >= columns.size()) {
+      chart.chart->removeSeries(chart.series[k]);
+      continue;
+    }
+    chart.series[k]->setName(QString::fromStdString(run.Titles[columns[k]]));
+    ShowPoints(chart.series[k], run.Columns[columns[k]], chart.axisX->min(), chart.axisX->max(),
+               width);
+  }
+  // A picture on its own names its curves.
+  chart.chart->legend()->setVisible(true);
+  // The chart lays out its title, legend and axis labels when the events that ask for it
+  // are handled, as a window would before it paints.
+  QApplication::processEvents();
+  SavePicture(*output, QSize(width, height), [&](QPainter& painter) {
+    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+  });
+  return 0;
+}
+
+constexpr TOption kPlotOptions[] = {
+    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
+    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
+    {"start", "T", "начало временного окна"},
+    {"shift", "T", "сдвиг времени"},
+    {"end", "T", "конец временного окна"},
+    {"title", "ТЕКСТ", "заголовок графика"},
+    {"size", "ШxВ", "размер рисунка (по умолчанию 800x500)"},
+    {"o,output", "ФАЙЛ", "рисунок: .png, .svg или .pdf по имени"},
+};
+
+}  // namespace
+
+const TCommand kPlotCommand = {
+    "plot",
+    "ДАННЫЕ|RSTPLT",
+    "график временных зависимостей в PNG, SVG или PDF",
+    "ДАННЫЕ|RSTPLT [--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]...] [--start T] [--shift T]\n"
+    "                         [--end T] [--title ТЕКСТ] [--size ШxВ] -o ФАЙЛ.png|svg|pdf",
+    "Рисует график страницы \"Предварительный просмотр\" без окна: до 6 кривых в цветах\n"
+    "программы, оси с делениями на круглых числах, подписи кривых. Кривые - переменные\n"
+    "--request и --var по порядку: из файла RSTPLT (с их делителем и слагаемым, в окне\n"
+    "времени), из файла данных программы (столбцы - переменные запроса по порядку) или из\n"
+    "CSV с заголовком (столбцы по имени и коду; без --var - все столбцы). Вид файла - по\n"
+    "окончанию имени: PNG, или SVG и PDF с линиями и текстом в виде векторов; файл пишется\n"
+    "через временный.\n",
+    kPlotOptions,
+    1,
+    "нужен один файл данных или RSTPLT",
+    Plot,
+};
+
+}  // namespace telk::cli

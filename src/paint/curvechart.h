@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <array>
+#include <vector>
+
+#include "preview/curve.h"
+
+class QChart;
+class QLineSeries;
+class QValueAxis;
+
+namespace telk {
+
+// The colours of the chart's curves, in order.
+inline const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
+                                                     Qt::blue, Qt::white, Qt::gray};
+
+// The chart of time histories that the preview page shows and telk-cli plot draws: a line
+// series per curve in the program's colours, value axes whose ticks fall on round values
+// whatever their range, no animation. The chart owns its axes and series.
+struct TCurveChart {
+  QChart* chart = nullptr;
+  QValueAxis* axisX = nullptr;
+  QValueAxis* axisY = nullptr;
+  std::array<QLineSeries*, 6> series{};
+};
+// `background`: what shows behind and through the plot.
+TCurveChart MakeCurveChart(const QBrush& background);
+
+// The axis over [min, max] (a flat curve gets a band of a unit around it), ticks on round
+// values. The tick step is set before the range: the axis lays its ticks out as soon as the
+// range changes, and the step of a much narrower range would make millions of them.
+void SetAxisRange(QValueAxis* axis, double min, double max);
+
+// The x and y ranges over the finite points of the curves; 0..1 both when there are none.
+struct TCurveRange {
+  double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
+  void Include(const TCurve& curve);
+  void FitAxes(TCurveChart& chart) const;
+};
+
+// The curve's points reduced to the chart's width, handed to the series.
+void ShowPoints(QLineSeries* series, const TCurve& curve, double from, double to, int width);
+
+}  // namespace telk

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commandtable.h"
+#include "plotfilebuilder.h"
+#include "tempdir.h"
+
+namespace telk::cli {
+namespace {
+
+class PlotCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteBytes(dir_ / "curves.csv", "time,p 1,tempf 1\n0,10,300\n1,20,310\n2,15,305\n");
+    test::TPlotFileBuilder b;
+    b.VariableList({{"time", 0}, {"p", 1}, {"tempf", 1}});
+    for (const float t : {0.5f, 1.0f, 1.5f}) b.PlotRecord({t, 100 * t, 300});
+    test::WriteBytes(dir_ / "rstplt", b.Bytes());
+  }
+  int Plot(const Arguments& args) {
+    std::ostringstream out;
+    err_.str("");
+    return RunCommand(kPlotCommand, args, out, err_);
+  }
+  std::string Path(const char* name) { return (dir_ / name).string(); }
+  test::TempDir dir_;
+  std::ostringstream err_;
+};
+
+// The preview's chart without a window, in the three kinds of picture; the curves named.
+TEST_F(PlotCommandTest, TheChartAsPngSvgAndPdf) {
+  ASSERT_EQ(Plot({Path("curves.csv"), "-o", Path("all.png")}), 0) << err_.str();
+  EXPECT_TRUE(test::ReadBytes(dir_ / "all.png").starts_with("\x89PNG"));
+  ASSERT_EQ(Plot({Path("curves.csv"), "--var", "tempf:1", "--title", "Температура", "-o",
+                  Path("one.svg")}),
+            0)
+      << err_.str();
+  const std::string svg = test::ReadBytes(dir_ / "one.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find(">tempf 1<"), std::string::npos);  // the legend
+  EXPECT_NE(svg.find(">Температура<"), std::string::npos);
+  EXPECT_EQ(svg.find(">p 1<"), std::string::npos);
+  ASSERT_EQ(Plot({Path("rstplt"), "--var", "p:1", "--size", "400x300", "-o", Path("run.pdf")}), 0)
+      << err_.str();
+  EXPECT_TRUE(test::ReadBytes(dir_ / "run.pdf").starts_with("%PDF"));
+}
+
+TEST_F(PlotCommandTest, WrongInputSaysWhatAndWritesNothing) {
+  struct Case {
+    Arguments args;
+    int code;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{Path("curves.csv")}, 2, "нужен -o"},
+      {{Path("rstplt"), "-o", Path("x.png")}, 2, "нужен --request или --var"},
+      {{Path("curves.csv"), "--var", "voidg:1", "-o", Path("x.png")}, 1, "нет столбца \"voidg 1\""},
+      {{Path("curves.csv"), "--size", "10x10", "-o", Path("x.png")}, 1, "Неверный размер"},
+      {{Path("nothere.csv"), "-o", Path("x.png")}, 1, "nothere.csv"},
+      {{Path("curves.csv"), "--var", "p:1", "--var", "p:1", "--var", "p:1", "--var", "p:1", "--var",
+        "p:1", "--var", "p:1", "--var", "p:1", "-o", Path("x.png")},
+       1,
+       "от 1 до 6 кривых, а их 7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Plot(c.args), c.code) << c.said;
+    EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
+}
+
+}  // namespace
+}  // namespace telk::cli
