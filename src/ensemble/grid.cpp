@@ -43,6 +43,9 @@ std::optional<int64_t> TEnsembleGrid::At(double t) const {
 }
 
 TEnsembleGrid GridOfTimes(std::vector<double> times) {
+  // A time that is not a number (a damaged record, an empty cell) is no point of the grid,
+  // and would leave the order undefined.
+  std::erase_if(times, [](double t) { return !std::isfinite(t); });
   std::sort(times.begin(), times.end());
   times.erase(std::unique(times.begin(), times.end()), times.end());
   TEnsembleGrid grid;
@@ -84,6 +87,7 @@ float* TGridSampler::Row(int64_t index) {
 }
 
 void TGridSampler::Add(float time, const float* values) {
+  if (!std::isfinite(time)) return;  // a record without a time places nothing
   const double t = time;
   if (started_ && t > lastTime_) {
     const auto [first, last] = grid_.Between(lastTime_, t);

@@ -23,13 +23,14 @@ struct TEnsembleGrid {
   bool operator==(const TEnsembleGrid&) const = default;
 };
 
-// A grid of the given times: ascending, each once.
+// A grid of the given times: ascending, each once, those that are not numbers left out.
 TEnsembleGrid GridOfTimes(std::vector<double> times);
 
 // The values of one run at the grid's times, sampled from its records as they come in file
 // order: linear in time between two records. Where time steps back (a restart) the later
 // records replace what the earlier ones gave at the times they cover again, and of records
-// at the same time the later holds. Times the records do not span have no value (NaN).
+// at the same time the later holds. Times the records do not span have no value (NaN); a
+// record whose time is not a number is passed over.
 class TGridSampler {
  public:
   // Throws Error when a run would need more than `maxValues` samples (a step far too small).

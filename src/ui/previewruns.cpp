@@ -191,8 +191,10 @@ void TPreviewPage::ShowRuns() {
   if (!doc_.Ensemble.empty()) {
     size_t whole = 0;
     for (const TRunSummary& summary : doc_.Ensemble) whole += summary.problem.empty();
-    ListBoxRuns->addItem(
-        QStringLiteral("Ансамбль: %1 из %2 прогонов").arg(whole).arg(doc_.Ensemble.size()));
+    const QString text =
+        QStringLiteral("Ансамбль: %1 из %2 прогонов").arg(whole).arg(doc_.Ensemble.size());
+    ListBoxRuns->addItem(text);
+    ListBoxRuns->item(ListBoxRuns->count() - 1)->setToolTip(text);  // the list is narrow
   }
 }
 

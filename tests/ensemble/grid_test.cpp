@@ -39,6 +39,7 @@ TEST(GridSamplerTest, OnlyInsideTheRunsOwnTimes) {
   Add(sampler, 1, 10);
   Add(sampler, 3, 30);
   Add(sampler, 3, 33);                 // of two records at one time the later holds
+  Add(sampler, NAN, 99);               // a record without a time places nothing
   EXPECT_EQ(sampler.FirstIndex(), 1);  // 1.5 and 2.5: 0.5 is before the first record
   EXPECT_EQ(Column(sampler), (std::vector<float>{15, 25}));
 
@@ -53,7 +54,7 @@ TEST(GridSamplerTest, OnlyInsideTheRunsOwnTimes) {
 }
 
 TEST(GridSamplerTest, GivenTimesAndTheirRecords) {
-  const TEnsembleGrid grid = GridOfTimes({2, 0, 1, 1, 0.25});
+  const TEnsembleGrid grid = GridOfTimes({2, NAN, 0, 1, INFINITY, 1, 0.25, NAN});
   EXPECT_EQ(grid.times, (std::vector<double>{0, 0.25, 1, 2}));
   TGridSampler sampler(grid, 2);
   const float first[] = {0, 100}, second[] = {2, 300};
