@@ -44,9 +44,7 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   const auto output = options.Value("output");
   if (IsStandardOutput(output)) throw TUsageError("нужен -o ФАЙЛ.png, .svg или .pdf", true);
   const std::string size = options.Value("size").value_or("800x500");
-  const size_t x = size.find('x');
-  const int width = IntOrZero(size.substr(0, x));
-  const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
+  const auto [width, height] = ParsePixelSize(size);
   if (width < 100 || height < 100) throw Error("Неверный размер \"" + size + "\"");
 
   const TRequest request = RequestFromOptions(options, nullptr);

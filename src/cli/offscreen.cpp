@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/numbertext.h"
+
 namespace telk::cli {
 
 void UseOffscreenPlatform() {
@@ -15,6 +17,11 @@ void UseOffscreenPlatform() {
     ::mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
+}
+
+TPixelSize ParsePixelSize(const std::string& text) {
+  const size_t x = text.find('x');
+  return {IntOrZero(text.substr(0, x)), x == std::string::npos ? 0 : IntOrZero(text.substr(x + 1))};
 }
 
 }  // namespace telk::cli

@@ -108,9 +108,7 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
       (sequence ? !(from && to && step && output && *output != "-") : !time)) {
     throw TUsageError("нужны --model, --data и --time, или --from, --to, --step и -o ПАПКА", true);
   }
-  const size_t x = size.find('x');
-  const int width = IntOrZero(size.substr(0, x));
-  const int height = x == std::string::npos ? 0 : IntOrZero(size.substr(x + 1));
+  const auto [width, height] = ParsePixelSize(size);
   if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
 
   // Fonts for the legend without a display.

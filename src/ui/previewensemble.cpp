@@ -161,10 +161,11 @@ void TPreviewPage::DrawEnsembleBands() {
       for (QLegendMarker* marker : Chart1->chart()->legend()->markers(line))
         marker->setVisible(false);
     }
-    for (QAbstractSeries* shown : Chart1->chart()->series()) {
-      if (shown != area && std::find(lines.begin(), lines.end(), shown) == lines.end()) continue;
-      shown->attachAxis(axisX_);
-      shown->attachAxis(axisY_);
+    area->attachAxis(axisX_);
+    area->attachAxis(axisY_);
+    for (QLineSeries* line : lines) {
+      line->attachAxis(axisX_);
+      line->attachAxis(axisY_);
     }
     area->setName(
         Series[c]->name() +
