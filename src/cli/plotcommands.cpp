@@ -18,16 +18,19 @@
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "units/variabletable.h"
 
 namespace telk::cli {
 namespace {
 
-// The header line of the CSV: time and "name code" of each variable.
-std::string CsvHeader(const TRequest& request) {
-  std::string header = "time";
-  for (const TQuerydata& item : request.RequestItems) {
+// The header line of the CSV: time and "name code" of each variable, with its unit in
+// brackets when units were asked for ("p 555010000 [bar]").
+std::string CsvHeader(const TRequest& request, const std::vector<std::string>& units) {
+  std::string header = units.empty() ? "time" : "time [s]";
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     header += ',';
-    AppendCsvField(header, item.DisplayText);
+    const std::string& text = request.RequestItems[k].DisplayText;
+    AppendCsvField(header, units.empty() ? text : TextWithUnit(text, units[k]));
   }
   return header + '\n';
 }
@@ -130,9 +133,15 @@ int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
   const auto catalogue = ReadCatalogue(file);
   ReportProblems(file, err);
   if (!catalogue) throw Error(NoVariableList(path));
+  const bool describe = options.Has("describe");
   for (const TRstpltData& entry : *catalogue) {
     out << entry.Name << '\t';
     for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
+    if (describe) {
+      const TVariableInfo* info = FindVariableInfo(entry.Name);
+      out << '\t' << DescribeVariable(entry.Name) << '\t'
+          << (info ? SiUnit(info->quantity) : std::string_view());
+    }
     out << '\n';
   }
   out.flush();
@@ -147,9 +156,11 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   TPlotFile file;
   OpenOrThrow(file, plotPath);
   TRequest request = RequestFromOptions(options, &file);
+  std::vector<std::string> units;
+  if (const auto system = UnitsOption(options)) units = ApplyUnitSystem(request, *system);
   file.SetChunkSize(TPlotFile::kRecordsChunk);
   const bool csv = options.Has("csv");
-  const std::string header = csv ? CsvHeader(request) : std::string();
+  const std::string header = csv ? CsvHeader(request, units) : std::string();
   const TRowPipeline::Formatter format = RowFormat(csv);
   if (options.Has("follow")) {
     ExtractFollowing(file, request, header, format, options, err, plotPath);
@@ -158,6 +169,10 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   return 0;
 }
+
+constexpr TOption kCatalogueOptions[] = {
+    {"describe", nullptr, "описание и единица каждой переменной"},
+};
 
 constexpr TOption kExtractOptions[] = {
     {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
@@ -170,6 +185,9 @@ constexpr TOption kExtractOptions[] = {
     {"end", "T", "конец временного окна (записи строго до него)"},
     {"o,output", "ФАЙЛ", "файл данных (без него или \"-\" - стандартный вывод)"},
     {"csv", nullptr, "CSV вместо файла данных"},
+    {"units", "СИСТЕМА",
+     "si, british или engineering: значения в этих единицах (кроме переменных со своим "
+     "множителем или слагаемым), в заголовке CSV - единица в скобках"},
     {"follow", nullptr, "следить за файлом идущего расчёта"},
     {"idle", "СЕКУНДЫ", "с --follow: конец, когда файл не растёт столько секунд (10)"},
 };
@@ -180,11 +198,12 @@ const TCommand kCatalogueCommand = {
     "catalogue",
     "RSTPLT",
     "перечень переменных файла RSTPLT",
-    "RSTPLT",
+    "RSTPLT [--describe]",
     "Печатает перечень переменных последнего блока переменных файла RSTPLT:\n"
     "по строке на имя, в порядке каталога, затем табуляция и коды имени через пробел\n"
-    "в порядке файла.\n",
-    {},
+    "в порядке файла. С --describe ещё два столбца: что это за переменная и единица\n"
+    "СИ, в которой файл её хранит (\"нет описания\" для неизвестного имени).\n",
+    kCatalogueOptions,
     1,
     "нужен один файл RSTPLT",
     Catalogue,
@@ -196,6 +215,7 @@ const TCommand kExtractCommand = {
     "временные зависимости переменных из RSTPLT",
     "RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
     "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
+    "                         [--units si|british|engineering]\n"
     "                         [--follow [--idle СЕКУНДЫ]]",
     "Извлекает из RSTPLT временные зависимости переменных запроса, --var и --all.\n"
     "Без файла запроса в данные идут все записи, если окно не задано --start и --end\n"
@@ -204,6 +224,10 @@ const TCommand kExtractCommand = {
     "ячейкой, CR LF, точка как десятичный разделитель); без -o или с -o - - в стандартный\n"
     "вывод. --csv пишет CSV (RFC 4180) со строкой заголовка (time и \"имя код\"\n"
     "переменных) и кратчайшей записью чисел одинарной точности.\n"
+    "--units пересчитывает значения из СИ, в которых их хранит файл: british - psia, °F,\n"
+    "lbm/s, ft/s, lbm/ft3, Btu/lbm, Btu/(s*ft2), Btu/s; engineering - bar, °C, t/h, kJ/kg,\n"
+    "kW/m2, MW (прочие как в СИ). Переменная со своим множителем или слагаемым остаётся\n"
+    "как есть. В заголовке CSV у каждой переменной - её единица: \"p 555010000 [bar]\".\n"
     "--follow следит за файлом идущего расчёта: строки пишутся по мере появления целых\n"
     "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
     "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"

@@ -90,4 +90,11 @@ void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request) {
   }
 }
 
+std::optional<TUnitSystem> UnitsOption(const TOptions& options) {
+  const auto text = options.Value("units");
+  if (!text) return std::nullopt;
+  if (const auto system = UnitSystemFromText(*text)) return system;
+  throw TUsageError("--units: нужно si, british или engineering, а не \"" + *text + "\"");
+}
+
 }  // namespace telk::cli

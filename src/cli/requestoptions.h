@@ -7,6 +7,7 @@
 #include "plotfile/catalogue.h"
 #include "plotfile/plotfile.h"
 #include "request/request.h"
+#include "units/unitsystem.h"
 
 namespace telk::cli {
 
@@ -26,6 +27,9 @@ std::string NoVariableList(const std::string& path);
 // `catalogueSource`; --start, --shift and --end change the window. Without a request file
 // the window holds every record. Throws Error for a bad file or value.
 TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource);
+
+// The unit system of --units, or nothing without it; a bad name is a bad parameter.
+std::optional<TUnitSystem> UnitsOption(const TOptions& options);
 
 // An item for every variable of the catalogue but the time, in its order, as --all takes them.
 void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request);

@@ -60,7 +60,7 @@ struct TPass {
 };
 
 TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<double>& cross,
-                  double steady) {
+                  double steady, std::optional<TUnitSystem> units) {
   // The columns are read in the file's order (each column's figures do not depend on it)
   // and put back in the request's.
   file.SetChunkSize(TPlotFile::kCatalogueChunk);
@@ -68,6 +68,7 @@ TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<do
   TRequest reading = request;
   for (size_t j = 0; j < order.size(); ++j)
     reading.RequestItems[j] = request.RequestItems[order[j]];
+  if (units) ApplyUnitSystem(reading, *units);
   TPass pass;
   TColumnStats columns(reading.RequestItems.size(), cross, steady);
   file.SetChunkSize(TPlotFile::kRecordsChunk);
@@ -97,13 +98,16 @@ TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<do
 TPass ReadRequestedFigures(TPlotFile& file, const TOptions& options, TRequest& request,
                            const std::vector<double>& cross, double steady) {
   const std::string& path = options.Positional().front();
-  if (!options.Has("all") && !options.Has("name")) return ReadFigures(file, request, cross, steady);
+  const std::optional<TUnitSystem> units = UnitsOption(options);
+  if (!options.Has("all") && !options.Has("name")) {
+    return ReadFigures(file, request, cross, steady, units);
+  }
   file.SetChunkSize(TPlotFile::kCatalogueChunk);
   const std::optional<TCatalogue> first = ReadFirstCatalogue(file);
   if (!first) throw Error(NoVariableList(path));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
   const TRequest guess = WithCatalogueItems(request, *first, options, false, path);
-  TPass pass = ReadFigures(file, guess, cross, steady);
+  TPass pass = ReadFigures(file, guess, cross, steady, units);
   const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
   request = WithCatalogueItems(request, last, options, true, path);
   if (last == *first) return pass;
@@ -122,7 +126,7 @@ TPass ReadRequestedFigures(TPlotFile& file, const TOptions& options, TRequest& r
     }
   }
   TPass more;
-  if (!rest.RequestItems.empty()) more = ReadFigures(file, rest, cross, steady);
+  if (!rest.RequestItems.empty()) more = ReadFigures(file, rest, cross, steady, units);
   TPass all;
   all.result = pass.result;
   size_t next = 0;
@@ -161,7 +165,17 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   TPlotFile file;
   OpenOrThrow(file, plotPath);
   TRequest request = RequestFromOptions(options, nullptr);
+  const std::optional<TUnitSystem> units = UnitsOption(options);
   const TPass pass = ReadRequestedFigures(file, options, request, cross, steady);
+  // Each variable named with its unit when units were asked for.
+  std::vector<std::string> names;
+  TRequest shown = request;
+  const std::vector<std::string> unitTexts =
+      units ? ApplyUnitSystem(shown, *units) : std::vector<std::string>();
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    const std::string& text = request.RequestItems[k].DisplayText;
+    names.push_back(units ? TextWithUnit(text, unitTexts[k]) : text);
+  }
   const std::vector<std::optional<THistoryFigures>>& stats = pass.figures;
   const TExtractionResult& result = pass.result;
   ReportProblems(file, err);
@@ -187,7 +201,7 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
       throw Error("В окне времени нет ни одной записи (записей в файле: " +
                   std::to_string(result.records) + ")");
     }
-    AppendTableLine(text, FigureFields(item.DisplayText, *figures, steady > 0), csv);
+    AppendTableLine(text, FigureFields(names[k], *figures, steady > 0), csv);
     if (drift && figures->drift && std::abs(*figures->drift) > *drift) {
       drifted = true;
       err << "telk-cli stats: " << item.DisplayText << ": дрейф "
@@ -225,6 +239,9 @@ constexpr TOption kStatsOptions[] = {
     {"steady", "СЕКУНДЫ", "дрейф и размах за последние секунды окна"},
     {"drift", "ОТН", "с --steady: код возврата 1 при дрейфе больше ОТН"},
     {"peak", nullptr, "по строке на имя с наибольшим значением"},
+    {"units", "СИСТЕМА",
+     "si, british или engineering: значения (и --cross) в этих единицах, как в telk-cli "
+     "extract; у каждой переменной - её единица в скобках"},
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
@@ -238,7 +255,7 @@ const TCommand kStatsCommand = {
     "RSTPLT (--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]... | --all |\n"
     "                         --name ИМЯ...) [--start T] [--shift T] [--end T]\n"
     "                         [--cross ЗНАЧЕНИЕ]... [--steady СЕКУНДЫ [--drift ОТН]] [--peak]\n"
-    "                         [--csv] [-o ФАЙЛ]",
+    "                         [--units si|british|engineering] [--csv] [-o ФАЙЛ]",
     "Сводка по каждой переменной запроса (с его делителем и слагаемым) за один проход по\n"
     "файлу, строка на переменную, поля через табуляцию, первая строка - заголовок (--csv -\n"
     "CSV):\n"

@@ -14,6 +14,10 @@ struct TQuerydata {
   std::string DisplayText;  // Name, one blank, CodeText
   float Multiplier = 1.0f;  // extracted values are divided by it
   float Addend = 0.0f;      // and then shifted by it
+  // The unit the value is shown in, applied after the coefficients: shown = value · factor +
+  // offset. Set for a run by the choice of units, never kept in a request file.
+  double UnitFactor = 1.0;
+  double UnitOffset = 0.0;
   int32_t ValuePosition = 0;
 
   bool operator==(const TQuerydata&) const = default;

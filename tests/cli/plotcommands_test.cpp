@@ -50,6 +50,44 @@ TEST_F(PlotCommandsTest, CatalogueListsNamesWithCodesInFileOrder) {
   EXPECT_NE(Invoke(&kCatalogueCommand, {Path("missing")}).code, 0);
 }
 
+TEST_F(PlotCommandsTest, CatalogueDescribesEachName) {
+  const Result r = Invoke(&kCatalogueCommand, {Path("rstplt"), "--describe"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "time\t0\tвремя\ts\n"
+            "p\t20 10\tдавление в объёме\tPa\n"
+            "tempf\t10\tтемпература жидкости в объёме\tK\n");
+}
+
+// --units converts the values from SI and names each unit in the CSV header; a variable with
+// its own coefficients stays as the user asked; without --units nothing changes.
+TEST_F(PlotCommandsTest, ExtractInTheChosenUnits) {
+  struct Case {
+    const char* system;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"engineering",
+       "time [s],tempf 10 [°C],p 10 [bar],p 20\n0,-271.15,3e-05,0.5\n0.5,26.85,3.5e-05,0.75\n"},
+      {"british",
+       "time [s],tempf 10 [°F],p 10 [psia],p 20\n0,-456.07,0.0004351132,0.5\n"
+       "0.5,80.33,0.0005076321,0.75\n"},
+      {"si", "time [s],tempf 10 [K],p 10 [Pa],p 20\n0,2,3,0.5\n0.5,300,3.5,0.75\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    const Result r =
+        Invoke(&kExtractCommand,
+               {Path("rstplt"), "--var", "tempf:10", "--var", "p:10", "--var", "p:20:2", "--csv",
+                "--start", "-1", "--end", "0.7", "--units", c.system, "-o", Path("units.csv")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(test::ReadBytes(dir_ / "units.csv"), c.csv);
+  }
+  const Result r = Invoke(&kExtractCommand, {Path("rstplt"), "--var", "p:10", "--units", "cgs"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("si, british или engineering"), std::string::npos) << r.err;
+}
+
 TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
   Result r = Invoke(&kExtractCommand,
                     {Path("rstplt"), "--request", Path("request.i"), "-o", Path("data.txt")});

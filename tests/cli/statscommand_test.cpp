@@ -69,6 +69,28 @@ TEST_F(StatsCommandTest, FiguresWorkedOutByHand) {
                                       "11.666666666666666", "35"}));
 }
 
+// With --units, each variable is named with its unit, its figures are in that unit and so
+// are the crossing values; a variable with coefficients of its own keeps them.
+TEST_F(StatsCommandTest, FiguresInTheChosenUnits) {
+  WriteRun();
+  Result r = Stats({Path("rstplt"), "--var", "tempf:10", "--var", "p:10:0.1", "--cross", "26",
+                    "--units", "engineering", "--csv", "-o", Path("units.csv")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const TextLines lines = ReadTextFile(dir_ / "units.csv");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(
+      SplitCsvLine(lines[1]),
+      (std::vector<std::string>{"tempf 10 [°C]", "6", "0", "26.85", "5", "26.85", "26.85", "0",
+                                "26.85", "0", "26.850000381469727", "134.25000190734863", "", ""}));
+  // (The mean and the integral are worked out from the single-precision values shown.)
+  EXPECT_EQ(SplitCsvLine(lines[2])[0], "p 10");
+  EXPECT_EQ(SplitCsvLine(lines[2])[8], "200");  // the maximum, 20 divided by 0.1
+
+  r = Stats({Path("rstplt"), "--var", "tempf:10", "--units", "imperial"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--units"), std::string::npos) << r.err;
+}
+
 TEST_F(StatsCommandTest, EveryCodeOfANameAndItsPeak) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"httemp", 100100101}, {"httemp", 100100102}, {"p", 10}});

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "request/request.h"
+#include "units/variabletable.h"
+
+namespace telk {
+
+// The units values are shown in: SI as the file stores them, British, or the engineering
+// units of reports (bar, °C, t/h, kJ/kg, kW/m², MW).
+enum class TUnitSystem { Si, British, Engineering };
+
+// "si", "british" or "engineering" (any letter case); nothing for another text.
+std::optional<TUnitSystem> UnitSystemFromText(std::string_view text);
+
+// A unit to show a quantity in: shown = stored · factor + offset.
+struct TDisplayUnit {
+  std::string_view unit;  // "-" for a number without a unit, empty where it is not known
+  double factor = 1;
+  double offset = 0;
+};
+
+TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system);
+
+// Shows the request's items in the unit system: an item whose multiplier and addend are left
+// at 1 and 0 gets its quantity's conversion; an item with coefficients of its own keeps them
+// (its user already converted it) and, like a control variable or a name the table does not
+// know, gets no unit. Returns the unit text of each item ("" where none is known, "-" for a
+// number without a unit).
+std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system);
+
+// "p 555010000 [bar]": the item's text with its unit, or the text alone without one.
+std::string TextWithUnit(std::string_view text, std::string_view unit);
+
+}  // namespace telk
