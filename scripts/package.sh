@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder (default build/) and checks it: the two
 # programs, the menu entry, the icon and the manual page are in it, the menu entry is
-# valid, and Depends names the Qt runtime libraries and nothing from the build.
+# valid, and Depends names the Qt and expression runtime libraries and nothing from the build.
 #   bash scripts/package.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ for file in ./usr/bin/telk ./usr/bin/telk-cli ./usr/share/applications/telk.desk
   grep -qx -- "$file" <<<"$contents" || fail "нет файла $file"
 done
 desktop-file-validate data/telk.desktop || fail "telk.desktop не проходит desktop-file-validate"
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6svg6 libmuparser2v5; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends не называет $library: $depends"
 done
 if grep -qE -- '-dev\b|\bg\+\+|\bclang|\bcmake' <<<"$depends"; then

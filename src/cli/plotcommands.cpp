@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -11,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
+#include "derived/derivedchannel.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
@@ -23,14 +26,51 @@
 namespace telk::cli {
 namespace {
 
+// A derived channel of --expr NAME=EXPRESSION.
+struct TNamedChannel {
+  std::string name;
+  TDerivedChannel channel;
+};
+
+// Each --expr read against the request's columns and the channels before it; a wrong one is
+// a bad parameter, told before the file is read.
+std::vector<TNamedChannel> ChannelsFromOptions(const TOptions& options, const TRequest& request) {
+  std::vector<std::string> columns;
+  for (const TQuerydata& item : request.RequestItems) columns.push_back(item.DisplayText);
+  std::vector<TNamedChannel> channels;
+  for (const std::string& spec : options.Values("expr")) {
+    const size_t equals = spec.find('=');
+    const std::string name = spec.substr(0, equals);
+    const bool word = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                      std::all_of(name.begin(), name.end(), [](char c) {
+                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                      });
+    if (equals == std::string::npos || !word) {
+      throw TUsageError("--expr \"" + spec + "\": нужно ИМЯ=ВЫРАЖЕНИЕ, имя - одно слово");
+    }
+    try {
+      channels.push_back({name, TDerivedChannel::Parse(spec.substr(equals + 1), columns)});
+    } catch (const TExpressionError& error) {
+      throw TUsageError("--expr " + name + ": " + error.what());
+    }
+    columns.push_back(name);
+  }
+  return channels;
+}
+
 // The header line of the CSV: time and "name code" of each variable, with its unit in
-// brackets when units were asked for ("p 555010000 [bar]").
-std::string CsvHeader(const TRequest& request, const std::vector<std::string>& units) {
+// brackets when units were asked for ("p 555010000 [bar]"), then the derived channels' names.
+std::string CsvHeader(const TRequest& request, const std::vector<std::string>& units,
+                      const std::vector<TNamedChannel>& channels) {
   std::string header = units.empty() ? "time" : "time [s]";
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     header += ',';
     const std::string& text = request.RequestItems[k].DisplayText;
     AppendCsvField(header, units.empty() ? text : TextWithUnit(text, units[k]));
+  }
+  for (const TNamedChannel& channel : channels) {
+    header += ',';
+    AppendCsvField(header, channel.name);
   }
   return header + '\n';
 }
@@ -125,6 +165,47 @@ TExtractionResult ExtractFollowing(TPlotFile& file, TRequest& request, const std
   return result;
 }
 
+// With derived channels, which need whole histories: the rows are kept, the channels worked
+// out, then every row written with them.
+TExtractionResult ExtractWithChannels(TPlotFile& file, TRequest& request, const std::string& header,
+                                      const TRowPipeline::Formatter& format,
+                                      const std::vector<TNamedChannel>& channels,
+                                      const std::optional<std::string>& outputPath,
+                                      std::ostream& err, const std::string& plotPath) {
+  const size_t width = request.RequestItems.size();
+  std::vector<double> times;
+  std::vector<float> rows;
+  const TExtractionResult result =
+      ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+        times.push_back(time);
+        rows.insert(rows.end(), values.begin(), values.end());
+        return true;
+      });
+  ReportResult(file, request, result, err, plotPath);
+  std::vector<std::vector<double>> derived;
+  const auto column = [&](size_t k) {
+    if (k >= width) return derived[k - width];
+    std::vector<double> values(times.size());
+    for (size_t row = 0; row < times.size(); ++row) values[row] = rows[row * width + k];
+    return values;
+  };
+  for (const TNamedChannel& channel : channels) {
+    derived.push_back(channel.channel.Evaluate(times, column));
+  }
+  TOutput output(outputPath);
+  output.Write(header);
+  TRowPipeline pipeline(format, [&](std::string_view text) { output.Write(text); });
+  std::vector<float> row(width + channels.size());
+  for (size_t r = 0; r < times.size(); ++r) {
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(r * width), width, row.begin());
+    for (size_t c = 0; c < channels.size(); ++c) row[width + c] = static_cast<float>(derived[c][r]);
+    if (!pipeline.Add(static_cast<float>(times[r]), row)) break;
+  }
+  pipeline.Finish();
+  output.Finish();
+  return result;
+}
+
 int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
   const std::string& path = options.Positional().front();
   TPlotFile file;
@@ -158,11 +239,18 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   TRequest request = RequestFromOptions(options, &file);
   std::vector<std::string> units;
   if (const auto system = UnitsOption(options)) units = ApplyUnitSystem(request, *system);
+  const std::vector<TNamedChannel> channels = ChannelsFromOptions(options, request);
+  if (!channels.empty() && options.Has("follow")) {
+    throw TUsageError("--expr не работает с --follow: каналу нужна вся история");
+  }
   file.SetChunkSize(TPlotFile::kRecordsChunk);
   const bool csv = options.Has("csv");
-  const std::string header = csv ? CsvHeader(request, units) : std::string();
+  const std::string header = csv ? CsvHeader(request, units, channels) : std::string();
   const TRowPipeline::Formatter format = RowFormat(csv);
-  if (options.Has("follow")) {
+  if (!channels.empty()) {
+    ExtractWithChannels(file, request, header, format, channels, options.Value("output"), err,
+                        plotPath);
+  } else if (options.Has("follow")) {
     ExtractFollowing(file, request, header, format, options, err, plotPath);
   } else {
     ExtractOnce(file, request, header, format, options.Value("output"), err, plotPath);
@@ -188,6 +276,8 @@ constexpr TOption kExtractOptions[] = {
     {"units", "СИСТЕМА",
      "si, british или engineering: значения в этих единицах (кроме переменных со своим "
      "множителем или слагаемым), в заголовке CSV - единица в скобках"},
+    {"expr", "ИМЯ=ВЫРАЖЕНИЕ",
+     "ещё один столбец ИМЯ, вычисленный по столбцам: \"dT=tempf 555010000 - sattemp 555010000\""},
     {"follow", nullptr, "следить за файлом идущего расчёта"},
     {"idle", "СЕКУНДЫ", "с --follow: конец, когда файл не растёт столько секунд (10)"},
 };
@@ -215,7 +305,7 @@ const TCommand kExtractCommand = {
     "временные зависимости переменных из RSTPLT",
     "RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
     "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
-    "                         [--units si|british|engineering]\n"
+    "                         [--units si|british|engineering] [--expr ИМЯ=ВЫРАЖЕНИЕ]...\n"
     "                         [--follow [--idle СЕКУНДЫ]]",
     "Извлекает из RSTPLT временные зависимости переменных запроса, --var и --all.\n"
     "Без файла запроса в данные идут все записи, если окно не задано --start и --end\n"
@@ -228,6 +318,14 @@ const TCommand kExtractCommand = {
     "lbm/s, ft/s, lbm/ft3, Btu/lbm, Btu/(s*ft2), Btu/s; engineering - bar, °C, t/h, kJ/kg,\n"
     "kW/m2, MW (прочие как в СИ). Переменная со своим множителем или слагаемым остаётся\n"
     "как есть. В заголовке CSV у каждой переменной - её единица: \"p 555010000 [bar]\".\n"
+    "--expr ИМЯ=ВЫРАЖЕНИЕ добавляет после переменных столбец, вычисленный по ним (в их\n"
+    "единицах): имена столбцов (\"tempf 555010000\"), time, имена прежних --expr,\n"
+    "+ - * / ^, сравнения, a ? b : c, sin, cos, exp, ln, log10, sqrt, abs, min, max, sum,\n"
+    "avg и функции всей истории: ddt(x) - производная по времени, smooth(x, N) - среднее\n"
+    "N записей вокруг, integral(x) - интеграл от первой записи; sum, max, min, avg от\n"
+    "образца (\"sum(mflowj 100*)\", \"max(httemp *)\") - по всем столбцам с подходящим\n"
+    "кодом. После рестарта (шаг времени назад) ddt и smooth не смешивают записи до и\n"
+    "после него. Ошибка в выражении называет позицию; тогда ничего не пишется.\n"
     "--follow следит за файлом идущего расчёта: строки пишутся по мере появления целых\n"
     "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
     "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"

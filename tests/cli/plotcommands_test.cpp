@@ -88,6 +88,41 @@ TEST_F(PlotCommandsTest, ExtractInTheChosenUnits) {
   EXPECT_NE(r.err.find("si, british или engineering"), std::string::npos) << r.err;
 }
 
+// --expr adds channels worked out from the columns (a later one may use an earlier one); a
+// wrong expression names its place and nothing is written.
+TEST_F(PlotCommandsTest, ExtractWithDerivedChannels) {
+  Result r =
+      Invoke(&kExtractCommand, {Path("rstplt"), "--var", "tempf:10", "--var", "p:10", "--csv",
+                                "--start", "-1", "--expr", "rise=ddt(tempf 10)", "--expr",
+                                "twice=2 * rise + sum(p *)", "-o", Path("derived.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "derived.csv"),
+            "time,tempf 10,p 10,rise,twice\n"
+            "0,2,3,596,1195\n"
+            "0.5,300,3.5,299,601.5\n"
+            "1,301,4.5,2,8.5\n");
+
+  struct Case {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--expr", "x=tempf 10 + p 20"}, "--expr x: позиция 12: неизвестная переменная «p 20»"},
+      {{"--expr", "tempf 10 * 2"}, "нужно ИМЯ=ВЫРАЖЕНИЕ"},
+      {{"--expr", "2x=tempf 10"}, "нужно ИМЯ=ВЫРАЖЕНИЕ"},
+      {{"--expr", "x=tempf 10", "--follow"}, "--expr не работает с --follow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {Path("rstplt"), "--var", "tempf:10", "-o", Path("bad.csv")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    r = Invoke(&kExtractCommand, args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.csv"));
+  }
+}
+
 TEST_F(PlotCommandsTest, ExtractWritesTheDataFileAndCsv) {
   Result r = Invoke(&kExtractCommand,
                     {Path("rstplt"), "--request", Path("request.i"), "-o", Path("data.txt")});
