@@ -19,6 +19,7 @@
 #include "preview/runs.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "units/unitsystem.h"
 
 namespace telk::cli {
 namespace {
@@ -47,8 +48,13 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   const auto [width, height] = ParsePixelSize(size);
   if (width < 100 || height < 100) throw Error("Неверный размер \"" + size + "\"");
 
-  const TRequest request = RequestFromOptions(options, nullptr);
+  TRequest request = RequestFromOptions(options, nullptr);
+  const std::optional<TUnitSystem> units = UnitsOption(options);
+  if (units) ApplyUnitSystem(request, *units);
   const TRun run = ReadRun(path, request);
+  if (units && run.Kind != TRun::TKind::PlotFile) {
+    throw TUsageError("--units - только для файла RSTPLT: в файле данных значения уже как есть");
+  }
   const std::vector<size_t> columns = ChosenColumns(run, request, path);
   if (columns.size() > kSeriesColours.size() || columns.empty()) {
     throw Error("На графике от 1 до " + std::to_string(kSeriesColours.size()) + " кривых, а их " +
@@ -67,6 +73,14 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   chart.chart->resize(width, height);
   if (const auto title = options.Value("title"))
     chart.chart->setTitle(QString::fromStdString(*title));
+  // The value axis says what the curves are, where the file says it: a restart-plot file
+  // holds SI values of known names.
+  if (run.Kind == TRun::TKind::PlotFile) {
+    QString axisTitle = QString::fromStdString(
+        ValueAxisTitle(request.RequestItems, units.value_or(TUnitSystem::Si)));
+    if (!axisTitle.isEmpty()) axisTitle[0] = axisTitle[0].toUpper();
+    chart.axisY->setTitleText(axisTitle);
+  }
   TCurveRange range;
   for (size_t k = 0; k < columns.size(); ++k) range.Include(run.Columns[columns[k]]);
   range.FitAxes(chart);
@@ -92,6 +106,7 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
 
 constexpr TOption kPlotOptions[] = {
     {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
+    {"units", "СИСТЕМА", "si, british или engineering: для файла RSTPLT, как в telk-cli extract"},
     {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
     {"start", "T", "начало временного окна"},
     {"shift", "T", "сдвиг времени"},
@@ -108,7 +123,8 @@ const TCommand kPlotCommand = {
     "ДАННЫЕ|RSTPLT",
     "график временных зависимостей в PNG, SVG или PDF",
     "ДАННЫЕ|RSTPLT [--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]...] [--start T] [--shift T]\n"
-    "                         [--end T] [--title ТЕКСТ] [--size ШxВ] -o ФАЙЛ.png|svg|pdf",
+    "                         [--end T] [--units si|british|engineering] [--title ТЕКСТ]\n"
+    "                         [--size ШxВ] -o ФАЙЛ.png|svg|pdf",
     "Рисует график страницы \"Предварительный просмотр\" без окна: до 6 кривых в цветах\n"
     "программы, оси с делениями на круглых числах, подписи кривых. Кривые - переменные\n"
     "--request и --var по порядку: из файла RSTPLT (с их делителем и слагаемым, в окне\n"

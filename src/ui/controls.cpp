@@ -6,7 +6,11 @@
 #include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <utility>
+
+#include "ui/qtbridge.h"
+#include "units/variabletable.h"
 
 namespace telk {
 
@@ -85,6 +89,11 @@ QFont FixedPitchFont() {
     if (QFontInfo(candidate).fixedPitch()) return candidate;
   }
   return font;
+}
+
+void AddVariableItem(QListWidget* list, const std::string& text, const std::string& name) {
+  auto* item = new QListWidgetItem(ToQString(text), list);
+  item->setToolTip(ToQString(VariableHint(name)));
 }
 
 }  // namespace telk

@@ -5,10 +5,12 @@
 #include <QStyle>
 #include <QToolButton>
 #include <functional>
+#include <string>
 #include <utility>
 
 class QAbstractItemView;
 class QLineEdit;
+class QListWidget;
 
 namespace telk {
 
@@ -51,6 +53,10 @@ void OnPick(QAbstractItemView* view, std::function<void()> command, const bool* 
 // A text box too narrow for what the program puts in it shows its beginning, and the whole
 // text as its hint.
 void ShowWholeText(QLineEdit* edit);
+
+// Adds an item of `text` to the list with the hint of the variable `name`: what it is and
+// its unit.
+void AddVariableItem(QListWidget* list, const std::string& text, const std::string& name);
 
 // The system's fixed-pitch font, or, where that is not truly of one width (some "mono"
 // fonts have wide glyphs too), the first installed font that is.

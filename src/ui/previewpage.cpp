@@ -1,4 +1,5 @@
 #include "ui/previewpage.h"
+#include "units/unitsystem.h"
 
 #include <QChart>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ QWidget* TPreviewPage::CreateChartPanel() {
 void TPreviewPage::Button10Click() {
   ListBox14->clear();
   for (const TQuerydata& item : doc_.Request.RequestItems) {
-    ListBox14->addItem(ToQString(item.DisplayText));
+    AddVariableItem(ListBox14, item.DisplayText, item.Name);
   }
 }
 
@@ -168,6 +169,7 @@ void TPreviewPage::ClearSeries() {
   ClearEnsembleBands();
   showingSet_ = false;
   Chart1->chart()->legend()->hide();
+  axisY_->setTitleText(QString());
 }
 
 std::string TPreviewPage::VariableOf(size_t curve) const {
@@ -192,7 +194,19 @@ void TPreviewPage::ShowCurves() {
   DrawEnsembleBands();
   DrawRunCurves();
   ShowLegend();
+  ShowAxisTitle();
   FitAxes();
+}
+
+void TPreviewPage::ShowAxisTitle() {
+  std::vector<TQuerydata> shown;
+  for (const int column : columns_) {
+    const auto item = static_cast<size_t>(column - 1);
+    if (item < doc_.Request.RequestItems.size()) shown.push_back(doc_.Request.RequestItems[item]);
+  }
+  QString title = ToQString(ValueAxisTitle(shown, TUnitSystem::Si));
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  axisY_->setTitleText(title);
 }
 
 bool TPreviewPage::DrawCurve(int column, const QString& title) {

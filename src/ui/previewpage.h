@@ -135,6 +135,8 @@ class TPreviewPage final : public QWidget {
   bool Differences() const;
   // Adds the column's curve to the next series; false when the table has no such column.
   bool DrawCurve(int column, const QString& title);
+  // The value axis titled with the shown variables' quantity and unit.
+  void ShowAxisTitle();
   // Hands the series the points of the curves reduced to the visible range.
   void ShowReduced();
   static void ShowRunPoints(const TRunCurve& drawn, double from, double to, int width);

@@ -93,7 +93,9 @@ void TRequestPage::BitBtn20Click() {
   {
     const TProgramChange change(selecting_);
     ListBox11->clear();
-    ListBox11->addItems(ToItems(SortedNames(doc_.Catalogue)));
+    for (const std::string& name : SortedNames(doc_.Catalogue)) {
+      AddVariableItem(ListBox11, name, name);
+    }
   }
 }
 

@@ -216,6 +216,7 @@ QWidget* TRequestPage::CreateDataColumn() {
   layout->addLayout(tools);
   StringGrid2 = Named<TStringGrid>("StringGrid2", column);
   StringGrid2->SetEditable(true);
+  StringGrid2->SetVariableHints(true);
   StringGrid2->ShowTable(&doc_.DataTable, 2);
   layout->addWidget(StringGrid2, 1);
   connect(BitBtn22, &QToolButton::clicked, this, services_.Command([this] { BitBtn22Click(); }));
@@ -336,8 +337,9 @@ void TRequestPage::ShowTimeWindow() {
 void TRequestPage::ShowRequest() {
   const TProgramChange change(selecting_);
   ListBox10->clear();
-  for (const TQuerydata& item : doc_.Request.RequestItems)
-    ListBox10->addItem(ToQString(item.DisplayText));
+  for (const TQuerydata& item : doc_.Request.RequestItems) {
+    AddVariableItem(ListBox10, item.DisplayText, item.Name);
+  }
   ListBox10->setCurrentRow(-1);
 }
 

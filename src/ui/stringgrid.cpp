@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "ui/qtbridge.h"
+#include "units/variabletable.h"
 
 namespace telk {
 
@@ -57,6 +58,9 @@ QVariant TStringTableModel::headerData(int section, Qt::Orientation orientation,
   QStringList lines;
   for (int r = 0; r < fixedRows_; ++r) {
     lines.append(ToQString(table_->Cell(static_cast<size_t>(section), static_cast<size_t>(r))));
+  }
+  if (role == Qt::ToolTipRole && variableHints_ && fixedRows_ > 0 && section > 0) {
+    lines.append(ToQString(VariableHint(table_->Cell(static_cast<size_t>(section), 0))));
   }
   return lines.join('\n');
 }

@@ -26,6 +26,8 @@ class TStringTableModel final : public QAbstractTableModel {
   // The shown table has gained rows at its end (it had `oldRows`, header rows included).
   void RowsAppended(int oldRows);
   void SetEditable(bool editable) { editable_ = editable; }
+  // The header's hint also says what the variable named in the first fixed row is.
+  void SetVariableHints(bool on) { variableHints_ = on; }
   void SetCell(int column, int row, std::string text);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,6 +39,7 @@ class TStringTableModel final : public QAbstractTableModel {
 
  private:
   bool editable_ = false;
+  bool variableHints_ = false;
   TTextTable ownTable_;
   TCellTable* table_ = &ownTable_;
   int fixedRows_ = 0;
@@ -66,6 +69,8 @@ class TStringGrid final : public QTableView {
   }
   // Lets the user edit the cells of the data rows.
   void SetEditable(bool editable);
+  // The columns' header hints also say what each variable is (the data tables).
+  void SetVariableHints(bool on) { model_.SetVariableHints(on); }
 
   // The picked row in table numbering; -1 when none is picked.
   int Row() const;

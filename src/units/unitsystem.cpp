@@ -1,5 +1,6 @@
 #include "units/unitsystem.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace telk {
@@ -118,6 +119,30 @@ std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system) 
     units.emplace_back(shown.unit);
   }
   return units;
+}
+
+std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system) {
+  std::vector<std::string> parts;
+  const auto add = [&](std::string part) {
+    if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) {
+      parts.push_back(std::move(part));
+    }
+  };
+  const bool oneName =
+      !items.empty() && std::all_of(items.begin(), items.end(), [&](const TQuerydata& item) {
+        return item.Name == items.front().Name;
+      });
+  for (const TQuerydata& item : items) {
+    const TVariableInfo* info = FindVariableInfo(item.Name);
+    if (info == nullptr || item.Multiplier != 1 || item.Addend != 0) continue;
+    const std::string_view unit = DisplayUnit(info->quantity, system).unit;
+    std::string part(oneName ? info->description : QuantityName(info->quantity));
+    if (!unit.empty() && unit != "-") part += ", " + std::string(unit);
+    add(std::move(part));
+  }
+  std::string title;
+  for (const std::string& part : parts) title += (title.empty() ? "" : "; ") + part;
+  return title;
 }
 
 std::string TextWithUnit(std::string_view text, std::string_view unit) {

@@ -104,6 +104,55 @@ std::string_view DescribeVariable(std::string_view name) {
   return info ? info->description : "нет описания";
 }
 
+std::string VariableHint(std::string_view name) {
+  const TVariableInfo* info = FindVariableInfo(name);
+  if (info == nullptr) return std::string(DescribeVariable(name));
+  std::string hint(info->description);
+  const std::string_view unit = SiUnit(info->quantity);
+  if (!unit.empty() && unit != "-") hint += ", " + std::string(unit);
+  return hint;
+}
+
+std::string_view QuantityName(TQuantity quantity) {
+  switch (quantity) {
+    case Time:
+      return "время";
+    case Mass:
+      return "масса";
+    case Pressure:
+      return "давление";
+    case Temperature:
+      return "температура";
+    case MassFlow:
+      return "массовый расход";
+    case Velocity:
+      return "скорость";
+    case Density:
+      return "плотность";
+    case SpecificEnergy:
+      return "удельная энергия";
+    case HeatFlux:
+      return "тепловой поток";
+    case HeatTransferCoefficient:
+      return "коэффициент теплоотдачи";
+    case Power:
+      return "мощность";
+    case VolumetricMassRate:
+      return "интенсивность парообразования";
+    case AngularVelocity:
+      return "угловая скорость";
+    case Torque:
+      return "момент";
+    case Reactivity:
+      return "реактивность";
+    case None:
+      return "безразмерная величина";
+    case AsDefined:
+      return "";
+  }
+  return "";
+}
+
 std::string_view SiUnit(TQuantity quantity) {
   switch (quantity) {
     case Time:

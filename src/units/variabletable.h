@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace telk {
@@ -38,6 +39,14 @@ const TVariableInfo* FindVariableInfo(std::string_view name);
 
 // The description of a name, or "нет описания" when the table does not know it.
 std::string_view DescribeVariable(std::string_view name);
+
+// The hint of a name: its description and the SI unit it is stored in ("давление в объёме,
+// Pa"), or "нет описания".
+std::string VariableHint(std::string_view name);
+
+// What a quantity is, in a word or two ("давление"); "безразмерная величина" for a number
+// without a unit, empty for a control variable.
+std::string_view QuantityName(TQuantity quantity);
 
 // The SI unit in which the file stores a quantity: "-" for a number without a unit, empty
 // for a control variable (its unit is what the deck made of it).

@@ -46,6 +46,31 @@ TEST_F(PlotCommandTest, TheChartAsPngSvgAndPdf) {
   EXPECT_TRUE(test::ReadBytes(dir_ / "run.pdf").starts_with("%PDF"));
 }
 
+// The texts of an SVG's text elements, one after another (the writer may split a line).
+std::string SvgTexts(const std::string& svg) {
+  std::string texts;
+  for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+    const size_t from = svg.find('>', at) + 1;
+    texts += svg.substr(from, svg.find('<', from) - from);
+  }
+  return texts;
+}
+
+// From a restart-plot file the value axis says what the curves are, in the units asked for,
+// and the values are in them.
+TEST_F(PlotCommandTest, TheValueAxisNamesTheQuantityAndUnit) {
+  ASSERT_EQ(Plot({Path("rstplt"), "--var", "tempf:1", "--units", "engineering", "-o",
+                  Path("celsius.svg")}),
+            0)
+      << err_.str();
+  const std::string svg = test::ReadBytes(dir_ / "celsius.svg");
+  EXPECT_NE(SvgTexts(svg).find("Температура жидкости в объёме, °C"), std::string::npos);
+  EXPECT_NE(svg.find(">26.8"), std::string::npos);  // 300 K on the axis as 26.85 °C
+  ASSERT_EQ(Plot({Path("rstplt"), "--var", "p:1", "--var", "tempf:1", "-o", Path("si.svg")}), 0);
+  EXPECT_NE(SvgTexts(test::ReadBytes(dir_ / "si.svg")).find("Давление, Pa; температура, K"),
+            std::string::npos);
+}
+
 TEST_F(PlotCommandTest, WrongInputSaysWhatAndWritesNothing) {
   struct Case {
     Arguments args;
@@ -58,6 +83,7 @@ TEST_F(PlotCommandTest, WrongInputSaysWhatAndWritesNothing) {
       {{Path("curves.csv"), "--var", "voidg:1", "-o", Path("x.png")}, 1, "нет столбца \"voidg 1\""},
       {{Path("curves.csv"), "--size", "10x10", "-o", Path("x.png")}, 1, "Неверный размер"},
       {{Path("nothere.csv"), "-o", Path("x.png")}, 1, "nothere.csv"},
+      {{Path("curves.csv"), "--units", "british", "-o", Path("x.png")}, 2, "только для файла"},
       {{Path("curves.csv"), "--var", "p:1", "--var", "p:1", "--var", "p:1", "--var", "p:1", "--var",
         "p:1", "--var", "p:1", "--var", "p:1", "-o", Path("x.png")},
        1,

@@ -76,6 +76,37 @@ class PreviewPageTest : public QObject {
     QCOMPARE(dialogs_.Messages().back().text, QStringLiteral("p 1"));
   }
 
+  // Each variable's hint says what it is and its unit; the value axis is titled with the
+  // shown curves' quantity and unit, and says nothing of a variable the user scaled.
+  void curvesExplainThemselves() {
+    form1_->Document.Request.RequestItems = {MakeQueryItem("p", "1", 1, 0),
+                                             MakeQueryItem("tempf", "2", 1, 0),
+                                             MakeQueryItem("tempf", "3", 1, -273.15f)};
+    form1_->TabSheet4->ShowRequest();
+    test::ShowDataTable(*form1_, {{"time", "p", "tempf", "tempf"},
+                                  {"0", "1", "2", "3"},
+                                  {"0.5", "1", "2", "3"},
+                                  {"1", "4", "5", "6"}});
+    QCOMPARE(form1_->TabSheet4->ListBox10->item(1)->toolTip(),
+             QStringLiteral("температура жидкости в объёме, K"));
+    QCOMPARE(form1_->TabSheet4->StringGrid2->model()
+                 ->headerData(1, Qt::Horizontal, Qt::ToolTipRole)
+                 .toString(),
+             QStringLiteral("p\n1\nдавление в объёме, Pa"));
+    test::Click(page_->Button10);
+    QCOMPARE(page_->ListBox14->item(0)->toolTip(), QStringLiteral("давление в объёме, Pa"));
+    const auto axisTitle = [&] {
+      return page_->Chart1->chart()->axes(Qt::Vertical).front()->titleText();
+    };
+    test::ClickItem(page_->ListBox14, 0);
+    QCOMPARE(axisTitle(), QStringLiteral("Давление в объёме, Pa"));
+    page_->ListBox14->item(1)->setSelected(true);
+    test::Click(page_->BitBtn35);  // a set of p and tempf
+    QCOMPARE(axisTitle(), QStringLiteral("Давление, Pa; температура, K"));
+    test::ClickItem(page_->ListBox14, 2);  // shifted to degrees by the user: unit unknown
+    QCOMPARE(axisTitle(), QString());
+  }
+
   void timeThatGoesBackAndRoundTicks() {
     FillRequest({{"time", "p", "t", "v"},
                  {"0", "1", "2", "3"},
