@@ -35,7 +35,10 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
       throw Error("Значение --tolerance \"" + *text + "\" не является неотрицательным числом");
     }
   }
-  const TRequest request = RequestFromOptions(options, nullptr);
+  TRequest request = RequestFromOptions(options, nullptr);
+  // A restart-plot file's values are shown in the units asked for; a data file or CSV (say,
+  // measurements) is taken to be in them already.
+  if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
   const TRun a = ReadRun(options.Positional()[0], request);
   const TRun b = ReadRun(options.Positional()[1], request);
 
@@ -85,6 +88,9 @@ constexpr TOption kCompareOptions[] = {
     {"shift", "T", "сдвиг времени"},
     {"end", "T", "конец временного окна"},
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
+    {"units", "СИСТЕМА",
+     "si, british или engineering: значения файлов RSTPLT в этих единицах (файлы данных и CSV "
+     "- уже в них)"},
     {"tolerance", "ОТН", "код возврата 1, если макс_отн какой-либо переменной больше ОТН"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
@@ -97,7 +103,7 @@ const TCommand kCompareCommand = {
     "сравнение двух расчётов или расчёта и эксперимента",
     "A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
     "                         [--start T] [--shift T] [--end T] [--csv] [--tolerance ОТН]\n"
-    "                         [-o ФАЙЛ]",
+    "                         [--units si|british|engineering] [-o ФАЙЛ]",
     "Сравнивает два расчёта (или расчёт и эксперимент) по переменным запроса. A и B -\n"
     "файлы RSTPLT (читаются с запросом, как при заполнении таблицы), файлы данных программы\n"
     "(столбцы - переменные запроса по порядку) или CSV со строкой заголовка (время, затем\n"

@@ -59,6 +59,7 @@ TDataTable ReadPlotFile(const std::string& path, const TOptions& options, const 
         MakeQueryItem(parameter, point.Code, own ? static_cast<float>(series.RequestMultiplier) : 1,
                       own ? static_cast<float>(series.RequestAddend) : 0));
   }
+  if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
   TPlotFile file;
   OpenOrThrow(file, path);
   file.SetChunkSize(TPlotFile::kRecordsChunk);
@@ -205,6 +206,9 @@ constexpr TOption kProfileOptions[] = {
     {"time", "T", "момент профиля (можно несколько)"},
     {"by", "height|length",
      "по высоте или по длине (по умолчанию по высоте, если серия не горизонтальна)"},
+    {"units", "СИСТЕМА",
+     "si, british или engineering: значения файла RSTPLT в этих единицах (кроме переменной со "
+     "своим множителем или слагаемым в серии)"},
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
@@ -217,7 +221,7 @@ const TCommand kProfileCommand = {
     "профиль переменной вдоль серии схемы в заданные моменты",
     "--model ФАЙЛ --series СЕРИЯ --data ФАЙЛ [--request ФАЙЛ]\n"
     "                         [--param ИМЯ] --time T [--time T]... [--by height|length]\n"
-    "                         [--csv] [-o ФАЙЛ]",
+    "                         [--units si|british|engineering] [--csv] [-o ФАЙЛ]",
     "Строка на объём серии по порядку: код переменной, высота центра объёма над началом\n"
     "серии (для теплоструктуры - над началом её канала) или расстояние вдоль серии, м,\n"
     "затем значение в каждый заданный момент (линейно между записями; после рестарта\n"

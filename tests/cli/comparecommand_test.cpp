@@ -76,6 +76,24 @@ TEST_F(CompareCommandTest, ACalculationAgainstMeasurements) {
             0);
 }
 
+// Measurements in the units of a report: the calculation is shown in them, the
+// measurements are taken as they are.
+TEST_F(CompareCommandTest, MeasurementsInEngineeringUnits) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"tempf", 10}});
+  b.PlotRecord({0.0f, 573.15f});
+  b.PlotRecord({1.0f, 583.15f});
+  test::WriteBytes(dir_ / "rstplt", b.Bytes());
+  test::WriteBytes(dir_ / "exp.csv", "time,tempf 10\n0,300\n1,310\n");
+  const Result r = Compare({Path("rstplt"), Path("exp.csv"), "--var", "tempf:10", "--units",
+                            "engineering", "--csv", "-o", Path("c.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const auto rows = Rows(dir_ / "c.csv");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], "2");
+  EXPECT_LT(std::stod(rows[1][2]), 1e-3);  // 573.15 K is 300 °C: the same curve
+}
+
 TEST_F(CompareCommandTest, BadArgumentsAndFiles) {
   test::WriteBytes(dir_ / "exp.csv", "time,p 10\n0,1\n");
   const struct {

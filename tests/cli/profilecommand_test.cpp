@@ -89,6 +89,17 @@ TEST_F(ProfileCommandTest, TheChannelAtTheRecordsAndBetweenThem) {
     EXPECT_NEAR(Number(rows[static_cast<size_t>(row)][4]), first + (second - first) * weight,
                 1e-6 * second);
   }
+
+  // The same profile in bar.
+  ASSERT_EQ(
+      Run({"--model", Path("plant.model"), "--series", "channel", "--data", Rstplt(), "--param",
+           "p", "--time", "0", "--units", "engineering", "--csv", "-o", Path("bar.csv")},
+          &errText),
+      0)
+      << errText;
+  const auto bar = Rows("bar.csv");
+  ASSERT_EQ(bar.size(), 50u);
+  EXPECT_NEAR(Number(bar[0][2]), Number(rows[0][2]) * 1e-5, 1e-5);
 }
 
 TEST_F(ProfileCommandTest, TheHeatStructureAlongItsChannelAndDataFromACsv) {
