@@ -31,6 +31,9 @@ class SilentDialogs final : public telk::TUserDialogs {
   bool Confirm(const QString&, const QString&) override { return false; }
   int ChooseItem(const QString&, const QString&, const QStringList&) override { return -1; }
   TAnswer YesNoCancel(const QString&, const QString&) override { return TAnswer::Cancel; }
+  std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
 };
 
 // The preview page of a main window whose data table holds one history of n points.

@@ -45,6 +45,9 @@ class TBenchDialogs final : public telk::TUserDialogs {
   bool Confirm(const QString&, const QString&) override { return false; }
   int ChooseItem(const QString&, const QString&, const QStringList&) override { return -1; }
   TAnswer YesNoCancel(const QString&, const QString&) override { return TAnswer::Cancel; }
+  std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
 
  private:
   QString file_;

@@ -14,6 +14,7 @@
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
 #include "derived/derivedchannel.h"
+#include "derived/namedexpression.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/datafile.h"
 #include "plotfile/extraction.h"
@@ -39,21 +40,18 @@ std::vector<TNamedChannel> ChannelsFromOptions(const TOptions& options, const TR
   for (const TQuerydata& item : request.RequestItems) columns.push_back(item.DisplayText);
   std::vector<TNamedChannel> channels;
   for (const std::string& spec : options.Values("expr")) {
-    const size_t equals = spec.find('=');
-    const std::string name = spec.substr(0, equals);
-    const bool word = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-                      std::all_of(name.begin(), name.end(), [](char c) {
-                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-                      });
-    if (equals == std::string::npos || !word) {
-      throw TUsageError("--expr \"" + spec + "\": нужно ИМЯ=ВЫРАЖЕНИЕ, имя - одно слово");
+    TNamedExpression named;
+    try {
+      named = ParseNamedExpression(spec);
+    } catch (const Error& error) {
+      throw TUsageError(std::string("--expr: ") + error.what());
     }
     try {
-      channels.push_back({name, TDerivedChannel::Parse(spec.substr(equals + 1), columns)});
+      channels.push_back({named.name, ParseNamedChannel(named, columns)});
     } catch (const TExpressionError& error) {
-      throw TUsageError("--expr " + name + ": " + error.what());
+      throw TUsageError("--expr " + named.name + ": " + error.what());
     }
-    columns.push_back(name);
+    columns.push_back(named.name);
   }
   return channels;
 }

@@ -14,7 +14,9 @@
 namespace telk {
 
 TExpressionError::TExpressionError(size_t position, const std::string& what)
-    : Error("позиция " + std::to_string(position) + ": " + what), position_(position) {}
+    : Error("позиция " + std::to_string(position) + ": " + what),
+      position_(position),
+      what_(what) {}
 
 namespace {
 

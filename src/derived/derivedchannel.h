@@ -15,10 +15,12 @@ namespace telk {
 class TExpressionError : public Error {
  public:
   TExpressionError(size_t position, const std::string& what);
-  size_t Position() const { return position_; }  // 1 for the first character
+  size_t Position() const { return position_; }      // 1 for the first character
+  const std::string& What() const { return what_; }  // without the place
 
  private:
   size_t position_;
+  std::string what_;
 };
 
 // A channel computed from the columns of a table: an expression over the columns' names

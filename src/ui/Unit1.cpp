@@ -233,6 +233,10 @@ void TForm1::ConnectPages() {
   });
   connect(TabSheet4, &TRequestPage::DataTableReplaced, this,
           Command([this] { DataTableReplaced(); }));
+  connect(TabSheet5, &TPreviewPage::DataTableReplaced, this, Command([this] {
+            TabSheet4->ShowDataTable();
+            DataTableReplaced();
+          }));
   connect(TabSheet4, &TRequestPage::DataTableGrew, this, Command([this] { DataTableGrew(); }));
   connect(TabSheet4, &TRequestPage::AnimationTableReplaced, this,
           Command([this] { ShowAnimationTable(); }));

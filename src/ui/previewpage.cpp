@@ -1,4 +1,5 @@
 #include "ui/previewpage.h"
+#include "derived/tablechannel.h"
 #include "units/unitsystem.h"
 
 #include <QChart>
@@ -155,6 +156,12 @@ void TPreviewPage::Button10Click() {
   ListBox14->clear();
   for (const TQuerydata& item : doc_.Request.RequestItems) {
     AddVariableItem(ListBox14, item.DisplayText, item.Name);
+  }
+  // Columns of the table's own after the request's: the curves made by "Новая кривая…".
+  const std::vector<std::string> names = DataTableColumnNames(doc_.DataTable);
+  for (size_t k = doc_.Request.RequestItems.size(); k < names.size(); ++k) {
+    auto* item = new QListWidgetItem(ToQString(names[k]), ListBox14);
+    item->setToolTip(QStringLiteral("вычисленная кривая"));
   }
 }
 

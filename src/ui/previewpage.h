@@ -66,6 +66,7 @@ class TPreviewPage final : public QWidget {
   void BitBtnRunAddClick();     // read another calculation or measurements beside the table
   void BitBtnRunDeleteClick();  // remove the selected run
   void BitBtnEnsembleClick();   // read many runs at once and draw their spread
+  void BitBtnNewCurveClick();   // a column of the data table worked out from its columns
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;
@@ -83,6 +84,7 @@ class TPreviewPage final : public QWidget {
   QToolButton* BitBtnRunAdd = nullptr;
   QToolButton* BitBtnRunDelete = nullptr;
   QToolButton* BitBtnEnsemble = nullptr;
+  QToolButton* BitBtnNewCurve = nullptr;
   QCheckBox* CheckBoxDifference = nullptr;
   QLabel* LabelRuns = nullptr;  // every run's values at the mouse's time
 
@@ -111,6 +113,10 @@ class TPreviewPage final : public QWidget {
 
   // The curves drawn now, in full (the chart holds them reduced to its width).
   const std::vector<TCurve>& Curves() const { return curves_; }
+
+ signals:
+  // The data table was replaced by one with a new column ("Новая кривая…").
+  void DataTableReplaced();
 
  private:
   QWidget* CreateListPanel();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace telk {
@@ -50,6 +51,15 @@ TUserDialogs::TAnswer TQtDialogs::YesNoCancel(const QString& text, const QString
     default:
       return TAnswer::Cancel;
   }
+}
+
+std::optional<QString> TQtDialogs::AskText(const QString& title, const QString& label,
+                                           const QString& proposed) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent_, title, label, QLineEdit::Normal, proposed, &ok);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 }  // namespace telk

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -36,6 +37,10 @@ class TUserDialogs {
   // A question with Да, Нет and Отмена.
   enum class TAnswer { Yes, No, Cancel };
   virtual TAnswer YesNoCancel(const QString& text, const QString& caption) = 0;
+
+  // A line of text the user types, starting from `proposed`; none when the user cancelled.
+  virtual std::optional<QString> AskText(const QString& title, const QString& label,
+                                         const QString& proposed) = 0;
 };
 
 // Qt's own dialogs, parented to the given window. They set no filter and no default
@@ -52,6 +57,8 @@ class TQtDialogs final : public TUserDialogs {
   bool Confirm(const QString& text, const QString& caption) override;
   int ChooseItem(const QString& title, const QString& text, const QStringList& items) override;
   TAnswer YesNoCancel(const QString& text, const QString& caption) override;
+  std::optional<QString> AskText(const QString& title, const QString& label,
+                                 const QString& proposed) override;
 
  private:
   QWidget* parent_;

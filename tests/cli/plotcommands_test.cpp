@@ -107,9 +107,9 @@ TEST_F(PlotCommandsTest, ExtractWithDerivedChannels) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--expr", "x=tempf 10 + p 20"}, "--expr x: позиция 12: неизвестная переменная «p 20»"},
-      {{"--expr", "tempf 10 * 2"}, "нужно ИМЯ=ВЫРАЖЕНИЕ"},
-      {{"--expr", "2x=tempf 10"}, "нужно ИМЯ=ВЫРАЖЕНИЕ"},
+      {{"--expr", "x=tempf 10 + p 20"}, "--expr x: позиция 14: неизвестная переменная «p 20»"},
+      {{"--expr", "tempf 10 * 2"}, "Нужно ИМЯ = ВЫРАЖЕНИЕ"},
+      {{"--expr", "2x=tempf 10"}, "Нужно ИМЯ = ВЫРАЖЕНИЕ"},
       {{"--expr", "x=tempf 10", "--follow"}, "--expr не работает с --follow"},
   };
   for (const Case& c : cases) {

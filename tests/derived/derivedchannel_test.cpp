@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "derived/derivedchannel.h"
+#include "derived/tablechannel.h"
 #include "derived/timefunctions.h"
+#include "shell/error.h"
 
 namespace telk {
 namespace {
@@ -116,6 +118,36 @@ TEST(DerivedChannel, AWrongExpressionNamesThePlace) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
+}
+
+// A channel added to a data table: worked out over its columns, an edited cell read as its
+// number (or NaN), the edits kept, a later channel using an earlier one by its name.
+TEST(TableChannel, AColumnOfItsOwnAtTheTablesEnd) {
+  TDataTable table = TDataTable::FromTexts(
+      {{"time", "p", "t"}, {"0", "1", "2"}, {"0", "1", "2"}, {"1", "3", "4"}, {"2", "5", "6"}}, 2,
+      '.');
+  table.SetCell(2, 3, "abc");  // t at 1 s
+  table.SetCell(1, 4, "7");    // p at 2 s
+  EXPECT_EQ(DataTableColumnNames(table), (std::vector<std::string>{"p 1", "t 2"}));
+
+  const TDataTable once = WithDerivedColumn(table, ParseNamedExpression(" s = p 1 + t 2"));
+  ASSERT_EQ(once.ColumnCount(), 4u);
+  EXPECT_EQ(once.Header()[0][3], "s");
+  EXPECT_EQ(once.Header()[1][3], "");
+  EXPECT_EQ(once.Number(3, 0), 3.0);
+  EXPECT_FALSE(once.Number(3, 1));  // a NaN is no number
+  EXPECT_EQ(once.Number(3, 2), 13.0);
+  ASSERT_NE(once.EditedText(2, 1), nullptr);
+  EXPECT_EQ(*once.EditedText(2, 1), "abc");
+  EXPECT_EQ(once.Number(1, 2), 7.0);
+
+  const TDataTable twice = WithDerivedColumn(once, ParseNamedExpression("d=ddt(s)"));
+  EXPECT_EQ(DataTableColumnNames(twice), (std::vector<std::string>{"p 1", "t 2", "s", "d"}));
+  EXPECT_EQ(twice.Number(4, 0), std::nullopt);  // next to a NaN
+  EXPECT_THROW(WithDerivedColumn(once, ParseNamedExpression("s = p 1")), Error);
+  EXPECT_THROW(WithDerivedColumn(once, ParseNamedExpression("x = p 9")), TExpressionError);
+  EXPECT_THROW(ParseNamedExpression("p 1 + 2"), Error);
+  EXPECT_THROW(ParseNamedExpression("два = p 1"), Error);
 }
 
 }  // namespace

@@ -107,6 +107,38 @@ class PreviewPageTest : public QObject {
     QCOMPARE(axisTitle(), QString());
   }
 
+  // "Новая кривая…" adds a column worked out from the table's columns: listed, drawn, and in
+  // the data table the request page shows; a wrong expression names its place and changes
+  // nothing.
+  void aNewCurveFromAnExpression() {
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0", "1", "2", "3"},
+                 {"1", "4", "5", "6"},
+                 {"2", "9", "5", "6"}});
+    test::Click(page_->Button10);
+    dialogs_.textAnswers = {QStringLiteral("dp = ddt(p 1)")};
+    test::Click("BitBtnNewCurve");
+    QCOMPARE(page_->ListBox14->count(), 4);
+    QCOMPARE(page_->ListBox14->item(3)->text(), QStringLiteral("dp"));
+    QCOMPARE(Points(0), (QList<QPointF>{{0, 3}, {1, 4}, {2, 5}}));
+    QCOMPARE(page_->Series[0]->name(), QStringLiteral("dp"));
+    QCOMPARE(form1_->Document.DataTable.ColumnCount(), size_t{5});
+    QCOMPARE(form1_->TabSheet4->StringGrid2->model()->columnCount(), 5);
+
+    dialogs_.textAnswers = {QStringLiteral("twice = 2 * dp + t 2")};
+    test::Click("BitBtnNewCurve");
+    QCOMPARE(Points(0), (QList<QPointF>{{0, 8}, {1, 13}, {2, 15}}));
+
+    dialogs_.textAnswers = {QStringLiteral("bad = p 1 + nosuch 2")};
+    test::Click("BitBtnNewCurve");
+    QVERIFY(dialogs_.Messages().back().text.contains(
+        QStringLiteral("позиция 13: неизвестная переменная «nosuch 2»")));
+    QCOMPARE(form1_->Document.DataTable.ColumnCount(), size_t{6});
+    test::Click("BitBtnNewCurve");  // cancelled: nothing
+    QCOMPARE(page_->ListBox14->count(), 5);
+  }
+
   void timeThatGoesBackAndRoundTicks() {
     FillRequest({{"time", "p", "t", "v"},
                  {"0", "1", "2", "3"},

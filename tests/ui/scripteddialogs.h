@@ -12,7 +12,7 @@ namespace telk::test {
 class TScriptedDialogs final : public TUserDialogs {
  public:
   struct Asked {
-    QString kind;  // "open", "save", "message", "confirm", "choose", "yesnocancel"
+    QString kind;  // "open", "save", "message", "confirm", "choose", "yesnocancel", "text"
     QString title;
     QString text;  // proposed file or message text
   };
@@ -22,6 +22,7 @@ class TScriptedDialogs final : public TUserDialogs {
   std::deque<bool> confirmAnswers;
   std::deque<int> choiceAnswers;           // none left: the user cancels
   std::deque<TAnswer> yesNoCancelAnswers;  // none left: the user cancels
+  std::deque<QString> textAnswers;         // none left: the user cancels
   std::vector<Asked> asked;
 
   QString OpenFileName(const QString& title, const QString& proposed) override {
@@ -63,6 +64,15 @@ class TScriptedDialogs final : public TUserDialogs {
     if (yesNoCancelAnswers.empty()) return TAnswer::Cancel;
     const TAnswer answer = yesNoCancelAnswers.front();
     yesNoCancelAnswers.pop_front();
+    return answer;
+  }
+
+  std::optional<QString> AskText(const QString& title, const QString& label,
+                                 const QString& proposed) override {
+    asked.push_back({"text", title, label + ": " + proposed});
+    if (textAnswers.empty()) return std::nullopt;
+    QString answer = textAnswers.front();
+    textAnswers.pop_front();
     return answer;
   }
 
