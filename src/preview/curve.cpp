@@ -40,6 +40,15 @@ void AddPoint(TCurve& curve, double x, double y) {
 
 bool HasColumn(const TDataTable& table, size_t column) { return column < table.ColumnCount(); }
 
+void ScaleCurve(TCurve& curve, double factor, double offset) {
+  if (factor == 1 && offset == 0) return;
+  for (double& y : curve.y) y = y * factor + offset;
+  if (curve.yMin <= curve.yMax) {
+    curve.yMin = curve.yMin * factor + offset;
+    curve.yMax = curve.yMax * factor + offset;
+  }
+}
+
 TCurve ReadCurve(const TDataTable& table, size_t column) {
   TCurve curve;
   if (!HasColumn(table, column)) return curve;

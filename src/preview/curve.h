@@ -25,6 +25,9 @@ struct TCurve {
 // a table whose time goes back draws no zig-zag.
 TCurve ReadCurve(const TDataTable& table, size_t column);
 
+// The curve's values shown in another unit: y · factor + offset (factor > 0), its range too.
+void ScaleCurve(TCurve& curve, double factor, double offset);
+
 // Orders the points by ascending time, as ReadCurve does.
 void SortByTime(TCurve& curve);
 

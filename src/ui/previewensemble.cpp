@@ -136,6 +136,10 @@ void TPreviewPage::DrawEnsembleBands() {
   for (size_t c = 0; c < curves_.size(); ++c) {
     std::optional<TEnsembleBand> band = EnsembleBand(doc_.Ensemble, VariableOf(c), kFractions);
     if (!band) continue;
+    const TDisplayUnit unit = ColumnUnit(columns_[c]);
+    ScaleCurve(band->minimum, unit.factor, unit.offset);
+    ScaleCurve(band->maximum, unit.factor, unit.offset);
+    for (TCurve& quantile : band->quantiles) ScaleCurve(quantile, unit.factor, unit.offset);
     auto* area = new QAreaSeries(new QLineSeries, new QLineSeries);
     area->upperSeries()->setParent(area);
     area->lowerSeries()->setParent(area);

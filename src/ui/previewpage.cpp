@@ -4,6 +4,7 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -78,7 +79,19 @@ QWidget* TPreviewPage::CreateListPanel() {
       glyph("BitBtn34", QStringLiteral("Убрать кривую из набора"), QStyle::SP_DialogDiscardButton);
   ListBox15 = Named<QListWidget>("ListBox15", panel);
 
+  ComboBoxUnits = Named<QComboBox>("ComboBoxUnits", panel);
+  ComboBoxUnits->addItems(
+      {QStringLiteral("СИ"), QStringLiteral("британские"), QStringLiteral("инженерные")});
+  ComboBoxUnits->setToolTip(
+      QStringLiteral("Единицы кривых: СИ, как в файле; британские (psia, °F, lbm/s …); "
+                     "инженерные (bar, °C, t/h, MW …). Переменная со своим множителем или "
+                     "слагаемым остаётся как есть"));
+  auto* unitsRow = new QHBoxLayout;
+  unitsRow->addWidget(new QLabel(QStringLiteral("Единицы:"), panel));
+  unitsRow->addWidget(ComboBoxUnits, 1);
+
   layout->addWidget(Button10);
+  layout->addLayout(unitsRow);
   layout->addWidget(ListBox14, 2);
   auto* strip = new QHBoxLayout;
   strip->addWidget(BitBtn35);
@@ -92,6 +105,8 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(CreateRunPanel(panel), 1);
 
   connect(Button10, &QPushButton::clicked, this, services_.Command([this] { Button10Click(); }));
+  connect(ComboBoxUnits, &QComboBox::currentIndexChanged, this,
+          services_.Command([this] { ComboBoxUnitsChange(); }));
   OnPick(ListBox14, services_.Command([this] { ListBox14Click(); }));
   OnPick(ListBox1, services_.Command([this] { ListBox1Click(); }));
   connect(BitBtn34, &QToolButton::clicked, this, services_.Command([this] { BitBtn34Click(); }));
@@ -205,13 +220,24 @@ void TPreviewPage::ShowCurves() {
   FitAxes();
 }
 
+TDisplayUnit TPreviewPage::ColumnUnit(int column) const {
+  const auto item = static_cast<size_t>(column - 1);
+  if (column < 1 || item >= doc_.Request.RequestItems.size()) return {};
+  return ItemDisplayUnit(doc_.Request.RequestItems[item], units_);
+}
+
+void TPreviewPage::ComboBoxUnitsChange() {
+  units_ = static_cast<TUnitSystem>(std::max(0, ComboBoxUnits->currentIndex()));
+  DataTableChanged();
+}
+
 void TPreviewPage::ShowAxisTitle() {
   std::vector<TQuerydata> shown;
   for (const int column : columns_) {
     const auto item = static_cast<size_t>(column - 1);
     if (item < doc_.Request.RequestItems.size()) shown.push_back(doc_.Request.RequestItems[item]);
   }
-  QString title = ToQString(ValueAxisTitle(shown, TUnitSystem::Si));
+  QString title = ToQString(ValueAxisTitle(shown, units_));
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   axisY_->setTitleText(title);
 }
@@ -223,6 +249,8 @@ bool TPreviewPage::DrawCurve(int column, const QString& title) {
     return false;
   }
   TCurve curve = ReadCurve(table, static_cast<size_t>(column));
+  const TDisplayUnit unit = ColumnUnit(column);
+  ScaleCurve(curve, unit.factor, unit.offset);
   Series[curves_.size()]->setName(title);
   const std::string error = curve.error;
   curves_.push_back(std::move(curve));
@@ -273,6 +301,8 @@ void TPreviewPage::DataTableChanged() {
   for (size_t s = 0; s < curves_.size(); ++s) {
     const auto column = static_cast<size_t>(columns_[s]);
     curves_[s] = HasColumn(doc_.DataTable, column) ? ReadCurve(doc_.DataTable, column) : TCurve();
+    const TDisplayUnit unit = ColumnUnit(columns_[s]);
+    ScaleCurve(curves_[s], unit.factor, unit.offset);
   }
   ShowCurves();
 }

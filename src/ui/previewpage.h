@@ -11,8 +11,10 @@
 #include "preview/curvesets.h"
 #include "preview/ensembleband.h"
 #include "preview/runs.h"
+#include "units/unitsystem.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QAreaSeries;
 class QLineSeries;
@@ -67,6 +69,7 @@ class TPreviewPage final : public QWidget {
   void BitBtnRunDeleteClick();  // remove the selected run
   void BitBtnEnsembleClick();   // read many runs at once and draw their spread
   void BitBtnNewCurveClick();   // a column of the data table worked out from its columns
+  void ComboBoxUnitsChange();   // show the curves in another unit system
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;
@@ -85,6 +88,7 @@ class TPreviewPage final : public QWidget {
   QToolButton* BitBtnRunDelete = nullptr;
   QToolButton* BitBtnEnsemble = nullptr;
   QToolButton* BitBtnNewCurve = nullptr;
+  QComboBox* ComboBoxUnits = nullptr;  // "СИ", "британские", "инженерные"
   QCheckBox* CheckBoxDifference = nullptr;
   QLabel* LabelRuns = nullptr;  // every run's values at the mouse's time
 
@@ -143,6 +147,8 @@ class TPreviewPage final : public QWidget {
   bool DrawCurve(int column, const QString& title);
   // The value axis titled with the shown variables' quantity and unit.
   void ShowAxisTitle();
+  // The unit a column of the table is shown in (none for a column of the table's own).
+  TDisplayUnit ColumnUnit(int column) const;
   // Hands the series the points of the curves reduced to the visible range.
   void ShowReduced();
   static void ShowRunPoints(const TRunCurve& drawn, double from, double to, int width);
@@ -163,6 +169,7 @@ class TPreviewPage final : public QWidget {
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   bool reducing_ = false;
+  TUnitSystem units_ = TUnitSystem::Si;
   QString chartFile_;   // the chart image saved last in this run
   QString curvesFile_;  // the curves file saved last in this run
 };

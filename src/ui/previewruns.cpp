@@ -145,7 +145,13 @@ void TPreviewPage::DrawRunCurves() {
       TRun& run = doc_.Runs[r];
       const auto column = ColumnOfRun(run, variable);
       if (!column) continue;
-      const TCurve& values = run.Columns[*column];
+      // A restart-plot file's values in the chosen units, as the table's; a data file or CSV
+      // (measurements) is taken to be in them already.
+      TCurve values = run.Columns[*column];
+      if (run.Kind == TRun::TKind::PlotFile) {
+        const TDisplayUnit unit = ColumnUnit(columns_[c]);
+        ScaleCurve(values, unit.factor, unit.offset);
+      }
       auto* series = new QLineSeries;
       series->setObjectName(QStringLiteral("RunSeries%1_%2").arg(c + 1).arg(r + 1));
       // One pixel wide whatever the chart's scale: a wider dashed line is stroked as an outline

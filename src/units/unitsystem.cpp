@@ -103,17 +103,17 @@ TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system) {
   return {SiUnit(quantity), 1, 0};
 }
 
+TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system) {
+  const TVariableInfo* info = FindVariableInfo(item.Name);
+  if (info == nullptr || item.Multiplier != 1 || item.Addend != 0) return {};
+  return DisplayUnit(info->quantity, system);
+}
+
 std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system) {
   std::vector<std::string> units;
   units.reserve(request.RequestItems.size());
   for (TQuerydata& item : request.RequestItems) {
-    const TVariableInfo* info = FindVariableInfo(item.Name);
-    const bool ownCoefficients = item.Multiplier != 1 || item.Addend != 0;
-    if (info == nullptr || ownCoefficients) {
-      units.emplace_back();
-      continue;
-    }
-    const TDisplayUnit shown = DisplayUnit(info->quantity, system);
+    const TDisplayUnit shown = ItemDisplayUnit(item, system);
     item.UnitFactor = shown.factor;
     item.UnitOffset = shown.offset;
     units.emplace_back(shown.unit);
@@ -134,8 +134,8 @@ std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem sys
       });
   for (const TQuerydata& item : items) {
     const TVariableInfo* info = FindVariableInfo(item.Name);
-    if (info == nullptr || item.Multiplier != 1 || item.Addend != 0) continue;
-    const std::string_view unit = DisplayUnit(info->quantity, system).unit;
+    const std::string_view unit = ItemDisplayUnit(item, system).unit;
+    if (unit.empty()) continue;
     std::string part(oneName ? info->description : QuantityName(info->quantity));
     if (!unit.empty() && unit != "-") part += ", " + std::string(unit);
     add(std::move(part));

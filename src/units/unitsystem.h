@@ -26,6 +26,11 @@ struct TDisplayUnit {
 
 TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system);
 
+// The unit an item is shown in: its quantity's in the system when its multiplier and addend
+// are left at 1 and 0; none (an empty unit, factor 1) for an item with coefficients of its own
+// or a name the table does not know.
+TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system);
+
 // Shows the request's items in the unit system: an item whose multiplier and addend are left
 // at 1 and 0 gets its quantity's conversion; an item with coefficients of its own keeps them
 // (its user already converted it) and, like a control variable or a name the table does not

@@ -79,6 +79,7 @@ class PreviewPageTest : public QObject {
   // Each variable's hint says what it is and its unit; the value axis is titled with the
   // shown curves' quantity and unit, and says nothing of a variable the user scaled.
   void curvesExplainThemselves() {
+    test::TempDir dir_;
     form1_->Document.Request.RequestItems = {MakeQueryItem("p", "1", 1, 0),
                                              MakeQueryItem("tempf", "2", 1, 0),
                                              MakeQueryItem("tempf", "3", 1, -273.15f)};
@@ -105,6 +106,24 @@ class PreviewPageTest : public QObject {
     QCOMPARE(axisTitle(), QStringLiteral("Давление, Pa; температура, K"));
     test::ClickItem(page_->ListBox14, 2);  // shifted to degrees by the user: unit unknown
     QCOMPARE(axisTitle(), QString());
+
+    // Another unit system: the curves and the axis in its units; the user's own coefficients
+    // and a measurement file stay as they are.
+    test::WriteBytes(dir_ / "meas.csv", "time,tempf 2\n0,20\n1,30\n");
+    page_->ComboBoxUnits->setCurrentIndex(2);  // инженерные
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 3}, {1, 6}}));
+    test::ClickItem(page_->ListBox14, 1);
+    QCOMPARE(axisTitle(), QStringLiteral("Температура жидкости в объёме, °C"));
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 2 - 273.15}, {1, 5 - 273.15}}));
+    dialogs_.fileAnswers = {QString::fromStdString((dir_ / "meas.csv").string())};
+    test::Click("BitBtnRunAdd");
+    QCOMPARE(page_->RunCurves().size(), size_t{1});
+    QCOMPARE(page_->RunCurves().front().points.y, (std::vector<double>{20, 30}));
+    page_->ComboBoxUnits->setCurrentIndex(1);  // британские
+    QCOMPARE(axisTitle(), QStringLiteral("Температура жидкости в объёме, °F"));
+    QCOMPARE(Points(0).back().y(), 5 * 1.8 - 459.67);
+    page_->ComboBoxUnits->setCurrentIndex(0);
+    QCOMPARE(Points(0), (QList<QPointF>{{0.5, 2}, {1, 5}}));
   }
 
   // "Новая кривая…" adds a column worked out from the table's columns: listed, drawn, and in
