@@ -90,9 +90,14 @@ QWidget* TPreviewPage::CreateListPanel() {
   unitsRow->addWidget(new QLabel(QStringLiteral("Единицы:"), panel));
   unitsRow->addWidget(ComboBoxUnits, 1);
 
+  BitBtnNewCurve = Named<QPushButton>("BitBtnNewCurve", QStringLiteral("Новая кривая…"), panel);
+  BitBtnNewCurve->setToolTip(
+      QStringLiteral("Столбец таблицы данных, вычисленный по её столбцам: ИМЯ = выражение"));
+
   layout->addWidget(Button10);
   layout->addLayout(unitsRow);
   layout->addWidget(ListBox14, 2);
+  layout->addWidget(BitBtnNewCurve);
   auto* strip = new QHBoxLayout;
   strip->addWidget(BitBtn35);
   strip->addWidget(BitBtn36);
@@ -105,6 +110,8 @@ QWidget* TPreviewPage::CreateListPanel() {
   layout->addWidget(CreateRunPanel(panel), 1);
 
   connect(Button10, &QPushButton::clicked, this, services_.Command([this] { Button10Click(); }));
+  connect(BitBtnNewCurve, &QPushButton::clicked, this,
+          services_.Command([this] { BitBtnNewCurveClick(); }));
   connect(ComboBoxUnits, &QComboBox::currentIndexChanged, this,
           services_.Command([this] { ComboBoxUnitsChange(); }));
   OnPick(ListBox14, services_.Command([this] { ListBox14Click(); }));

@@ -87,7 +87,7 @@ class TPreviewPage final : public QWidget {
   QToolButton* BitBtnRunAdd = nullptr;
   QToolButton* BitBtnRunDelete = nullptr;
   QToolButton* BitBtnEnsemble = nullptr;
-  QToolButton* BitBtnNewCurve = nullptr;
+  QPushButton* BitBtnNewCurve = nullptr;
   QComboBox* ComboBoxUnits = nullptr;  // "СИ", "британские", "инженерные"
   QCheckBox* CheckBoxDifference = nullptr;
   QLabel* LabelRuns = nullptr;  // every run's values at the mouse's time

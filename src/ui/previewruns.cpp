@@ -74,12 +74,6 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
       QStringLiteral("Ансамбль… (много расчётов сразу или файл-список): полоса от наименьшего "
                      "до наибольшего значения, процентили 5, 50, 95"),
       QStyle::SP_FileDialogDetailedView, panel);
-  BitBtnNewCurve = GlyphButton(
-      "BitBtnNewCurve",
-      QStringLiteral("Новая кривая… - столбец таблицы данных, вычисленный по её столбцам"),
-      QStyle::SP_FileDialogNewFolder, panel);
-  BitBtnNewCurve->setText(QStringLiteral("Новая кривая…"));
-  BitBtnNewCurve->setToolButtonStyle(Qt::ToolButtonTextOnly);
   CheckBoxDifference = Named<QCheckBox>("CheckBoxDifference", panel);
   CheckBoxDifference->setText(QStringLiteral("Разность"));
   CheckBoxDifference->setToolTip(QStringLiteral("Расчёт минус таблица данных"));
@@ -88,7 +82,6 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
   strip->addWidget(BitBtnRunAdd);
   strip->addWidget(BitBtnRunDelete);
   strip->addWidget(BitBtnEnsemble);
-  strip->addWidget(BitBtnNewCurve);
   strip->addWidget(CheckBoxDifference);
   strip->addStretch(1);
   layout->addLayout(strip);
@@ -99,8 +92,6 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
           services_.Command([this] { BitBtnRunDeleteClick(); }));
   connect(BitBtnEnsemble, &QToolButton::clicked, this,
           services_.Command([this] { BitBtnEnsembleClick(); }));
-  connect(BitBtnNewCurve, &QToolButton::clicked, this,
-          services_.Command([this] { BitBtnNewCurveClick(); }));
   connect(CheckBoxDifference, &QCheckBox::toggled, this,
           services_.Command([this] { ShowCurves(); }));
   return panel;
