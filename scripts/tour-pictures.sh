@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the README's tour pictures anew from the shared deck and restart-plot file: the
+# windows through the tour test (offscreen, each step's window grabbed), the plant and the
+# chart through telk-cli. Needs a build (bash scripts/build.sh build) and ../shared.
+#   bash scripts/tour-pictures.sh [BUILD]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+shared=../shared
+out=docs/tour
+[ -f "$shared/rstplt/lm_pwr_rstplt.bin" ] || {
+  echo "Нет общих файлов в $shared: картинки не сделаны" >&2
+  exit 1
+}
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+TELK_TOUR_DIR="$PWD/$out" QT_QPA_PLATFORM=offscreen "$build/tests/tour_tests" >/dev/null
+
+cli="$build/src/telk-cli"
+deck="$shared/decks/lm_pwr_channel_input.i"
+run="$shared/rstplt/lm_pwr_rstplt.bin"
+"$cli" model --deck "$deck" --all --heat-structures -o "$work/plant.model"
+"$cli" request --model "$work/plant.model" -o "$work/request.i"
+"$cli" extract "$run" --request "$work/request.i" --start -1 --csv -o "$work/data.csv"
+last=$(tail -n 1 "$work/data.csv" | cut -d, -f1)
+"$cli" render --model "$work/plant.model" --data "$work/data.csv" --time "$last" --labels \
+  --size 900x560 -o "$out/render.png"
+"$cli" plot "$run" --var p:555010000 --var p:555250000 --var p:555500000 --units engineering \
+  --title "Давление вдоль канала" --size 900x500 -o "$out/plot.png"
+ls -1 "$out"

@@ -1,0 +1,122 @@
+// The README's tour walked as a new user walks it, on the shared heated channel and its run:
+// the deck, the whole plant, its request, the data table filled from the run, the animated
+// plant, a chart in engineering units with a curve of one's own, a profile. With
+// TELK_TOUR_DIR set (scripts/tour-pictures.sh) each step's window is saved there as a picture.
+
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QTest>
+#include <QValueAxis>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ui/Unit1.h"
+#include "ui/eventspage.h"
+#include "ui/previewpage.h"
+#include "ui/profilepage.h"
+#include "ui/requestpage.h"
+#include "useractions.h"
+#include "windowfixture.h"
+
+namespace telk {
+
+using namespace test;
+
+namespace {
+const std::filesystem::path kShared = TELK_SHARED_DIR;
+}  // namespace
+
+class TourTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TWindowFixture program_;
+
+  QString Shared(const char* path) { return QString::fromStdString((kShared / path).string()); }
+
+  // The window as the user sees it now, kept when the tour's pictures are asked for.
+  void Picture(const char* name) {
+    QApplication::processEvents();
+    const char* folder = std::getenv("TELK_TOUR_DIR");
+    if (folder == nullptr || *folder == '\0') return;
+    const QString path = QString::fromUtf8(folder) + '/' + QString::fromUtf8(name) + ".png";
+    QVERIFY2(program_.form1->window()->grab().save(path), qPrintable(path));
+  }
+  void ShowPage(int index) {
+    program_.form1->PageControl1->setCurrentIndex(index);
+    QApplication::processEvents();
+  }
+
+ private slots:
+  void init() {
+    program_.Start();
+    program_.form1->window()->resize(1200, 760);
+  }
+  void cleanup() { program_.Stop(); }
+
+  void walkTheTour() {
+    if (!std::filesystem::exists(kShared / "rstplt/lm_pwr_rstplt.bin")) {
+      QSKIP("the shared deck and restart-plot file are not here");
+    }
+    TForm1& form1 = *program_.form1;
+    auto& dialogs = program_.dialogs;
+
+    // The deck, the whole plant with its heat structure, the request of every drawn volume,
+    // the data table filled from the run.
+    dialogs.fileAnswers = {Shared("decks/lm_pwr_channel_input.i")};
+    Click("BitBtn16");
+    Click("CheckBoxWithHeat");
+    Click("BitBtnWholePlant");
+    Click("BitBtn1");
+    Type("Edit2", "-1");
+    dialogs.fileAnswers = {Shared("rstplt/lm_pwr_rstplt.bin")};
+    ShowPage(2);
+    Click("BitBtn22");
+    QCOMPARE(form1.Document.DataTable.DataRows(), size_t{2});
+    QVERIFY(form1.TabSheet4->ListBox10->count() > 50);
+    QCOMPARE(form1.TabSheet4->ListBox10->item(0)->toolTip(),
+             QStringLiteral("объёмное паросодержание в объёме"));
+    Picture("request");
+
+    // The animated plant: the data handed to the animation, the last record shown.
+    Click("BitBtn5");
+    ShowPage(1);
+    Click("Button4");  // Плэй
+    Click("Button5");  // pause, then the last record by the slider
+    Click("CheckBoxLabels");
+    Slide(form1.TabSheet2->TrackBar1, form1.TabSheet2->TrackBar1->maximum());
+    QVERIFY(form1.TabSheet2->Label1->text() != QStringLiteral("0.000"));
+    Picture("plant");
+
+    // A chart: the heat structure's hottest point against the whole structure's maximum,
+    // a curve of one's own, in engineering units.
+    ShowPage(3);
+    TPreviewPage& preview = *form1.TabSheet5;
+    Click("Button10");
+    preview.ComboBoxUnits->setCurrentIndex(2);
+    dialogs.textAnswers = {QStringLiteral("voidmax = 100 * max(voidg 555*)")};
+    Click("BitBtnNewCurve");
+    QCOMPARE(preview.ListBox14->item(preview.ListBox14->count() - 1)->text(),
+             QStringLiteral("voidmax"));
+    QCOMPARE(preview.Curves().size(), size_t{1});
+    QCOMPARE(preview.Curves().front().y.size(), size_t{2});
+    Picture("chart");
+
+    // The profile along the channel at the last record.
+    ShowPage(5);
+    auto* series = Find<QComboBox>("ComboBoxProfileSeries");
+    series->setCurrentIndex(series->findText("channel  (555)"));
+    Slide(Find<QSlider>("TrackBarProfileTime"), 1);
+    QVERIFY(!form1.TabSheetProfiles->ChartProfile->chart()->series().isEmpty());
+    Picture("profile");
+  }
+};
+
+}  // namespace telk
+
+QTEST_MAIN(telk::TourTest)
+#include "tour_test.moc"
