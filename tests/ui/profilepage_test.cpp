@@ -72,21 +72,7 @@ class ProfilePageTest : public QObject {
     return errors;
   }
 
-  // The whole plant with its heat structure, its request, the run's two records in the data
-  // table; false when the shared files are not here.
-  bool LoadTheRun() {
-    if (!std::filesystem::exists(kShared / "rstplt/lm_pwr_rstplt.bin")) return false;
-    auto& dialogs = program_.dialogs;
-    dialogs.fileAnswers = {Shared("decks/lm_pwr_channel_input.i")};
-    Click("BitBtn16");
-    Click("CheckBoxWithHeat");
-    Click("BitBtnWholePlant");
-    Click("BitBtn1");
-    Type("Edit2", "-1");
-    dialogs.fileAnswers = {Shared("rstplt/lm_pwr_rstplt.bin")};
-    Click("BitBtn22");
-    return true;
-  }
+  bool LoadTheRun() { return program_.LoadTheSharedChannelRun(); }
 
  private slots:
   void init() {

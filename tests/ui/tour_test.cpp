@@ -26,17 +26,11 @@ namespace telk {
 
 using namespace test;
 
-namespace {
-const std::filesystem::path kShared = TELK_SHARED_DIR;
-}  // namespace
-
 class TourTest : public QObject {
   Q_OBJECT
 
  private:
   TWindowFixture program_;
-
-  QString Shared(const char* path) { return QString::fromStdString((kShared / path).string()); }
 
   // The window as the user sees it now, kept when the tour's pictures are asked for.
   void Picture(const char* name) {
@@ -59,23 +53,15 @@ class TourTest : public QObject {
   void cleanup() { program_.Stop(); }
 
   void walkTheTour() {
-    if (!std::filesystem::exists(kShared / "rstplt/lm_pwr_rstplt.bin")) {
-      QSKIP("the shared deck and restart-plot file are not here");
-    }
     TForm1& form1 = *program_.form1;
     auto& dialogs = program_.dialogs;
 
     // The deck, the whole plant with its heat structure, the request of every drawn volume,
     // the data table filled from the run.
-    dialogs.fileAnswers = {Shared("decks/lm_pwr_channel_input.i")};
-    Click("BitBtn16");
-    Click("CheckBoxWithHeat");
-    Click("BitBtnWholePlant");
-    Click("BitBtn1");
-    Type("Edit2", "-1");
-    dialogs.fileAnswers = {Shared("rstplt/lm_pwr_rstplt.bin")};
     ShowPage(2);
-    Click("BitBtn22");
+    if (!program_.LoadTheSharedChannelRun()) {
+      QSKIP("the shared deck and restart-plot file are not here");
+    }
     QCOMPARE(form1.Document.DataTable.DataRows(), size_t{2});
     QVERIFY(form1.TabSheet4->ListBox10->count() > 50);
     QCOMPARE(form1.TabSheet4->ListBox10->item(0)->toolTip(),

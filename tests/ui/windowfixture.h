@@ -8,6 +8,7 @@
 #include "tempdir.h"
 #include "ui/Unit1.h"
 #include "ui/requestpage.h"
+#include "useractions.h"
 
 namespace telk::test {
 
@@ -34,6 +35,26 @@ struct TWindowFixture {
   }
   QString Path(const char* name) const {
     return QString::fromStdString((dir->path() / name).string());
+  }
+
+  // As a user would: the shared heated channel's deck, the whole plant with its heat
+  // structure, its request and the run's records in the data table (start -1 takes the
+  // record at 0). False when the shared files are not here.
+  bool LoadTheSharedChannelRun() {
+    const std::filesystem::path shared = TELK_SHARED_DIR;
+    if (!std::filesystem::exists(shared / "rstplt/lm_pwr_rstplt.bin")) return false;
+    const auto file = [&](const char* path) {
+      return QString::fromStdString((shared / path).string());
+    };
+    dialogs.fileAnswers = {file("decks/lm_pwr_channel_input.i")};
+    Click("BitBtn16");
+    Click("CheckBoxWithHeat");
+    Click("BitBtnWholePlant");
+    Click("BitBtn1");
+    Type("Edit2", "-1");
+    dialogs.fileAnswers = {file("rstplt/lm_pwr_rstplt.bin")};
+    Click("BitBtn22");
+    return true;
   }
 };
 
