@@ -233,10 +233,9 @@ void TForm1::ConnectPages() {
   });
   connect(TabSheet4, &TRequestPage::DataTableReplaced, this,
           Command([this] { DataTableReplaced(); }));
-  connect(TabSheet5, &TPreviewPage::DataTableReplaced, this, Command([this] {
-            TabSheet4->ShowDataTable();
-            DataTableReplaced();
-          }));
+  connect(TabSheet5, &TPreviewPage::DataTableMade, this, [this](const TDataTable& table) {
+    RunCommand([this, &table] { ReplaceDataTable(table); });
+  });
   connect(TabSheet4, &TRequestPage::DataTableGrew, this, Command([this] { DataTableGrew(); }));
   connect(TabSheet4, &TRequestPage::AnimationTableReplaced, this,
           Command([this] { ShowAnimationTable(); }));
@@ -351,6 +350,12 @@ void TForm1::DataTableReplaced() {
   TabSheet5->DataTableChanged();
   TabSheetSummary->DataTableReplaced();
   TabSheetProfiles->DataTableChanged();
+}
+
+void TForm1::ReplaceDataTable(const TDataTable& table) {
+  Document.DataTable = table;  // shares the values
+  TabSheet4->ShowDataTable();
+  DataTableReplaced();
 }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }

@@ -23,9 +23,11 @@ void TPreviewPage::BitBtnNewCurveClick() {
       QString());
   if (!text || text->trimmed().isEmpty()) return;
   const TNamedExpression channel = ParseNamedExpression(ToStdString(*text));
-  // A wrong expression names its place; the table stays as it was.
-  doc_.DataTable = WithDerivedColumn(doc_.DataTable, channel);
-  emit DataTableReplaced();
+  // A wrong expression names its place; the table stays as it was. The main window puts the
+  // new table in the document and tells every view.
+  const size_t columns = doc_.DataTable.ColumnCount();
+  emit DataTableMade(WithDerivedColumn(doc_.DataTable, channel));
+  if (doc_.DataTable.ColumnCount() == columns) return;  // nobody took it
   Button10Click();
   const int row = ListBox14->count() - 1;
   ListBox14->setCurrentRow(row);

@@ -119,8 +119,8 @@ class TPreviewPage final : public QWidget {
   const std::vector<TCurve>& Curves() const { return curves_; }
 
  signals:
-  // The data table was replaced by one with a new column ("Новая кривая…").
-  void DataTableReplaced();
+  // A data table with a new column ("Новая кривая…"), for the document to take.
+  void DataTableMade(const TDataTable& table);
 
  private:
   QWidget* CreateListPanel();
