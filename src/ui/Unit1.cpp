@@ -231,6 +231,9 @@ void TForm1::ConnectPages() {
       if (form4_) form4_->PickVolume(series, volume);
     });
   });
+  connect(TabSheet4, &TRequestPage::DataTableMade, this, [this](const TDataTable& table) {
+    RunCommand([this, &table] { ReplaceDataTable(table); });
+  });
   connect(TabSheet4, &TRequestPage::DataTableReplaced, this,
           Command([this] { DataTableReplaced(); }));
   connect(TabSheet5, &TPreviewPage::DataTableMade, this, [this](const TDataTable& table) {

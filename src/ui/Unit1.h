@@ -83,8 +83,8 @@ class TForm1 final : public QMainWindow {
   void DataTableGrew();
   // The data table was read anew: the preview draws its curves from the new one.
   void DataTableReplaced();
-  // A page made a new data table (a column added): the document takes it and every view
-  // shows it.
+  // A page made a new data table (read from a plot file, a column added): the document
+  // takes it and every view shows it.
   void ReplaceDataTable(const TDataTable& table);
   // The animation shows time t (the profiles may follow it).
   void AnimationTimeShown(double t);

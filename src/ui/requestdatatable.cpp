@@ -80,9 +80,9 @@ void TRequestPage::BitBtn22Click() {
     request.RequestItems[k].ValuePosition = fill->Request().RequestItems[k].ValuePosition;
   }
   const bool noRows = table.DataRows() == 0;
-  doc_.DataTable = std::move(table);
-  ShowDataTable();
-  emit DataTableReplaced();
+  // The main window puts the table in the document and tells every view.
+  emit DataTableMade(table);
+  table = TDataTable();  // the document's table alone holds the values now
   ShowProblems(file);
   doc_.Follow = std::move(fill);
   SyncFollowing();

@@ -7,6 +7,7 @@
 
 #include "plotfile/catalogue.h"
 #include "request/request.h"
+#include "table/datatable.h"
 
 class QCheckBox;
 class QLabel;
@@ -104,7 +105,10 @@ class TRequestPage final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
-  // The data table was read anew, or gained rows (a followed plot file grew).
+  // A data table read from a plot file, for the document to take.
+  void DataTableMade(const TDataTable& table);
+  // The document's data table was read anew in place, or gained rows (a followed plot file
+  // grew).
   void DataTableReplaced();
   void DataTableGrew();
   // The animation table was replaced ("Перенести данные").
