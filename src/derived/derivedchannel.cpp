@@ -95,8 +95,16 @@ size_t Utf8Length(const std::string& text) {
 
 std::string VariableName(size_t index) { return "_col" + std::to_string(index); }
 
-// The library's reading of a node's text, with a variable for each binding.
+// The library's reading of a node's text, with a variable for each binding (its value set
+// in `values` before each evaluation).
 struct TCompiled {
+  explicit TCompiled(const TNode& node) : values(node.bindings.size(), 0.0) {
+    for (size_t k = 0; k < values.size(); ++k) parser.DefineVar(VariableName(k), &values[k]);
+    parser.SetExpr(node.text);
+  }
+  TCompiled(const TCompiled&) = delete;
+  TCompiled& operator=(const TCompiled&) = delete;
+
   mu::Parser parser;
   std::vector<double> values;
 };
@@ -321,12 +329,7 @@ class TReader {
       throw TExpressionError(begin + 1, "пустое выражение");
     }
     try {
-      TCompiled compiled;
-      compiled.values.assign(node.bindings.size(), 0.0);
-      for (size_t k = 0; k < node.bindings.size(); ++k) {
-        compiled.parser.DefineVar(VariableName(k), &compiled.values[k]);
-      }
-      compiled.parser.SetExpr(node.text);
+      TCompiled compiled(node);
       compiled.parser.Eval();
       if (compiled.parser.GetNumResults() != 1) {
         throw TExpressionError(OriginalPlace(node, node.text.find(',')),
@@ -463,12 +466,7 @@ std::vector<double> EvaluateNode(const TNode& node, const std::vector<double>& t
         break;
     }
   }
-  TCompiled compiled;
-  compiled.values.assign(node.bindings.size(), 0.0);
-  for (size_t k = 0; k < node.bindings.size(); ++k) {
-    compiled.parser.DefineVar(VariableName(k), &compiled.values[k]);
-  }
-  compiled.parser.SetExpr(node.text);
+  TCompiled compiled(node);
   std::vector<double> result(rows);
   for (size_t row = 0; row < rows; ++row) {
     for (size_t b = 0; b < inputs.size(); ++b) compiled.values[b] = inputs[b][row];
