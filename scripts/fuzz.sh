@@ -3,14 +3,14 @@
 # for the given number of seconds (default 30). Real files in ../shared seed the corpus, and
 # fuzz/seeds/ keeps inputs that once found a fault.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
-# Targets: plotfile textfiles modelfile animation builders ensemble expression (all when none
-# is named).
+# Targets: plotfile textfiles modelfile animation builders ensemble expression template (all
+# when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(plotfile textfiles modelfile animation builders ensemble expression)
+[ ${#targets[@]} -gt 0 ] || targets=(plotfile textfiles modelfile animation builders ensemble expression template)
 out=build-fuzz
 mkdir -p "$out/obj"
 sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -19,7 +19,7 @@ flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
 # The logic library once, instrumented for the fuzzer; each target links it.
 logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/plotfile/*.cpp src/schematic/*.cpp
   src/animation/*.cpp src/document/*.cpp src/table/*.cpp src/preview/*.cpp src/merit/*.cpp
-  src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp)
+  src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp src/report/*.cpp)
 export FUZZ_OUT="$out" FUZZ_FLAGS="${flags[*]} -fsanitize=fuzzer-no-link"
 printf '%s\n' "${logic[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   'o="$FUZZ_OUT/obj/$(echo "$1" | tr / _).o"; clang++ $FUZZ_FLAGS -c "$1" -o "$o"' \
@@ -33,6 +33,7 @@ seeds_for() {
     animation) echo fuzz/seeds/animation ;;
     ensemble) echo fuzz/seeds/ensemble ;;
     expression) echo fuzz/seeds/expression ;;
+    template) echo fuzz/seeds/template ;;
     *) ;;
   esac
   return 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's tour pictures anew from the shared deck and restart-plot file: the
-# windows through the tour test (offscreen, each step's window grabbed), the plant and the
-# chart through telk-cli. Needs a build (bash scripts/build.sh build) and ../shared.
+# windows through the tour test (offscreen, each step's window grabbed), the plant, the
+# chart and the example report through telk-cli. Needs a build (bash scripts/build.sh build) and ../shared.
 #   bash scripts/tour-pictures.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +29,7 @@ last=$(tail -n 1 "$work/data.csv" | cut -d, -f1)
   --size 900x560 -o "$out/render.png"
 "$cli" plot "$run" --var p:555010000 --var p:555250000 --var p:555500000 --units engineering \
   --title "Давление вдоль канала" --size 900x500 -o "$out/plot.png"
+"$cli" report docs/report/channel-report.txt --pages png -o "$work/report"
+cp "$work/report/page-01.png" "$out/report-1.png"
+cp "$work/report/page-02.png" "$out/report-2.png"
 ls -1 "$out"

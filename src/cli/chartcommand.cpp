@@ -1,12 +1,6 @@
 // telk-cli plot: the preview page's chart of time histories drawn without a window, into
 // a PNG, an SVG or a PDF.
-#include <QApplication>
-#include <QChart>
-#include <QGraphicsScene>
-#include <QLegend>
-#include <QLineSeries>
 #include <QPainter>
-#include <QValueAxis>
 #include <string>
 #include <vector>
 
@@ -16,6 +10,7 @@
 #include "cli/requestoptions.h"
 #include "paint/curvechart.h"
 #include "paint/picturefile.h"
+#include "paint/reportchart.h"
 #include "preview/runs.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -61,45 +56,23 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
                 std::to_string(columns.size()));
   }
 
-  UseOffscreenPlatform();
-  int argc = 1;
-  char name[] = "telk-cli";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  // The chart as the preview page draws it: its colours over the window's own background.
-  TCurveChart chart = MakeCurveChart(QApplication::palette().window());
-  QGraphicsScene scene;
-  scene.addItem(chart.chart);  // the scene owns it
-  chart.chart->resize(width, height);
-  if (const auto title = options.Value("title"))
-    chart.chart->setTitle(QString::fromStdString(*title));
+  TChartCurves curves;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    curves.curves.push_back({run.Titles[columns[k]], run.Columns[columns[k]], k, 0});
+  }
   // The value axis says what the curves are, where the file says it: a restart-plot file
   // holds SI values of known names.
   if (run.Kind == TRun::TKind::PlotFile) {
-    QString axisTitle = QString::fromStdString(
-        ValueAxisTitle(request.RequestItems, units.value_or(TUnitSystem::Si)));
-    if (!axisTitle.isEmpty()) axisTitle[0] = axisTitle[0].toUpper();
-    chart.axisY->setTitleText(axisTitle);
+    const TUnitSystem shown = units.value_or(TUnitSystem::Si);
+    curves.axisTitle = ValueAxisTitle(request.RequestItems, shown);
+    curves.axisBrief = ValueAxisTitle(request.RequestItems, shown, true);
   }
-  TCurveRange range;
-  for (size_t k = 0; k < columns.size(); ++k) range.Include(run.Columns[columns[k]]);
-  range.FitAxes(chart);
-  for (size_t k = 0; k < chart.series.size(); ++k) {
-    if (k >= columns.size()) {
-      chart.chart->removeSeries(chart.series[k]);
-      continue;
-    }
-    chart.series[k]->setName(QString::fromStdString(run.Titles[columns[k]]));
-    ShowPoints(chart.series[k], run.Columns[columns[k]], chart.axisX->min(), chart.axisX->max(),
-               width);
-  }
-  // A picture on its own names its curves.
-  chart.chart->legend()->setVisible(true);
-  // The chart lays out its title, legend and axis labels when the events that ask for it
-  // are handled, as a window would before it paints.
-  QApplication::processEvents();
+  TChartLook look;
+  look.title = options.Value("title").value_or("");
+
+  const TOffscreenApplication application;
   SavePicture(*output, QSize(width, height), [&](QPainter& painter) {
-    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+    PaintCurveChart(painter, QRectF(0, 0, width, height), curves, look);
   });
   return 0;
 }

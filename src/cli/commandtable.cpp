@@ -9,7 +9,7 @@ namespace {
 constexpr const TCommand* kCommands[] = {
     &kDeckCommand,    &kCatalogueCommand, &kExtractCommand, &kStatsCommand,
     &kCompareCommand, &kModelCommand,     &kRequestCommand, &kRenderCommand,
-    &kProfileCommand, &kEnsembleCommand,  &kPlotCommand,
+    &kProfileCommand, &kEnsembleCommand,  &kPlotCommand,    &kReportCommand,
 };
 
 // Characters, not bytes: the help is Cyrillic in UTF-8.

@@ -31,7 +31,7 @@ struct TCommand {
 // The commands' entries, each beside its command.
 extern const TCommand kDeckCommand, kCatalogueCommand, kExtractCommand, kStatsCommand,
     kCompareCommand, kModelCommand, kRequestCommand, kRenderCommand, kProfileCommand,
-    kEnsembleCommand, kPlotCommand;
+    kEnsembleCommand, kPlotCommand, kReportCommand;
 
 std::span<const TCommand* const> Commands();
 

@@ -1,12 +1,13 @@
 #include "cli/offscreen.h"
 
+#include <QApplication>
+#include <QHashSeed>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-#include "shell/numbertext.h"
 
 namespace telk::cli {
 
@@ -19,9 +20,14 @@ void UseOffscreenPlatform() {
   }
 }
 
-TPixelSize ParsePixelSize(const std::string& text) {
-  const size_t x = text.find('x');
-  return {IntOrZero(text.substr(0, x)), x == std::string::npos ? 0 : IntOrZero(text.substr(x + 1))};
+TOffscreenApplication::TOffscreenApplication() {
+  UseOffscreenPlatform();
+  // Qt's hash tables order what they hold by a seed drawn per process, and the PDF writer
+  // lists a font's glyphs in that order: a fixed seed makes the same picture the same bytes.
+  QHashSeed::setDeterministicGlobalSeed();
+  application_ = std::make_unique<QApplication>(argc_, argv_);
 }
+
+TOffscreenApplication::~TOffscreenApplication() = default;
 
 }  // namespace telk::cli

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+class QApplication;
 
 namespace telk::cli {
 
@@ -8,10 +11,20 @@ namespace telk::cli {
 // Qt has nothing to warn about on standard error. Call before the application object is made.
 void UseOffscreenPlatform();
 
-// The width and height of a --size text "WxH"; 0 for a part that is not a number.
-struct TPixelSize {
-  int width = 0, height = 0;
+// The application object that drawing without a window needs (charts lay themselves out
+// through its events), on the offscreen platform, for as long as it lives.
+class TOffscreenApplication {
+ public:
+  TOffscreenApplication();
+  ~TOffscreenApplication();
+  TOffscreenApplication(const TOffscreenApplication&) = delete;
+  TOffscreenApplication& operator=(const TOffscreenApplication&) = delete;
+
+ private:
+  int argc_ = 1;
+  char name_[9] = "telk-cli";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
 };
-TPixelSize ParsePixelSize(const std::string& text);
 
 }  // namespace telk::cli

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -112,11 +111,7 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   if (width < 10 || height < kLegendHeight + 10) throw Error("Неверный размер \"" + size + "\"");
 
   // Fonts for the legend without a display.
-  UseOffscreenPlatform();
-  int argc = 1;
-  char name[] = "telk-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
+  const TOffscreenApplication application;
 
   TSchematicModel model;
   for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {

@@ -43,6 +43,14 @@ TCurveChart MakeCurveChart(const QBrush& background) {
   return made;
 }
 
+QPen RunPen(size_t colour, size_t run) {
+  QPen pen(kSeriesColours[colour % kSeriesColours.size()]);
+  pen.setWidth(1);
+  pen.setCosmetic(true);
+  pen.setStyle(kRunStyles[run % kRunStyles.size()]);
+  return pen;
+}
+
 void SetAxisRange(QValueAxis* axis, double min, double max) {
   if (min == max) {  // a flat curve: a unit band around it (wider where a unit is lost)
     const double pad = std::max(0.5, std::abs(min) * 1e-6);

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPen>
 #include <array>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace telk {
 // The colours of the chart's curves, in order.
 inline const std::array<QColor, 6> kSeriesColours = {Qt::red,  Qt::green, Qt::yellow,
                                                      Qt::blue, Qt::white, Qt::gray};
+
+// The line styles of runs drawn beside the curves: the k-th run's is the k-th (cycling).
+inline const std::array<Qt::PenStyle, 4> kRunStyles = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                       Qt::DashDotDotLine};
+
+// The pen of run `run`'s line (0 for the first run) of the curve in colour `colour`: the
+// curve's colour in the run's style, one pixel wide whatever the chart's scale — a wider
+// dashed line is stroked as an outline of every dash, many times slower to paint.
+QPen RunPen(size_t colour, size_t run);
 
 // The chart of time histories that the preview page shows and telk-cli plot draws: a line
 // series per curve in the program's colours, value axes whose ticks fall on round values

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -17,5 +18,11 @@ TPictureKind PictureKindOf(const std::string& path);
 // its name asks for, through a temporary file: nothing is left behind when it cannot be
 // written, and Error names the file.
 void SavePicture(const std::string& path, QSize size, const std::function<void(QPainter&)>& paint);
+
+// Writes `count` pictures of the same size as the pages of one PDF titled `title`, the k-th
+// drawn by `paint(painter, k)` on a white ground, as SavePicture writes one. The file holds no
+// time stamp: the same pages give the same bytes.
+void SavePdfPages(const std::string& path, const std::string& title, QSize size, size_t count,
+                  const std::function<void(QPainter&, size_t)>& paint);
 
 }  // namespace telk

@@ -64,7 +64,10 @@ TRun ReadPlotFileRun(const std::filesystem::path& path, const TRequest& asked,
     throw Error("В файле " + path.string() +
                 " нет перечня переменных RELAP5 (это не файл RSTPLT?).");
   }
-  for (const TQuerydata& item : request.RequestItems) run.Titles.push_back(item.DisplayText);
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    run.Titles.push_back(request.RequestItems[k].DisplayText);
+    if (!result.itemFound[k]) run.Missing.push_back(request.RequestItems[k].DisplayText);
+  }
   return run;
 }
 
@@ -119,6 +122,13 @@ TRun ReadCsvRun(const std::filesystem::path& path, const TextLines& lines, size_
 
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
              const std::function<bool(int64_t, int64_t)>& onProgress) {
+  TRun run = ReadRunAsWritten(path, request, onProgress);
+  Finish(run);
+  return run;
+}
+
+TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request,
+                      const std::function<bool(int64_t, int64_t)>& onProgress) {
   if (!std::filesystem::is_regular_file(path)) {
     throw Error("Файл " + path.string() + " не найден.");
   }
@@ -138,7 +148,6 @@ TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
   }
   run.Path = path;
   run.Name = path.filename().string();
-  Finish(run);
   return run;
 }
 

@@ -24,6 +24,9 @@ struct TRun {
   std::vector<TCurve> Columns;      // per column, against the run's time
   // The column the user chose for a variable no header names, by the variable's text.
   std::map<std::string, size_t> Chosen;
+  // A restart-plot file's: the variables no variable list of it holds (their columns are
+  // zeros).
+  std::vector<std::string> Missing;
 };
 
 // Reads a run. A restart-plot file is read with the request (its items, its time window,
@@ -34,6 +37,12 @@ struct TRun {
 // progress and stops when onProgress returns false (what was read so far is returned).
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
              const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
+
+// The same with the points of each column in the order the file holds them (a restart's
+// times going back as written), so that a channel worked out over the history sees it as
+// the calculation wrote it.
+TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request,
+                      const std::function<bool(int64_t position, int64_t size)>& onProgress = {});
 
 // A column's title as titles are compared: words one blank apart, in lower case.
 std::string NormalisedTitle(const std::string& title);

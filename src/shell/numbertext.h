@@ -56,4 +56,14 @@ std::optional<int32_t> ParseInt(std::string_view text);
 // The value of a whole number, 0 when the text does not read as one.
 inline int32_t IntOrZero(std::string_view text) { return ParseInt(text).value_or(0); }
 
+// The width and height of a picture's size text "WxH"; 0 for a part that is not a number.
+struct TPixelSize {
+  int width = 0, height = 0;
+};
+inline TPixelSize ParsePixelSize(std::string_view text) {
+  const size_t x = text.find('x');
+  return {IntOrZero(text.substr(0, x)),
+          x == std::string_view::npos ? 0 : IntOrZero(text.substr(x + 1))};
+}
+
 }  // namespace telk

@@ -28,10 +28,6 @@ namespace telk {
 
 namespace {
 
-// A run's curves keep the colour of the table's curve and take a line style of their own.
-const std::array<Qt::PenStyle, 4> kRunStyles = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                                Qt::DashDotDotLine};
-
 // The user declined to pick a column for the variable: not asked again.
 constexpr size_t kNoColumn = static_cast<size_t>(-1);
 
@@ -145,13 +141,8 @@ void TPreviewPage::DrawRunCurves() {
       }
       auto* series = new QLineSeries;
       series->setObjectName(QStringLiteral("RunSeries%1_%2").arg(c + 1).arg(r + 1));
-      // One pixel wide whatever the chart's scale: a wider dashed line is stroked as an outline
-      // of every dash, many times slower to paint.
-      QPen pen(kSeriesColours[c]);
-      pen.setWidth(1);
-      pen.setCosmetic(true);
-      pen.setStyle(kRunStyles[r % kRunStyles.size()]);
-      series->setPen(pen);
+      // A run's curves keep the colour of the table's curve and take a line style of their own.
+      series->setPen(RunPen(c, r));
       series->setName(Series[c]->name() + QStringLiteral(" (") + ToQString(run.Name) +
                       (differences ? QStringLiteral(" - таблица)") : QStringLiteral(")")));
       // The band under the line, in the curve's colour seen through.

@@ -19,6 +19,7 @@
 
 #include "document/document.h"
 #include "merit/figuretable.h"
+#include "paint/curvechart.h"
 #include "paint/schematicpainter.h"
 #include "preview/curve.h"
 #include "shell/numbertext.h"
@@ -35,8 +36,6 @@ namespace {
 // The table's profile red; remembered ones in the colours after it; runs dashed.
 const std::array<QColor, 8> kColours = {Qt::red,      Qt::blue,       Qt::darkGreen, Qt::magenta,
                                         Qt::darkCyan, Qt::darkYellow, Qt::black,     Qt::gray};
-const std::array<Qt::PenStyle, 4> kRunStyles = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                                Qt::DashDotDotLine};
 
 // The range with a margin of its own 3 % on each side, so that a point at an end (the peak's
 // mark) shows whole.

@@ -121,17 +121,18 @@ std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system) 
   return units;
 }
 
-std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system) {
+std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system,
+                           bool byQuantity) {
   std::vector<std::string> parts;
   const auto add = [&](std::string part) {
     if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) {
       parts.push_back(std::move(part));
     }
   };
-  const bool oneName =
-      !items.empty() && std::all_of(items.begin(), items.end(), [&](const TQuerydata& item) {
-        return item.Name == items.front().Name;
-      });
+  const bool oneName = !byQuantity && !items.empty() &&
+                       std::all_of(items.begin(), items.end(), [&](const TQuerydata& item) {
+                         return item.Name == items.front().Name;
+                       });
   for (const TQuerydata& item : items) {
     const TVariableInfo* info = FindVariableInfo(item.Name);
     const std::string_view unit = ItemDisplayUnit(item, system).unit;

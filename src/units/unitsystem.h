@@ -42,7 +42,9 @@ std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system);
 // variable name its description and unit ("давление в объёме, Pa"), else each quantity with
 // its unit ("давление, Pa; температура, K"). An item with coefficients of its own, or one the
 // table does not know, says nothing (its unit is not known); empty when nothing is known.
-std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system);
+// `byQuantity`: the quantities even for one name — the shorter title, for a small chart.
+std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system,
+                           bool byQuantity = false);
 
 // "p 555010000 [bar]": the item's text with its unit, or the text alone without one.
 std::string TextWithUnit(std::string_view text, std::string_view unit);

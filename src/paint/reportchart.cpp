@@ -1,0 +1,171 @@
+#include "paint/reportchart.h"
+
+#include <QChart>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPalette>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "paint/curvechart.h"
+
+namespace telk {
+
+namespace {
+
+const QColor kLimitColour(160, 0, 0);
+const QColor kEventColour(40, 40, 40);
+
+// The chart's plot area in the painter, and how values map into it.
+struct TPlotPlace {
+  QRectF area;
+  double xMin, xMax, yMin, yMax;
+  double X(double x) const { return area.left() + (x - xMin) / (xMax - xMin) * area.width(); }
+  double Y(double y) const { return area.bottom() - (y - yMin) / (yMax - yMin) * area.height(); }
+};
+
+// The lines at values and times over the plot area, each with its label inside the area: a
+// limit's above its line at the right, an event's beside its line at the top.
+void PaintMarks(QPainter& painter, const TPlotPlace& place, const TChartLook& look) {
+  painter.save();
+  painter.setClipRect(place.area);
+  QFont font = painter.font();
+  font.setPointSizeF(font.pointSizeF() * 0.85);
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
+  for (const TMark& limit : look.limits) {
+    const double y = place.Y(limit.at);
+    painter.setPen(QPen(kLimitColour, 1.5, Qt::DashLine));
+    painter.drawLine(QPointF(place.area.left(), y), QPointF(place.area.right(), y));
+    const QString label = QString::fromStdString(limit.label);
+    const double width = metrics.horizontalAdvance(label);
+    painter.drawText(QPointF(place.area.right() - width - 4, y - metrics.descent() - 2), label);
+  }
+  for (const TMark& event : look.events) {
+    const double x = place.X(event.at);
+    painter.setPen(QPen(kEventColour, 1.2, Qt::DashDotLine));
+    painter.drawLine(QPointF(x, place.area.top()), QPointF(x, place.area.bottom()));
+    painter.drawText(QPointF(x + 3, place.area.top() + metrics.ascent() + 2),
+                     QString::fromStdString(event.label));
+  }
+  painter.restore();
+}
+
+QString Capitalised(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
+  return shown;
+}
+
+}  // namespace
+
+TChartLook ChartLookOf(const TReportChart& chart) {
+  return {chart.title, chart.x, chart.y, chart.limits, chart.events};
+}
+
+void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& curves,
+                     const TChartLook& look) {
+  // The chart as the preview page draws it: its colours over the window's own background.
+  TCurveChart chart = MakeCurveChart(QGuiApplication::palette().window());
+  QGraphicsScene scene;
+  scene.addItem(chart.chart);  // the scene owns it
+  chart.chart->resize(area.size());
+  if (!look.title.empty()) chart.chart->setTitle(QString::fromStdString(look.title));
+  chart.axisY->setTitleText(Capitalised(curves.axisTitle));
+
+  TCurveRange range;
+  for (const TDrawnCurve& curve : curves.curves) range.Include(curve.points);
+  // A limit line shows on a chart whose range is fitted.
+  for (const TMark& limit : look.limits) {
+    range.yMin = std::min(range.yMin, limit.at);
+    range.yMax = std::max(range.yMax, limit.at);
+  }
+  range.FitAxes(chart);
+  if (look.x) SetAxisRange(chart.axisX, look.x->min, look.x->max);
+  if (look.y) SetAxisRange(chart.axisY, look.y->min, look.y->max);
+
+  const int width = std::max(1, static_cast<int>(area.width()));
+  std::vector<bool> used(chart.series.size(), false);
+  for (const TDrawnCurve& curve : curves.curves) {
+    QLineSeries* series = nullptr;
+    if (curve.run == 0 && curve.colour < chart.series.size() && !used[curve.colour]) {
+      series = chart.series[curve.colour];
+      used[curve.colour] = true;
+    } else {
+      series = new QLineSeries;
+      series->setPen(RunPen(curve.colour, curve.run == 0 ? 0 : curve.run - 1));
+      chart.chart->addSeries(series);
+      series->attachAxis(chart.axisX);
+      series->attachAxis(chart.axisY);
+    }
+    series->setName(QString::fromStdString(curve.title));
+    ShowPoints(series, curve.points, chart.axisX->min(), chart.axisX->max(), width);
+  }
+  for (size_t k = 0; k < chart.series.size(); ++k) {
+    if (!used[k]) chart.chart->removeSeries(chart.series[k]);
+  }
+  // A picture on its own names its curves.
+  chart.chart->legend()->setVisible(true);
+  // The chart lays out its title, legend and axis labels when the events that ask for it are
+  // handled, as a window would before it paints.
+  QCoreApplication::processEvents();
+  // A title longer than the axis is cut short, its unit first: the shorter one then.
+  if (QFontMetricsF(chart.axisY->titleFont()).horizontalAdvance(chart.axisY->titleText()) >
+      chart.chart->plotArea().height()) {
+    chart.axisY->setTitleText(Capitalised(curves.axisBrief));
+    QCoreApplication::processEvents();
+  }
+  scene.render(&painter, area, QRectF(QPointF(0, 0), area.size()));
+
+  const QRectF plot = chart.chart->plotArea().translated(area.topLeft());
+  PaintMarks(painter,
+             {plot, chart.axisX->min(), chart.axisX->max(), chart.axisY->min(), chart.axisY->max()},
+             look);
+}
+
+void PaintReportPage(QPainter& painter, QSize size, const TReportTemplate& report, size_t page,
+                     const std::vector<TChartCurves>& charts) {
+  const TReportPage& wanted = report.pages.at(page);
+  const double margin = 28, gap = 12;
+  QFont titleFont = painter.font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+  QFont footFont = painter.font();
+  footFont.setPointSizeF(footFont.pointSizeF() * 0.85);
+  const QFontMetricsF titleMetrics(titleFont), footMetrics(footFont);
+
+  painter.setPen(Qt::black);
+  painter.setFont(titleFont);
+  const QRectF titleBox(margin, margin, size.width() - 2 * margin, titleMetrics.height());
+  painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(wanted.title));
+  painter.setFont(footFont);
+  const QRectF footBox(margin, size.height() - margin - footMetrics.height(),
+                       size.width() - 2 * margin, footMetrics.height());
+  painter.drawText(footBox, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(report.title));
+  painter.drawText(footBox, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Страница %1 из %2").arg(page + 1).arg(report.pages.size()));
+
+  // One chart across a page of one or two; two across from three on.
+  const size_t count = std::min(wanted.charts.size(), charts.size());
+  if (count == 0) return;
+  const size_t across = count <= 2 ? 1 : 2;
+  const size_t down = (count + across - 1) / across;
+  const QRectF field(margin, titleBox.bottom() + gap, size.width() - 2 * margin,
+                     footBox.top() - gap - titleBox.bottom() - gap);
+  const double cellWidth = std::floor((field.width() - gap * (across - 1)) / across);
+  const double cellHeight = std::floor((field.height() - gap * (down - 1)) / down);
+  for (size_t k = 0; k < count; ++k) {
+    const QRectF cell(field.left() + (k % across) * (cellWidth + gap),
+                      field.top() + (k / across) * (cellHeight + gap), cellWidth, cellHeight);
+    PaintCurveChart(painter, cell, charts[k], ChartLookOf(wanted.charts[k]));
+  }
+}
+
+}  // namespace telk

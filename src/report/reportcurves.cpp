@@ -1,0 +1,199 @@
+#include "report/reportcurves.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "derived/derivedchannel.h"
+#include "plotfile/catalogue.h"
+#include "plotfile/plotfile.h"
+#include "preview/runs.h"
+
+namespace telk {
+
+namespace {
+
+[[noreturn]] void FailAt(const TReportTemplate& report, size_t line, const std::string& what) {
+  throw TTemplateError(report.name, line, what);
+}
+
+// The names a channel's expression knows a restart-plot file's variables by: "name code" of
+// every variable of its first list but the time. Empty for a file that is not one.
+std::vector<std::string> PlotFileVariables(const std::filesystem::path& path) {
+  std::vector<std::string> names;
+  TPlotFile file;
+  if (!file.Open(path)) return names;
+  const std::optional<TCatalogue> catalogue = ReadFirstCatalogue(file);
+  if (!catalogue) return names;
+  for (const TRstpltData& variable : *catalogue) {
+    if (variable.Name == "time") continue;
+    for (const int32_t code : variable.Codes) {
+      names.push_back(variable.Name + ' ' + std::to_string(code));
+    }
+  }
+  return names;
+}
+
+void AddVariable(TRequest& request, const std::string& text) {
+  for (const TQuerydata& item : request.RequestItems) {
+    if (item.DisplayText == text) return;
+  }
+  request.RequestItems.push_back(QueryItemFromVariableText(text, 1.0f, 0.0f));
+}
+
+// What every file is read with: the template's window and every variable it names, those of
+// the channels as the calculation's file lists them. A channel that does not read is an error
+// at its line.
+TRequest ReportRequest(const TReportTemplate& report) {
+  TRequest request = report.window;
+  request.RequestItems.clear();
+  std::optional<std::vector<std::string>> variables;  // read when a channel asks
+  for (const TReportPage& page : report.pages) {
+    for (const TReportChart& chart : page.charts) {
+      for (const TReportCurve& curve : chart.curves) {
+        if (!curve.IsChannel()) {
+          AddVariable(request, curve.variable);
+          continue;
+        }
+        if (!variables) variables = PlotFileVariables(report.file);
+        if (variables->empty()) continue;  // a CSV: its columns are all read
+        try {
+          const TDerivedChannel channel = ParseNamedChannel(curve.channel, *variables);
+          for (const size_t k : channel.Columns()) AddVariable(request, (*variables)[k]);
+        } catch (const Error& error) {
+          FailAt(report, curve.line, curve.channel.name + ": " + error.what());
+        }
+      }
+    }
+  }
+  return request;
+}
+
+// The unit of a run's column in the chart's units: a restart-plot file's variable's, none for
+// a measurement (taken to be in them already).
+TDisplayUnit ColumnUnit(const TRun& run, const TRequest& request, size_t column,
+                        TUnitSystem units) {
+  if (run.Kind != TRun::TKind::PlotFile || column >= request.RequestItems.size()) return {};
+  return ItemDisplayUnit(request.RequestItems[column], units);
+}
+
+// The curve of one template curve from one file, in the chart's units; nothing with the
+// reason when the file cannot give it.
+struct TMadeCurve {
+  std::optional<TCurve> points;
+  std::string problem;
+};
+
+TMadeCurve MakeCurve(const TRun& run, const TRequest& request, const TReportCurve& curve,
+                     TUnitSystem units) {
+  const auto scaled = [&](size_t column) {
+    TCurve values = run.Columns[column];
+    const TDisplayUnit unit = ColumnUnit(run, request, column, units);
+    ScaleCurve(values, unit.factor, unit.offset);
+    return values;
+  };
+  if (!curve.IsChannel()) {
+    const auto column = RunColumn(run, curve.variable);
+    if (!column || std::find(run.Missing.begin(), run.Missing.end(), run.Titles[*column]) !=
+                       run.Missing.end()) {
+      return {std::nullopt, "нет переменной \"" + curve.variable + "\""};
+    }
+    TCurve points = scaled(*column);
+    SortByTime(points);
+    return {std::move(points), {}};
+  }
+  std::optional<TDerivedChannel> channel;
+  try {
+    channel = ParseNamedChannel(curve.channel, run.Titles);
+  } catch (const Error& error) {
+    return {std::nullopt, "канал " + curve.channel.name + " не вычисляется: " + error.what()};
+  }
+  // The channel's variables against one time: the file's, or a measurement's rows that give
+  // every one of them.
+  const std::vector<size_t>& used = channel->Columns();
+  std::vector<TCurve> columns(run.Columns.size());
+  for (const size_t k : used) {
+    columns[k] = scaled(k);
+    if (std::find(run.Missing.begin(), run.Missing.end(), run.Titles[k]) != run.Missing.end()) {
+      return {std::nullopt, "нет переменной \"" + run.Titles[k] + "\""};
+    }
+    if (columns[k].x != columns[used.front()].x) {
+      return {std::nullopt, "у переменных канала " + curve.channel.name + " разные времена"};
+    }
+  }
+  if (run.Columns.empty()) return {std::nullopt, "нет ни одного столбца"};
+  const std::vector<double>& times = used.empty() ? run.Columns.front().x : columns[used.front()].x;
+  const std::vector<double> values =
+      channel->Evaluate(times, [&](size_t k) { return columns[k].y; });
+  TCurve points;
+  for (size_t row = 0; row < times.size(); ++row) AddPoint(points, times[row], values[row]);
+  SortByTime(points);
+  return {std::move(points), {}};
+}
+
+}  // namespace
+
+std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& report,
+                                                    std::vector<std::string>& warnings) {
+  const TRequest request = ReportRequest(report);
+  const TRun calculation = ReadRunAsWritten(report.file, request);
+  std::map<std::filesystem::path, TRun> runs;  // each file read once
+  // A measurement gives some of the curves and not others; a run of the template that gives
+  // none at all is named (a wrong file or names that do not match).
+  struct TRunUse {
+    const TReportRun* run = nullptr;
+    size_t curves = 0;
+    std::string problem;  // the first
+  };
+  std::map<size_t, TRunUse> uses;  // by the template's line
+  std::vector<std::vector<TChartCurves>> pages;
+  for (const TReportPage& page : report.pages) {
+    std::vector<TChartCurves>& charts = pages.emplace_back();
+    for (const TReportChart& chart : page.charts) {
+      TChartCurves& drawn = charts.emplace_back();
+      std::vector<TQuerydata> items;  // the variables of the calculation, for the axis title
+      for (size_t c = 0; c < chart.curves.size(); ++c) {
+        const TReportCurve& curve = chart.curves[c];
+        TMadeCurve made = MakeCurve(calculation, request, curve, chart.units);
+        if (!made.points) {
+          FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.problem);
+        }
+        drawn.curves.push_back({curve.Title(), std::move(*made.points), c, 0});
+        if (!curve.IsChannel()) items.push_back(QueryItemFromVariableText(curve.variable, 1, 0));
+      }
+      for (size_t r = 0; r < chart.runs.size(); ++r) {
+        const TReportRun& wanted = chart.runs[r];
+        auto run = runs.find(wanted.path);
+        if (run == runs.end()) {
+          run = runs.emplace(wanted.path, ReadRunAsWritten(wanted.path, request)).first;
+        }
+        TRunUse& use = uses[wanted.line];
+        use.run = &wanted;
+        for (size_t c = 0; c < chart.curves.size(); ++c) {
+          const TReportCurve& curve = chart.curves[c];
+          TMadeCurve made = MakeCurve(run->second, request, curve, chart.units);
+          if (!made.points) {
+            if (use.problem.empty()) use.problem = made.problem;
+            continue;
+          }
+          ++use.curves;
+          drawn.curves.push_back(
+              {curve.Title() + " (" + wanted.label + ")", std::move(*made.points), c, r + 1});
+        }
+      }
+      if (calculation.Kind == TRun::TKind::PlotFile) {
+        drawn.axisTitle = ValueAxisTitle(items, chart.units);
+        drawn.axisBrief = ValueAxisTitle(items, chart.units, true);
+      }
+    }
+  }
+  for (const auto& [line, use] : uses) {
+    if (use.curves > 0) continue;
+    warnings.push_back("строка " + std::to_string(line) + ": в файле " +
+                       use.run->path.filename().string() + " нет ни одной кривой графиков (" +
+                       use.problem + ")");
+  }
+  return pages;
+}
+
+}  // namespace telk
