@@ -5,6 +5,7 @@
 #include "cli/commandtable.h"
 #include "plotfilebuilder.h"
 #include "tempdir.h"
+#include "vectorfiles.h"
 
 namespace telk::cli {
 namespace {
@@ -37,13 +38,31 @@ TEST_F(PlotCommandTest, TheChartAsPngSvgAndPdf) {
             0)
       << err_.str();
   const std::string svg = test::ReadBytes(dir_ / "one.svg");
-  EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find(">tempf 1<"), std::string::npos);  // the legend
   EXPECT_NE(svg.find(">Температура<"), std::string::npos);
   EXPECT_EQ(svg.find(">p 1<"), std::string::npos);
+  // Read back as XML: the one curve of three points two red pieces, no other colour of a
+  // curve; the texts as texts.
+  test::TSvgContents one = test::ReadSvg(svg);
+  ASSERT_TRUE(one.valid) << one.error.toStdString();
+  EXPECT_EQ(one.pieces["#ff0000"], 2u);
+  EXPECT_EQ(one.pieces.count("#00ff00"), 0u);
+  EXPECT_GE(one.texts, 6u);  // the title, the legend, the axes' numbers
+  ASSERT_EQ(Plot({Path("curves.csv"), "-o", Path("all.svg")}), 0) << err_.str();
+  test::TSvgContents all = test::ReadSvg(test::ReadBytes(dir_ / "all.svg"));
+  EXPECT_EQ(all.pieces["#ff0000"], 2u);
+  EXPECT_EQ(all.pieces["#00ff00"], 2u);
+  EXPECT_TRUE(all.text.contains(QStringLiteral("p 1")) && all.text.contains("tempf 1"));
+
   ASSERT_EQ(Plot({Path("rstplt"), "--var", "p:1", "--size", "400x300", "-o", Path("run.pdf")}), 0)
       << err_.str();
-  EXPECT_TRUE(test::ReadBytes(dir_ / "run.pdf").starts_with("%PDF"));
+  const std::string pdf = test::ReadBytes(dir_ / "run.pdf");
+  EXPECT_TRUE(pdf.starts_with("%PDF"));
+  // One page the picture's size: 400x300 pixels at 96 dots an inch are 300x225 points.
+  const std::vector<test::TPdfPageSize> pages = test::PdfPageSizes(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].width, 300);
+  EXPECT_EQ(pages[0].height, 225);
 }
 
 // The texts of an SVG's text elements, one after another (the writer may split a line).

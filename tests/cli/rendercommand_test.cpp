@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "paint/videofile.h"
 #include "shell/error.h"
 #include "tempdir.h"
+#include "vectorfiles.h"
 
 namespace telk::cli {
 namespace {
@@ -40,11 +42,21 @@ TEST_F(RenderCommandTest, AFrameAndASequence) {
   // The same frame with its volumes and texts as vectors, by the name's ending.
   EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.svg").string(), "--size", "300x200"}), 0)
       << err_.str();
-  const std::string svg = test::ReadBytes(dir_ / "frame.svg");
-  EXPECT_NE(svg.find("<svg"), std::string::npos);
-  EXPECT_NE(svg.find(">voidg<"), std::string::npos);  // the legend's name
-  EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.pdf").string()}), 0) << err_.str();
-  EXPECT_TRUE(test::ReadBytes(dir_ / "frame.pdf").starts_with("%PDF"));
+  // Read back as XML: a shape for each of the two volumes, the legend's name and its two
+  // ends as texts.
+  const test::TSvgContents svg = test::ReadSvg(test::ReadBytes(dir_ / "frame.svg"));
+  ASSERT_TRUE(svg.valid) << svg.error.toStdString();
+  EXPECT_EQ(svg.paths, 2u);
+  EXPECT_EQ(svg.texts, 3u);
+  EXPECT_TRUE(svg.text.startsWith(QStringLiteral("voidg"))) << svg.text.toStdString();
+  EXPECT_EQ(Render({"--time", "1.5", "-o", (dir_ / "frame.pdf").string(), "--size", "300x200"}), 0)
+      << err_.str();
+  const std::string pdf = test::ReadBytes(dir_ / "frame.pdf");
+  EXPECT_TRUE(pdf.starts_with("%PDF"));
+  const std::vector<test::TPdfPageSize> pages = test::PdfPageSizes(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].width, 225);
+  EXPECT_EQ(pages[0].height, 150);
   EXPECT_EQ(Render({"--from", "0", "--to", "2", "--step", "0.5", "-o", (dir_ / "frames").string()}),
             0)
       << err_.str();
@@ -120,6 +132,24 @@ TEST(SavePng, AnImageThatCannotBeWrittenIsAnErrorNamingTheFile) {
   EXPECT_THROW(SavePng(QImage(8, 8, QImage::Format_RGB32), (dir / "no" / "x.png").string()), Error);
 }
 
+// The shared heated channel drawn as the plant: its model, the model's request and the run's
+// values for it in `dir` (channel.model, request.i, voidg.csv). False when a step failed.
+bool MakeTheSharedChannel(const test::TempDir& dir, std::ostream& err) {
+  const std::filesystem::path shared = test::SharedDir();
+  std::ostringstream out;
+  auto path = [&](const char* name) { return (dir / name).string(); };
+  return RunCommand(kModelCommand,
+                    {"--deck", (shared / "decks" / "lm_pwr_channel_input.i").string(),
+                     "--component", "555", "-o", path("channel.model")},
+                    out, err) == 0 &&
+         RunCommand(kRequestCommand, {"--model", path("channel.model"), "-o", path("request.i")},
+                    out, err) == 0 &&
+         RunCommand(kExtractCommand,
+                    {(shared / "rstplt" / "lm_pwr_rstplt.bin").string(), "--request",
+                     path("request.i"), "--start", "-1", "--csv", "-o", path("voidg.csv")},
+                    out, err) == 0;
+}
+
 // The whole chain on the shared heated channel: deck -> model -> request -> extract -> render.
 TEST(CommandChain, DeckModelRequestExtractRender) {
   const std::filesystem::path shared = TELK_SHARED_DIR;
@@ -128,27 +158,12 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
   test::TempDir dir;
   std::ostringstream out, err;
   auto path = [&](const char* name) { return (dir / name).string(); };
-  ASSERT_EQ(RunCommand(kModelCommand,
-                       {"--deck", (shared / "decks" / "lm_pwr_channel_input.i").string(),
-                        "--component", "555", "-o", path("channel.model")},
-                       out, err),
-            0)
-      << err.str();
-  ASSERT_EQ(RunCommand(kRequestCommand, {"--model", path("channel.model"), "-o", path("request.i")},
-                       out, err),
-            0)
-      << err.str();
+  ASSERT_TRUE(MakeTheSharedChannel(dir, err)) << err.str();
   const std::string request = test::ReadBytes(dir / "request.i");
   EXPECT_NE(request.find("1001  voidg 555010000 * \r\n"), std::string::npos) << request;
   EXPECT_NE(request.find("1050  voidg 555500000 * \r\n"), std::string::npos);
 
   const std::string rstplt = (shared / "rstplt" / "lm_pwr_rstplt.bin").string();
-  ASSERT_EQ(RunCommand(kExtractCommand,
-                       {rstplt, "--request", path("request.i"), "--start", "-1", "--csv", "-o",
-                        path("voidg.csv")},
-                       out, err),
-            0)
-      << err.str();
   const std::string csv = test::ReadBytes(dir / "voidg.csv");
   EXPECT_TRUE(csv.starts_with("time,voidg 555010000,voidg 555020000,")) << csv.substr(0, 80);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and two records
@@ -181,6 +196,39 @@ TEST(CommandChain, DeckModelRequestExtractRender) {
             "1 (p 555010000 вместо voidg 555010000), 2 (p 555020000 вместо voidg 555020000), "
             "3 (p 555030000 вместо voidg 555030000) и ещё 47\n")
       << err.str();
+}
+
+// Twenty frames of the shared channel's run as a video: read back by ffprobe, every frame of
+// the size asked for.
+TEST(SharedChannelVideo, TwentyFramesOfTheRun) {
+  if (!std::filesystem::exists(test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin")) {
+    GTEST_SKIP() << "no shared files";
+  }
+  if (FindFfmpeg().empty() || std::system("command -v ffprobe > /dev/null") != 0) {
+    GTEST_SKIP() << "нет программы ffmpeg или ffprobe";
+  }
+  test::TempDir dir;
+  std::ostringstream out, err;
+  ASSERT_TRUE(MakeTheSharedChannel(dir, err)) << err.str();
+  const std::string video = (dir / "channel.mp4").string();
+  ASSERT_EQ(RunCommand(kRenderCommand,
+                       {"--model", (dir / "channel.model").string(), "--data",
+                        (dir / "voidg.csv").string(), "--from", "0", "--to", "0.00114", "--step",
+                        "0.00006", "--size", "320x240", "--fps", "10", "-o", video},
+                       out, err),
+            0)
+      << err.str();
+  const std::string probe =
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=width,height,nb_read_frames -of csv=p=0 '" +
+      video + "'";
+  FILE* pipe = ::popen(probe.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  ::pclose(pipe);
+  ASSERT_TRUE(read) << probe;
+  EXPECT_EQ(std::string(line), "320,240,20\n");
 }
 
 // The whole plant drawn from a deck, saved and loaded again: the same model file and the

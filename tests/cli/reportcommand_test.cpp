@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QXmlStreamReader>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -8,6 +7,7 @@
 
 #include "cli/commandtable.h"
 #include "tempdir.h"
+#include "vectorfiles.h"
 
 namespace telk::cli {
 namespace {
@@ -68,7 +68,13 @@ TEST_F(ReportCommandTest, TwoPagesAsOnePdfTheSameBytesAgainOrAPicturePerPage) {
   const std::string pdf = test::ReadBytes(dir_ / "report.pdf");
   ASSERT_TRUE(pdf.starts_with("%PDF"));
   EXPECT_EQ(Count(pdf, std::regex("/Type /Page[^s]")), 2u);
-  EXPECT_EQ(Count(pdf, std::regex(R"(/MediaBox \[0 0 842\.0+ 596\.0+\])")), 2u);
+  // A4 across: 1123x794 pixels at 96 dots an inch.
+  const std::vector<test::TPdfPageSize> sizes = test::PdfPageSizes(pdf);
+  ASSERT_EQ(sizes.size(), 2u);
+  for (const test::TPdfPageSize& size : sizes) {
+    EXPECT_EQ(size.width, 842);
+    EXPECT_EQ(size.height, 596);
+  }
   EXPECT_EQ(pdf.find("/CreationDate"), std::string::npos);
 
   const std::string again = Path("again.pdf");
@@ -79,24 +85,18 @@ TEST_F(ReportCommandTest, TwoPagesAsOnePdfTheSameBytesAgainOrAPicturePerPage) {
 
   ASSERT_EQ(Report({Path("report.txt"), "-o", Path("pages"), "--pages", "svg"}), 0) << err_.str();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "pages"), {}), 2);
-  const std::string first = test::ReadBytes(dir_ / "pages" / "page-01.svg");
-  QXmlStreamReader xml(QByteArray::fromStdString(first));
-  size_t paths = 0, texts = 0;
-  QString shown;
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == QStringLiteral("path") || xml.name() == QStringLiteral("polyline")) ++paths;
-    if (xml.name() == QStringLiteral("text")) {
-      ++texts;
-      shown += xml.readElementText();
-    }
-  }
-  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_GT(paths, 10u);  // curves, axes, grid, limit and event lines
-  EXPECT_GT(texts, 20u);
+  test::TSvgContents first = test::ReadSvg(test::ReadBytes(dir_ / "pages" / "page-01.svg"));
+  ASSERT_TRUE(first.valid) << first.error.toStdString();
+  // The file's two records make a piece of each of its curves; the measurement's three
+  // rows, two. Red: a pressure and the temperature; green: the other pressure, the
+  // measurement beside it and the channel. The limit's line, and the event's on each chart.
+  EXPECT_EQ(first.pieces["#ff0000"], 2u);
+  EXPECT_EQ(first.pieces["#00ff00"], 4u);
+  EXPECT_EQ(first.pieces["#a00000"], 1u);
+  EXPECT_EQ(first.pieces["#282828"], 2u);
   for (const char* text : {"Давление и температура", "Страница 1 из 2", "Канал PWR",
                            "p 555010000 (Опыт)", "Уставка", "Отключение насоса", "dt"}) {
-    EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(first.text.contains(QString::fromUtf8(text))) << text;
   }
   ASSERT_EQ(Report({Path("report.txt"), "-o", Path("png"), "--pages", "png"}), 0) << err_.str();
   EXPECT_TRUE(test::ReadBytes(dir_ / "png" / "page-02.png").starts_with("\x89PNG"));
