@@ -234,14 +234,13 @@ void TForm1::ConnectPages() {
   connect(TabSheet4, &TRequestPage::DataTableMade, this, [this](const TDataTable& table) {
     RunCommand([this, &table] { ReplaceDataTable(table); });
   });
-  connect(TabSheet4, &TRequestPage::DataTableReplaced, this,
-          Command([this] { DataTableReplaced(); }));
   connect(TabSheet5, &TPreviewPage::DataTableMade, this, [this](const TDataTable& table) {
     RunCommand([this, &table] { ReplaceDataTable(table); });
   });
-  connect(TabSheet4, &TRequestPage::DataTableGrew, this, Command([this] { DataTableGrew(); }));
-  connect(TabSheet4, &TRequestPage::AnimationTableReplaced, this,
-          Command([this] { ShowAnimationTable(); }));
+  connect(TabSheet4, &TRequestPage::FollowedFileChanged, this,
+          Command([this] { ReadFollowedFile(); }));
+  connect(TabSheet4, &TRequestPage::TransferToAnimationAsked, this,
+          Command([this] { TransferToAnimation(); }));
   connect(TabSheetSummary, &TSummaryPage::CurveWanted, this,
           [this](int column) { RunCommand([this, column] { ShowCurveOfColumn(column); }); });
 }
@@ -359,6 +358,35 @@ void TForm1::ReplaceDataTable(const TDataTable& table) {
   Document.DataTable = table;  // shares the values
   TabSheet4->ShowDataTable();
   DataTableReplaced();
+}
+
+void TForm1::ReadFollowedFile() {
+  const int rows = static_cast<int>(Document.DataTable.RowCount());
+  TFollowedFill::TRefresh refresh = TFollowedFill::TRefresh::Nothing;
+  try {
+    refresh = Document.Follow->Refresh(Document.DataTable);
+  } catch (...) {
+    TabSheet4->StopFollowing();
+    throw;
+  }
+  switch (refresh) {
+    case TFollowedFill::TRefresh::Nothing:
+      return;
+    case TFollowedFill::TRefresh::Appended:
+      TabSheet4->ShowRowsAppended(rows);
+      DataTableGrew();
+      break;
+    case TFollowedFill::TRefresh::Refilled:
+      TabSheet4->ShowDataTable();
+      DataTableReplaced();
+      break;
+  }
+  TabSheet4->WatchFollowedFile();
+}
+
+void TForm1::TransferToAnimation() {
+  Document.AnimationTable = Document.DataTable.DataRowsOnly();
+  ShowAnimationTable();
 }
 
 void TForm1::RepaintSchematic() { TabSheet2->PaintBox3Paint(); }

@@ -86,6 +86,10 @@ class TForm1 final : public QMainWindow {
   // A page made a new data table (read from a plot file, a column added): the document
   // takes it and every view shows it.
   void ReplaceDataTable(const TDataTable& table);
+  // What the followed plot file gained, read into the document's data table; every view told.
+  void ReadFollowedFile();
+  // "Перенести данные": the data table's rows become the animation table.
+  void TransferToAnimation();
   // The animation shows time t (the profiles may follow it).
   void AnimationTimeShown(double t);
 

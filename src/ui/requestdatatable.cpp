@@ -101,29 +101,14 @@ void TRequestPage::SyncFollowing() {
 }
 
 void TRequestPage::FollowFile() {
-  if (!CheckBoxFollow->isChecked() || doc_.Follow == nullptr) return;
-  const int rows = static_cast<int>(doc_.DataTable.RowCount());
-  TFollowedFill::TRefresh refresh = TFollowedFill::TRefresh::Nothing;
-  try {
-    refresh = doc_.Follow->Refresh(doc_.DataTable);
-  } catch (...) {
-    // One message, not one a second: following stops.
-    CheckBoxFollow->setChecked(false);
-    throw;
-  }
-  switch (refresh) {
-    case TFollowedFill::TRefresh::Nothing:
-      return;
-    case TFollowedFill::TRefresh::Appended:
-      StringGrid2->RowsAppended(rows);
-      emit DataTableGrew();
-      break;
-    case TFollowedFill::TRefresh::Refilled:
-      ShowDataTable();
-      emit DataTableReplaced();
-      break;
-  }
-  // A replaced file is watched anew (a watcher loses a file that was renamed over).
+  if (CheckBoxFollow->isChecked() && doc_.Follow != nullptr) emit FollowedFileChanged();
+}
+
+void TRequestPage::StopFollowing() { CheckBoxFollow->setChecked(false); }
+
+void TRequestPage::WatchFollowedFile() {
+  // A watcher loses a file that was renamed over.
+  if (doc_.Follow == nullptr || !CheckBoxFollow->isChecked()) return;
   const QString path = ToQString(doc_.Follow->File().Path().string());
   if (!watcher_.files().contains(path)) watcher_.addPath(path);
 }
@@ -132,6 +117,8 @@ void TRequestPage::ShowDataTable() {
   StringGrid2->ShowTable(&doc_.DataTable, 2);
   StringGrid2->FitColumnsToContents();
 }
+
+void TRequestPage::ShowRowsAppended(int rows) { StringGrid2->RowsAppended(rows); }
 
 void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
   const char sep = LocaleDecimalSeparator();
@@ -152,10 +139,7 @@ void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResul
   services_.Dialogs().Message(text, QStringLiteral("Внимание"));
 }
 
-void TRequestPage::BitBtn5Click() {
-  doc_.AnimationTable = doc_.DataTable.DataRowsOnly();
-  emit AnimationTableReplaced();
-}
+void TRequestPage::BitBtn5Click() { emit TransferToAnimationAsked(); }
 
 void TRequestPage::BitBtn24Click() {
   if (doc_.DataTable.DataRows() <= 1) {

@@ -98,8 +98,14 @@ class TRequestPage final : public QWidget {
 
   // Shows the document's data table anew after it was replaced.
   void ShowDataTable();
-  // Reads what the followed plot file gained (the watcher and the timer call it).
+  // Shows the rows the document's data table gained after its first `rows`.
+  void ShowRowsAppended(int rows);
+  // Asks for what the followed plot file gained (the watcher and the timer call it).
   void FollowFile();
+  // Following stops (the file could not be read; one message, not one a second).
+  void StopFollowing();
+  // A followed file that was replaced (renamed over) is watched anew.
+  void WatchFollowedFile();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,12 +113,10 @@ class TRequestPage final : public QWidget {
  signals:
   // A data table read from a plot file, for the document to take.
   void DataTableMade(const TDataTable& table);
-  // The document's data table was read anew in place, or gained rows (a followed plot file
-  // grew).
-  void DataTableReplaced();
-  void DataTableGrew();
-  // The animation table was replaced ("Перенести данные").
-  void AnimationTableReplaced();
+  // The followed plot file may have gained records: for the document to read them.
+  void FollowedFileChanged();
+  // "Перенести данные": the data table, for the document's animation table.
+  void TransferToAnimationAsked();
 
  private:
   QWidget* CreateCatalogueColumn();
