@@ -11,7 +11,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -22,8 +21,6 @@
 
 #include "document/document.h"
 #include "paint/curvechart.h"
-#include "paint/picturefile.h"
-#include "paint/schematicpainter.h"
 #include "preview/curvecompare.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -36,26 +33,13 @@
 
 namespace telk {
 
-void SaveChartPicture(QChartView& view, const std::string& path) {
-  if (PictureKindOf(path) == TPictureKind::Png) {
-    SavePng(view.grab().toImage(), path);
-    return;
-  }
-  SavePicture(path, view.size(), [&](QPainter& painter) { view.render(&painter); });
-}
-
-void TPreviewChartView::mouseMoveEvent(QMouseEvent* event) {
-  emit MouseMoved(event->position());
-  QChartView::mouseMoveEvent(event);
-}
-
 TPreviewPage::TPreviewPage(TPageServices& services)
     : services_(services), doc_(services.Document()) {
   setObjectName(QStringLiteral("TabSheet5"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(CreateListPanel());
-  layout->addWidget(CreateChartPanel(), 1);
+  layout->addWidget(CreateChart(), 1);
 }
 
 QWidget* TPreviewPage::CreateListPanel() {
@@ -123,55 +107,26 @@ QWidget* TPreviewPage::CreateListPanel() {
   return panel;
 }
 
-QWidget* TPreviewPage::CreateChartPanel() {
-  auto* panel = Named<QWidget>("Panel55", this);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-
-  TCurveChart made = MakeCurveChart(palette().window());
-  QChart* chart = made.chart;
-  axisX_ = made.axisX;
-  axisY_ = made.axisY;
-  Series = made.series;
-  for (QLineSeries* series : Series) {
-    connect(series, &QLineSeries::clicked, this, [this, series] {
-      services_.RunCommand([this, series] { Chart1ClickSeries(series->name()); });
-    });
-  }
-  Chart1 = Named<TPreviewChartView>("Chart1", chart, panel);
-  Chart1->setRubberBand(QChartView::RectangleRubberBand);  // zoom with the mouse
-  Chart1->setCursor(Qt::CrossCursor);
-  Chart1->setMouseTracking(true);
-  connect(Chart1, &TPreviewChartView::MouseMoved, this, [this](QPointF p) { Chart1MouseMove(p); });
-  // Zooming shows the curves' detail in the new range.
-  connect(axisX_, &QValueAxis::rangeChanged, this, [this] {
-    if (!reducing_) ShowReduced();
+QWidget* TPreviewPage::CreateChart() {
+  Panel55 = new TPreviewChart(services_, this);
+  Chart1 = Panel55->Chart1;
+  Series = Panel55->Series;
+  Label60 = Panel55->Label60;
+  Label61 = Panel55->Label61;
+  LabelRuns = Panel55->LabelRuns;
+  axisX_ = Panel55->AxisX();
+  axisY_ = Panel55->AxisY();
+  connect(Panel55, &TPreviewChart::MouseMoved, this, [this](QPointF p) { Chart1MouseMove(p); });
+  connect(Panel55, &TPreviewChart::SeriesClicked, this, [this](const QString& title) {
+    services_.RunCommand([this, title] { Chart1ClickSeries(title); });
   });
-
-  Label60 = Named<QLabel>("Label60", panel);  // empty until the mouse is over the chart
-  Label61 = Named<QLabel>("Label61", panel);
-  auto* autoScale = Named<QPushButton>("AutoScaleButton", QStringLiteral("Авто масштаб"), panel);
-  auto* saveImage =
-      Named<QPushButton>("SaveChartButton", QStringLiteral("Сохранить рисунок"), panel);
-  auto* saveCurves =
-      Named<QPushButton>("SaveCurvesButton", QStringLiteral("Сохранить кривые"), panel);
-  auto* strip = new QHBoxLayout;
-  strip->addWidget(Label60);
-  strip->addSpacing(20);
-  strip->addWidget(Label61);
-  strip->addStretch(1);
-  strip->addWidget(autoScale);
-  strip->addWidget(saveImage);
-  strip->addWidget(saveCurves);
-  LabelRuns = Named<QLabel>("LabelRuns", QString(), panel);
-  LabelRuns->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(Chart1, 1);
-  layout->addWidget(LabelRuns);
-  layout->addLayout(strip);
-  connect(autoScale, &QPushButton::clicked, this, services_.Command([this] { AutoScale(); }));
-  connect(saveImage, &QPushButton::clicked, this, services_.Command([this] { SaveChartImage(); }));
-  connect(saveCurves, &QPushButton::clicked, this, services_.Command([this] { SaveCurves(); }));
-  return panel;
+  // Zooming shows the curves' detail in the new range.
+  connect(Panel55, &TPreviewChart::RangeChanged, this, [this] { ShowReduced(); });
+  connect(Panel55, &TPreviewChart::AutoScaleAsked, this,
+          services_.Command([this] { AutoScale(); }));
+  connect(Panel55, &TPreviewChart::SaveCurvesAsked, this,
+          services_.Command([this] { SaveCurves(); }));
+  return Panel55;
 }
 
 void TPreviewPage::Button10Click() {
@@ -279,16 +234,12 @@ void TPreviewPage::FitAxes() {
     range.Include(drawn.band.minimum);
     range.Include(drawn.band.maximum);
   }
-  {
-    const TProgramChange change(reducing_);
-    TCurveChart chart{Chart1->chart(), axisX_, axisY_, Series};
-    range.FitAxes(chart);
-  }
+  Panel55->FitAxes(range);
   ShowReduced();
 }
 
 void TPreviewPage::ShowReduced() {
-  const int width = std::max(1, static_cast<int>(Chart1->chart()->plotArea().width()));
+  const int width = Panel55->PlotWidth();
   const double from = axisX_->min(), to = axisX_->max();
   for (size_t s = 0; s < Series.size(); ++s) {
     if (s < curves_.size() && !Differences()) {
@@ -391,17 +342,8 @@ void TPreviewPage::Chart1ClickSeries(const QString& title) {
 }
 
 void TPreviewPage::Chart1MouseMove(QPointF position) {
-  QChart* chart = Chart1->chart();
-  const QRectF area = chart->plotArea();
-  const QPointF topLeft = chart->mapToValue(area.topLeft());
-  const QPointF bottomRight = chart->mapToValue(area.bottomRight());
-  const QPointF at = Chart1->viewportTransform().inverted().map(position);
-  const double time = ValueAtPixel(at.x(), area.left(), topLeft.x(), area.right(), bottomRight.x());
-  const double value =
-      ValueAtPixel(at.y(), area.bottom(), bottomRight.y(), area.top(), topLeft.y());
+  const double time = Panel55->ShowValuesAt(position).x();
   const char sep = LocaleDecimalSeparator();
-  Label60->setText(ToQString(FormatReal(time, sep)));
-  Label61->setText(ToQString(FormatReal(value, sep)));
   if ((doc_.Runs.empty() && ensembleCurves_.empty()) || curves_.empty()) {
     LabelRuns->clear();
     return;
@@ -426,14 +368,6 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
   }
   if (const QString spread = EnsembleReadout(time); !spread.isEmpty()) parts.append(spread);
   LabelRuns->setText(parts.join(QStringLiteral("   ")));
-}
-
-void TPreviewPage::SaveChartImage() {
-  const QString path =
-      services_.AskFileToSave(QStringLiteral("Сохраняем рисунок (PNG, SVG или PDF)"), chartFile_,
-                              QStringLiteral("chart.png"));
-  if (path.isEmpty()) return;
-  SaveChartPicture(*Chart1, ToStdString(path));
 }
 
 void TPreviewPage::SaveCurves() {

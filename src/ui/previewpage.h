@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChartView>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "preview/curvesets.h"
 #include "preview/ensembleband.h"
 #include "preview/runs.h"
+#include "ui/previewchart.h"
 #include "units/unitsystem.h"
 
 class QCheckBox;
@@ -28,23 +28,6 @@ namespace telk {
 class TPageServices;
 struct TDocument;
 
-// The chart of the preview page: it reports the mouse so that the page can read it out.
-class TPreviewChartView final : public QChartView {
-  Q_OBJECT
- public:
-  using QChartView::QChartView;
-
- signals:
-  void MouseMoved(QPointF position);
-
- protected:
-  void mouseMoveEvent(QMouseEvent* event) override;
-};
-
-// Saves what a chart view shows: by the name's ending a PNG of its pixels, or an SVG or a PDF
-// of the same picture with its lines and texts as vectors.
-void SaveChartPicture(QChartView& view, const std::string& path);
-
 // The page "Предварительный просмотр": time histories of the data table as line charts.
 class TPreviewPage final : public QWidget {
   Q_OBJECT
@@ -60,9 +43,8 @@ class TPreviewPage final : public QWidget {
   void BitBtn37Click();   // delete the selected set
   void Chart1ClickSeries(const QString& title);
   void Chart1MouseMove(QPointF position);
-  void AutoScale();       // back to axes that fit the curves
-  void SaveChartImage();  // the chart as PNG, SVG or PDF
-  void SaveCurves();      // the shown curves as CSV
+  void AutoScale();   // back to axes that fit the curves
+  void SaveCurves();  // the shown curves as CSV
   // The data table grew or was read anew: the curves drawn are read again and the axes fit.
   void DataTableChanged();
   void BitBtnRunAddClick();     // read another calculation or measurements beside the table
@@ -79,6 +61,8 @@ class TPreviewPage final : public QWidget {
   QListWidget* ListBox1 = nullptr;
   QToolButton* BitBtn34 = nullptr;
   QListWidget* ListBox15 = nullptr;
+  // The chart half, and its parts by the names users' scripts and tests know.
+  TPreviewChart* Panel55 = nullptr;
   TPreviewChartView* Chart1 = nullptr;
   std::array<QLineSeries*, 6> Series{};
   QLabel* Label60 = nullptr;
@@ -124,7 +108,7 @@ class TPreviewPage final : public QWidget {
 
  private:
   QWidget* CreateListPanel();
-  QWidget* CreateChartPanel();
+  QWidget* CreateChart();
   QWidget* CreateRunPanel(QWidget* parent);
   void ClearSeries();
   void ClearRunCurves();
@@ -168,9 +152,7 @@ class TPreviewPage final : public QWidget {
   QString runFile_;          // the run added last in this run of the program
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
-  bool reducing_ = false;
   TUnitSystem units_ = TUnitSystem::Si;
-  QString chartFile_;   // the chart image saved last in this run
   QString curvesFile_;  // the curves file saved last in this run
 };
 

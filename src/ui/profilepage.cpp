@@ -26,7 +26,7 @@
 #include "shell/textfile.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
-#include "ui/previewpage.h"
+#include "ui/previewchart.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
