@@ -136,7 +136,17 @@ TMadeCurve MakeCurve(const TRun& run, const TRequest& request, const TReportCurv
 std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& report,
                                                     std::vector<std::string>& warnings) {
   const TRequest request = ReportRequest(report);
-  const TRun calculation = ReadRunAsWritten(report.file, request);
+  // A file that does not read is told at the line that names it.
+  const auto read = [&](const std::filesystem::path& path, size_t line) {
+    try {
+      return ReadRunAsWritten(path, request);
+    } catch (const TTemplateError&) {
+      throw;
+    } catch (const Error& error) {
+      FailAt(report, line, error.what());
+    }
+  };
+  const TRun calculation = read(report.file, report.fileLine);
   std::map<std::filesystem::path, TRun> runs;  // each file read once
   // A measurement gives some of the curves and not others; a run of the template that gives
   // none at all is named (a wrong file or names that do not match).
@@ -165,7 +175,7 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
         const TReportRun& wanted = chart.runs[r];
         auto run = runs.find(wanted.path);
         if (run == runs.end()) {
-          run = runs.emplace(wanted.path, ReadRunAsWritten(wanted.path, request)).first;
+          run = runs.emplace(wanted.path, read(wanted.path, wanted.line)).first;
         }
         TRunUse& use = uses[wanted.line];
         use.run = &wanted;

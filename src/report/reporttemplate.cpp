@@ -178,6 +178,7 @@ class TTemplateReader {
         if (rest.empty()) Fail("не указан файл расчёта");
         if (!report_.file.empty()) Fail("файл расчёта уже указан");
         report_.file = folder_ / std::filesystem::path(std::string(rest));
+        report_.fileLine = number_;
         return;
       case TWord::Size: {
         const TPixelSize size = ParsePixelSize(std::string(rest));

@@ -76,6 +76,7 @@ struct TReportTemplate {
   std::string name;  // the template's file, as messages name it
   std::string title;
   std::filesystem::path file;      // the calculation the curves are read from
+  size_t fileLine = 0;             // the line that names it
   int width = 1123, height = 794;  // a page in pixels: A4 across at 96 dots an inch
   TRequest window;                 // its time window (no items): every record by default
   std::vector<TReportPage> pages;

@@ -200,7 +200,8 @@ TEST_F(ReportCurvesTest, WhatTheCalculationCannotGiveIsAnErrorAtItsLine) {
   const Case cases[] = {
       {"file rstplt\npage P\nchart C\ncurve p 1\ncurve p 7\n", 5, "нет переменной \"p 7\""},
       {"file rstplt\npage P\nchart C\ncurve x = 2 * p 9\n", 4, "x: позиция"},
-      {"file nothing.bin\npage P\nchart C\ncurve p 1\n", 0, "nothing.bin не найден"},
+      {"file nothing.bin\npage P\nchart C\ncurve p 1\n", 1, "nothing.bin не найден"},
+      {"file rstplt\npage P\nchart C\ncurve p 1\nrun gone.csv\n", 5, "gone.csv не найден"},
   };
   for (const Case& c : cases) {
     try {
@@ -208,9 +209,6 @@ TEST_F(ReportCurvesTest, WhatTheCalculationCannotGiveIsAnErrorAtItsLine) {
       ADD_FAILURE() << c.text;
     } catch (const TTemplateError& error) {
       EXPECT_EQ(error.Line(), c.line) << error.what();
-      EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
-    } catch (const Error& error) {
-      EXPECT_EQ(c.line, 0u) << error.what();
       EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
     }
   }
