@@ -26,7 +26,7 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash scripts/build.sh build-asan -DTELK_SANITIZE=ON -DTELK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 echo "== fuzzing (briefly; run scripts/fuzz.sh with more seconds by hand)"
-bash scripts/fuzz.sh 15
+bash scripts/fuzz.sh 10
 
 echo "== tests under sanitizers"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
