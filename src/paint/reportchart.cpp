@@ -78,6 +78,9 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   chart.chart->resize(area.size());
   if (!look.title.empty()) chart.chart->setTitle(QString::fromStdString(look.title));
   chart.axisY->setTitleText(Capitalised(curves.axisTitle));
+  // A picture on its own says what its time axis is: the files' time is in seconds whatever
+  // the units of the values.
+  chart.axisX->setTitleText(QStringLiteral("Время, s"));
 
   TCurveRange range;
   for (const TDrawnCurve& curve : curves.curves) range.Include(curve.points);
@@ -115,10 +118,20 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   // The chart lays out its title, legend and axis labels when the events that ask for it are
   // handled, as a window would before it paints.
   QCoreApplication::processEvents();
-  // A title longer than the axis is cut short, its unit first: the shorter one then.
-  if (QFontMetricsF(chart.axisY->titleFont()).horizontalAdvance(chart.axisY->titleText()) >
-      chart.chart->plotArea().height()) {
+  // A title longer than the axis is cut short, its unit first: the shorter one then, in
+  // smaller letters when even it does not fit.
+  // (The chart keeps a little of the axis' length for itself: nine tenths of it are the room.)
+  const auto overflow = [&] {
+    return QFontMetricsF(chart.axisY->titleFont()).horizontalAdvance(chart.axisY->titleText()) /
+           (0.9 * chart.chart->plotArea().height());
+  };
+  if (overflow() > 1) {
     chart.axisY->setTitleText(Capitalised(curves.axisBrief));
+    if (const double over = overflow(); over > 1) {
+      QFont font = chart.axisY->titleFont();
+      font.setPointSizeF(std::max(6.0, font.pointSizeF() / over * 0.95));
+      chart.axisY->setTitleFont(font);
+    }
     QCoreApplication::processEvents();
   }
   scene.render(&painter, area, QRectF(QPointF(0, 0), area.size()));

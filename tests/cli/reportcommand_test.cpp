@@ -94,8 +94,9 @@ TEST_F(ReportCommandTest, TwoPagesAsOnePdfTheSameBytesAgainOrAPicturePerPage) {
   EXPECT_EQ(first.pieces["#00ff00"], 4u);
   EXPECT_EQ(first.pieces["#a00000"], 1u);
   EXPECT_EQ(first.pieces["#282828"], 2u);
-  for (const char* text : {"Давление и температура", "Страница 1 из 2", "Канал PWR",
-                           "p 555010000 (Опыт)", "Уставка", "Отключение насоса", "dt"}) {
+  for (const char* text :
+       {"Давление и температура", "Страница 1 из 2", "Канал PWR", "p 555010000 (Опыт)", "Уставка",
+        "Отключение насоса", "dt", "Время, s"}) {
     EXPECT_TRUE(first.text.contains(QString::fromUtf8(text))) << text;
   }
   ASSERT_EQ(Report({Path("report.txt"), "-o", Path("png"), "--pages", "png"}), 0) << err_.str();
