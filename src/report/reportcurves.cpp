@@ -140,8 +140,6 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
   const auto read = [&](const std::filesystem::path& path, size_t line) {
     try {
       return ReadRunAsWritten(path, request);
-    } catch (const TTemplateError&) {
-      throw;
     } catch (const Error& error) {
       FailAt(report, line, error.what());
     }

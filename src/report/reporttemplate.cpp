@@ -74,10 +74,8 @@ class TTemplateReader {
     number_ = number;
     text = Trim(text);
     if (text.empty() || text.front() == '#') return;
-    const size_t blank = text.find_first_of(" \t");
-    const std::string word = AsciiLower(std::string(text.substr(0, blank)));
-    const std::string_view rest =
-        blank == text.npos ? std::string_view() : Trim(text.substr(blank));
+    const auto [first, rest] = Split(text);
+    const std::string word = AsciiLower(std::string(first));
     for (const TWordName& known : kWords) {
       if (known.text == word) return Say(known.word, rest);
     }
