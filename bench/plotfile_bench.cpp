@@ -12,6 +12,11 @@
 // and reports the peak memory of the extraction processes. An extraction that writes more
 // than it reads is judged against the machine's own limit, measured in the same run: the
 // larger of `cat` of the input and `dd oflag=direct` writing as many bytes as the output.
+// Two such writes are timed. Zeros without a flush is the device's best case: a virtual
+// disk takes zeros cheaply, and a direct write may end in the device's cache. The output
+// is made durable (fsync before it replaces the old file, so that nothing is lost in a
+// crash), so its own limit is the durable write of real bytes (the input's, from the page
+// cache) with `conv=fsync`.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,16 +36,18 @@ using telk::bench::Seconds;
 
 namespace {
 
-// Writing so many bytes past the page cache, as fast as the machine writes: the best of three.
-double WriteSeconds(const std::string& path, uintmax_t bytes) {
+// Writing so many bytes past the page cache, as fast as the machine writes: the best of
+// three. `source` is zeros (no flush) or a file in the page cache (made durable).
+double WriteSeconds(const std::string& path, uintmax_t bytes, const std::string& source) {
   const uintmax_t blocks = (bytes + (4 << 20) - 1) / (4 << 20);
   const double seconds = Best([&] {
     std::filesystem::remove(path);
     ::sync();
-    return RunProcess({"dd", "if=/dev/zero", "of=" + path, "bs=4M",
-                       "count=" + std::to_string(blocks), "oflag=direct", "status=none"},
-                      "")
-        .first;
+    std::vector<std::string> command = {
+        "dd",           "if=" + source, "of=" + path, "bs=4M", "count=" + std::to_string(blocks),
+        "oflag=direct", "status=none"};
+    if (source != "/dev/zero") command.push_back("conv=fsync");
+    return RunProcess(command, "").first;
   });
   std::filesystem::remove(path);
   return seconds;
@@ -88,13 +95,14 @@ int main(int argc, char** argv) {
       });
       const auto bytes = std::filesystem::file_size(dataPath);
       std::filesystem::remove(dataPath);
-      const double write = WriteSeconds(dir + "/telk-bench-dd", bytes);
-      const double limit = std::max(cat, write);
+      const double zeros = WriteSeconds(dir + "/telk-bench-dd", bytes, "/dev/zero");
+      const double durable = WriteSeconds(dir + "/telk-bench-dd", bytes, path);
       std::printf(
-          "extract %4d variables%s %7.3f s  %5.2f x cat  %5.2f x limit (dd %.3f s)  peak %.0f MB, "
-          "%s %.0f MB\n",
-          count, csv ? " CSV" : "    ", extract, extract / cat, extract / limit, write, memory,
-          csv ? "CSV" : "data file", static_cast<double>(bytes) / 1e6);
+          "extract %4d variables%s %7.3f s  %5.2f x cat  %5.2f x limit of durable bytes (dd "
+          "%.3f s)  %5.2f x limit of zeros (dd %.3f s)  peak %.0f MB, %s %.0f MB\n",
+          count, csv ? " CSV" : "    ", extract, extract / cat, extract / std::max(cat, durable),
+          durable, extract / std::max(cat, zeros), zeros, memory, csv ? "CSV" : "data file",
+          static_cast<double>(bytes) / 1e6);
     }
     std::filesystem::remove(requestPath);
   }

@@ -29,6 +29,7 @@ TDirectWriter::TDirectWriter(int fd, uint64_t offset) : fd_(fd), offset_(offset)
   }
   direct_ = offset % kAlignment == 0 && SetDirect(fd_, true);
   thread_ = std::thread([this] { Run(); });
+  durability_ = std::thread([this] { MakeDurable(); });
 }
 
 TDirectWriter::~TDirectWriter() {
@@ -38,6 +39,7 @@ TDirectWriter::~TDirectWriter() {
   }
   changed_.notify_all();
   if (thread_.joinable()) thread_.join();
+  if (durability_.joinable()) durability_.join();
   if (direct_) SetDirect(fd_, false);
 }
 
@@ -54,15 +56,16 @@ bool TDirectWriter::Write(std::string_view bytes) {
 
 bool TDirectWriter::Submit() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return pending_ == nullptr; });
+  // The buffer to fill next must not be one still waiting to be written.
+  changed_.wait(lock, [this] { return pending_ + 1 < kBuffers || error_ != 0; });
   if (error_ != 0) return false;
-  pending_ = buffers_[filling_].get();
-  pendingSize_ = filled_;
-  pendingOffset_ = offset_;
+  if (pending_ == 0) pendingOffset_ = offset_;
+  pendingSize_[filling_] = filled_;
+  ++pending_;
   lock.unlock();
   changed_.notify_all();
   offset_ += filled_;
-  filling_ ^= 1;
+  filling_ = (filling_ + 1) % kBuffers;
   filled_ = 0;
   return true;
 }
@@ -70,11 +73,12 @@ bool TDirectWriter::Submit() {
 bool TDirectWriter::Finish() {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return pending_ == nullptr; });
+    changed_.wait(lock, [this] { return pending_ == 0; });
     stop_ = true;
   }
   changed_.notify_all();
   thread_.join();
+  durability_.join();
   // The last buffer is rarely a whole number of blocks: it goes the usual way.
   if (direct_) {
     direct_ = false;
@@ -91,16 +95,36 @@ bool TDirectWriter::Finish() {
 void TDirectWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return pending_ != nullptr || stop_; });
-    if (pending_ == nullptr) return;
-    const char* data = pending_;
-    const size_t size = pendingSize_;
+    changed_.wait(lock, [this] { return pending_ > 0 || stop_; });
+    if (pending_ == 0) return;
+    const char* data = buffers_[first_].get();
+    const size_t size = pendingSize_[first_];
     const uint64_t offset = pendingOffset_;
+    const bool failed = error_ != 0;
     lock.unlock();
-    WriteAt(data, size, offset);
+    // After a failure the rest is only taken off the ring: the writer of the text is told.
+    if (!failed) WriteAt(data, size, offset);
     lock.lock();
-    pending_ = nullptr;
+    first_ = (first_ + 1) % kBuffers;
+    --pending_;
+    pendingOffset_ += size;
+    written_ += size;
     changed_.notify_all();
+  }
+}
+
+void TDirectWriter::MakeDurable() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return written_ - durable_ >= kDurableEvery || stop_; });
+    if (stop_) return;  // the owner's fsync makes the rest durable
+    const uint64_t written = written_;
+    lock.unlock();
+    const bool done = ::fdatasync(fd_) == 0;
+    const int error = errno;
+    lock.lock();
+    if (!done && error_ == 0 && error != EINVAL) error_ = error;
+    durable_ = written;
   }
 }
 

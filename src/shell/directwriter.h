@@ -10,10 +10,16 @@
 namespace telk {
 
 // Writes the bulk of a large file past the page cache (O_DIRECT): bytes are gathered in
-// aligned buffers, and a thread of its own writes each full buffer while the next fills.
+// aligned buffers, and a thread of its own writes each full buffer while the next ones fill.
 // Copying into the page cache costs more processor time than making the text of most
 // files, and the device takes the direct writes at its own speed meanwhile. Where the
 // file system refuses direct writes, the same buffers are written the usual way.
+//
+// A direct write may end in the device's own cache; the fsync that makes the file durable
+// then waits for all of it at once, after the text is made. A third thread asks for what is
+// written to be made durable as the file grows, so that the device works meanwhile and the
+// last fsync finds little left. While it does, the device takes writes more slowly: a few
+// buffers wait in a ring, so that whoever makes the text seldom waits for the device.
 class TDirectWriter {
  public:
   // Continues the file of `fd` at `offset` (a multiple of kAlignment); the descriptor
@@ -25,13 +31,15 @@ class TDirectWriter {
 
   // False when a write failed; errno-style code in Error().
   bool Write(std::string_view bytes);
-  // Writes what is left (the last, partial buffer the usual way) and ends the thread;
+  // Writes what is left (the last, partial buffer the usual way) and ends the threads;
   // false when some write failed.
   bool Finish();
   int Error() const { return error_; }
 
   static constexpr size_t kAlignment = 4096;
   static constexpr size_t kBufferSize = size_t{4} << 20;
+  static constexpr size_t kBuffers = 5;
+  static constexpr uint64_t kDurableEvery = uint64_t{32} << 20;
 
  private:
   struct AlignedFree {
@@ -39,25 +47,32 @@ class TDirectWriter {
   };
   using Buffer = std::unique_ptr<char, AlignedFree>;
 
-  bool Submit();  // hands the filled buffer to the thread
+  bool Submit();  // hands the filled buffer to the writing thread
   void Run();
+  void MakeDurable();  // the third thread
   bool WriteAt(const char* data, size_t size, uint64_t offset);
 
   int fd_;
   uint64_t offset_;  // where the filling buffer goes
-  Buffer buffers_[2];
-  int filling_ = 0;
+  Buffer buffers_[kBuffers];
+  size_t filling_ = 0;
   size_t filled_ = 0;
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  const char* pending_ = nullptr;  // the buffer the thread is to write, or null
-  size_t pendingSize_ = 0;
+  // The buffers handed over and not yet written: the ring's next `pending_` after `first_`,
+  // each with its size (the offsets follow one another from `pendingOffset_`).
+  size_t first_ = 0;
+  size_t pending_ = 0;
+  size_t pendingSize_[kBuffers] = {};
   uint64_t pendingOffset_ = 0;
   bool stop_ = false;
   bool direct_ = true;
   int error_ = 0;
+  uint64_t written_ = 0;  // by the writing thread
+  uint64_t durable_ = 0;  // of those, what the device holds for certain
   std::thread thread_;
+  std::thread durability_;
 };
 
 }  // namespace telk

@@ -77,7 +77,8 @@ TEST(TextFile, AFailedWriteNamesTheFileAndLeavesTheOldOneWhole) {
 // writes (a memory file system).
 TEST(TextFile, ALargeFileWrittenInPiecesOfAnySizeReadsBackWhole) {
   std::mt19937 random(3);
-  std::string bytes(23 * 1000 * 1000 + 123, '\0');
+  // Past the first megabytes written the usual way, and twice round the direct writer's ring.
+  std::string bytes(43 * 1000 * 1000 + 123, '\0');
   for (char& c : bytes) c = static_cast<char>('a' + random() % 26);
   const size_t pieces[] = {1, 4095, 4097, 5 << 20, 3 << 20, 7, 8 << 20, 1 << 12};
   TempDir dir;
