@@ -75,10 +75,7 @@ TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<do
   TExtraction extraction(reading);
   extraction.ShowLists(
       [&](const TVariableList& list) { pass.lastCatalogue = BuildCatalogue(list); });
-  extraction.Scan(file, [&](float time, const std::vector<float>& values) {
-    columns.Add(time, values);
-    return true;
-  });
+  extraction.ScanInto(file, [&](float time) { return columns.Row(time); });
   pass.result = extraction.Result();
   std::vector<std::optional<THistoryFigures>> read = columns.Finish();
   pass.figures.resize(read.size());

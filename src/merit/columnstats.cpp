@@ -1,12 +1,17 @@
 #include "merit/columnstats.h"
 
+#include <algorithm>
+
 namespace telk {
 
 TColumnStats::TColumnStats(size_t columns, const std::vector<double>& crossValues,
                            double steadySeconds)
     : width_(columns + 1),
+      batchValues_((kBatchValues / width_ + 1) * width_),
       figures_(columns, crossValues, steadySeconds),
-      worker_([this] { Run(); }) {}
+      worker_([this] { Run(); }) {
+  current_.values.resize(batchValues_);
+}
 
 TColumnStats::~TColumnStats() {
   {
@@ -18,20 +23,27 @@ TColumnStats::~TColumnStats() {
 }
 
 void TColumnStats::Add(float time, const std::vector<float>& values) {
-  current_.push_back(time);
-  current_.insert(current_.end(), values.begin(), values.end());
-  if (current_.size() >= kBatchValues) Hand();
+  std::copy(values.begin(), values.end(), Row(time));
+}
+
+float* TColumnStats::Row(float time) {
+  if (current_.used == batchValues_) Hand();
+  float* row = current_.values.data() + current_.used;
+  current_.used += width_;
+  row[0] = time;
+  return row + 1;
 }
 
 void TColumnStats::Hand() {
-  if (current_.empty()) return;
+  if (current_.used == 0) return;
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return waiting_.size() < kWaitingBatches; });
   waiting_.push_back(std::move(current_));
-  current_.clear();
   if (!spare_.empty()) {
     current_ = std::move(spare_.back());
     spare_.pop_back();
+  } else {
+    current_ = TBatch{std::vector<float>(batchValues_), 0};
   }
   changed_.notify_all();
 }
@@ -49,7 +61,7 @@ std::vector<std::optional<THistoryFigures>> TColumnStats::Finish() {
 
 void TColumnStats::Run() {
   for (;;) {
-    std::vector<float> batch;
+    TBatch batch;
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
@@ -58,8 +70,8 @@ void TColumnStats::Run() {
       waiting_.pop_front();
     }
     changed_.notify_all();
-    figures_.AddRows(batch.data(), batch.size() / width_, width_);
-    batch.clear();
+    figures_.AddRows(batch.values.data(), batch.used / width_, width_);
+    batch.used = 0;
     std::lock_guard lock(mutex_);
     spare_.push_back(std::move(batch));
   }

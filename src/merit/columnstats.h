@@ -23,6 +23,9 @@ class TColumnStats {
   TColumnStats& operator=(const TColumnStats&) = delete;
 
   void Add(float time, const std::vector<float>& values);
+  // The room for the values of the row at `time`, to be written before the next call (the
+  // reader gathers straight into the batch).
+  float* Row(float time);
   // Waits for every row; the figures of each column (none without a record).
   std::vector<std::optional<THistoryFigures>> Finish();
 
@@ -33,13 +36,21 @@ class TColumnStats {
   void Hand();
   void Run();
 
+  // Rows side by side, each the time and the columns; `used` values of `values` hold them
+  // (the rest is room, not made anew for each batch).
+  struct TBatch {
+    std::vector<float> values;
+    size_t used = 0;
+  };
+
   size_t width_;  // the time and the columns
+  size_t batchValues_;
   TRowFigures figures_;
-  std::vector<float> current_;
-  std::vector<std::vector<float>> spare_;  // batches done, for reuse
+  TBatch current_;
+  std::vector<TBatch> spare_;  // batches done, for reuse
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<float>> waiting_;
+  std::deque<TBatch> waiting_;
   bool closed_ = false;
   std::thread worker_;
 };

@@ -84,10 +84,12 @@ void TExtraction::MatchList(const TVariableList& list) {
   takenItems_.clear();
   takenPositions_.clear();
   scaledItems_.clear();
+  missingItems_.clear();
   for (size_t k = 0; k < items.size(); ++k) {
     positions_[k] = items[k].ValuePosition;
     if (!found_[k]) {
       values_[k] = 0.0f;
+      missingItems_.push_back(static_cast<uint32_t>(k));
       continue;
     }
     valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
@@ -113,16 +115,23 @@ void TExtraction::MatchList(const TVariableList& list) {
   if (runs_.size() * 4 > takenItems_.size()) runs_.clear();
 }
 
-bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow) {
+bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler* onRow,
+                             const TRowTarget* target) {
   // Each step computed from the single-precision inputs and rounded once.
   const float time = static_cast<float>(static_cast<double>(record.Time()) + request_.ShiftTime);
   if (result_.records++ == 0) result_.firstTime = time;
   result_.lastTime = time;
   if (!(time > request_.StartTime && time < request_.EndTime)) return true;
   const std::vector<TQuerydata>& items = request_.RequestItems;
+  float* values = values_.data();
+  if (target != nullptr) {
+    values = (*target)(time);
+    if (values == nullptr) return false;
+    for (const uint32_t k : missingItems_) values[k] = 0.0f;
+  }
+  const auto handOver = [&] { return target != nullptr || (*onRow)(time, values_); };
   const unsigned char* bytes = record.ValueBytes(valueBytes_);
   if (bytes != nullptr) {
-    float* values = values_.data();
     if (!runs_.empty()) {
       for (const TValueRun& run : runs_) {
         CopyValues(bytes + run.position, run.count, values + run.item);
@@ -142,29 +151,40 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler& onRow
       std::memcpy(&raw, bytes + positions_[k], sizeof raw);
       values[k] = Scaled(raw, items[k]);
     }
-    return onRow(time, values_);
+    return handOver();
   }
   // A record too short for the values asked (a damaged file): value by value.
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
-      values_[k] = 0.0f;
+      values[k] = 0.0f;
       continue;
     }
     const float raw = record.Value(positions_[k]);
-    values_[k] = plain_[k] ? raw + 0.0f : Scaled(raw, items[k]);
+    values[k] = plain_[k] ? raw + 0.0f : Scaled(raw, items[k]);
   }
-  return onRow(time, values_);
+  return handOver();
 }
 
 bool TExtraction::Scan(TPlotFile& file, const TRowHandler& onRow,
                        const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
+  return ScanWith(file, &onRow, nullptr, onProgress, from);
+}
+
+bool TExtraction::ScanInto(TPlotFile& file, const TRowTarget& target) {
+  return ScanWith(file, nullptr, &target, {}, -1);
+}
+
+bool TExtraction::ScanWith(TPlotFile& file, const TRowHandler* onRow, const TRowTarget* target,
+                           const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
     if (onList_) onList_(list);
     MatchList(list);
     return true;
   };
-  handlers.OnPlotRecord = [&](const TPlotRecord& record) { return ReadRecord(record, onRow); };
+  handlers.OnPlotRecord = [&](const TPlotRecord& record) {
+    return ReadRecord(record, onRow, target);
+  };
   handlers.OnProgress = onProgress;
   result_.completed = file.Scan(handlers, from);
   return result_.completed;

@@ -14,6 +14,10 @@ namespace telk {
 
 // One accepted plot record: its shifted time and one value per request item.
 using TRowHandler = std::function<bool(float time, const std::vector<float>& values)>;
+// For a reader that keeps the rows in memory of its own: the room for the values of the
+// accepted record at `time` (one per request item), written before the next call, so that
+// the values are gathered straight into it instead of copied there; null stops the reading.
+using TRowTarget = std::function<float*(float time)>;
 
 // What a walk over the file saw, for telling the user why no row came out.
 struct TExtractionResult {
@@ -36,13 +40,18 @@ class TExtraction {
   bool Scan(TPlotFile& file, const TRowHandler& onRow,
             const std::function<bool(int64_t position, int64_t size)>& onProgress = {},
             int64_t from = -1);
+  // The same, each row's values gathered into the room `target` gives.
+  bool ScanInto(TPlotFile& file, const TRowTarget& target);
   const TExtractionResult& Result() const { return result_; }
   // Also shows each variable list to `onList` as the scan comes to it.
   void ShowLists(std::function<void(const TVariableList&)> onList) { onList_ = std::move(onList); }
 
  private:
   void MatchList(const TVariableList& list);
-  bool ReadRecord(const TPlotRecord& record, const TRowHandler& onRow);
+  // Reads into the target's room when there is a target, or else hands values_ to onRow.
+  bool ReadRecord(const TPlotRecord& record, const TRowHandler* onRow, const TRowTarget* target);
+  bool ScanWith(TPlotFile& file, const TRowHandler* onRow, const TRowTarget* target,
+                const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from);
 
   TRequest& request_;
   TExtractionResult result_;
@@ -55,6 +64,7 @@ class TExtraction {
   std::vector<uint32_t> takenItems_;
   std::vector<int32_t> takenPositions_;
   std::vector<uint32_t> scaledItems_;
+  std::vector<uint32_t> missingItems_;  // not in the current list: 0 in a target's room
   // Items from `item` on whose values lie side by side from `position` on.
   struct TValueRun {
     size_t item;

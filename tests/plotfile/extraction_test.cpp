@@ -12,7 +12,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The rows an extraction gives for the file and request.
+// The rows an extraction gives for the file and request. The same rows must come out when
+// they are gathered into the reader's own memory, which here holds what an earlier row left
+// there (a value not written would show).
 Rows Extract(const std::string& bytes, TRequest& request) {
   test::TempDir dir;
   test::WriteBytes(dir / "rstplt", bytes);
@@ -23,6 +25,22 @@ Rows Extract(const std::string& bytes, TRequest& request) {
     rows.push_back(DataTableRow(time, values, '.'));
     return true;
   });
+  TRequest again = request;
+  TExtraction extraction(again);
+  std::vector<float> room(again.RequestItems.size(), 12345.0f);
+  Rows intoRoom;
+  float time = 0;
+  const auto rowDone = [&] {
+    if (!intoRoom.empty()) intoRoom.back() = DataTableRow(time, room, '.');
+  };
+  extraction.ScanInto(file, [&](float t) {
+    rowDone();
+    time = t;
+    intoRoom.emplace_back();
+    return room.data();
+  });
+  rowDone();
+  EXPECT_EQ(intoRoom, rows);
   return rows;
 }
 
