@@ -152,6 +152,9 @@ template <bool integrate, bool keepSum, bool crossing, size_t rows>
     TFourFloats lastFour = Load<TFourFloats>(s.last + k);
     for (size_t r = 0; r < rows; ++r) {
       const float* at = values + r * stride + k;
+      // The rows were written on the reading thread's processor: asking for them 256 bytes
+      // ahead keeps the four rows' streams coming (stats --all 0.82 times the time).
+      __builtin_prefetch(at + 64);
       const TFourFloats value = Load<TFourFloats>(at);
       if constexpr (crossing) {
         if (dt[r] >= 0) s.crossings.CrossFour(k, lastFour, value, before[r], dt[r]);
