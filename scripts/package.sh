@@ -19,7 +19,8 @@ fail() {
   echo "Пакет $deb: $*" >&2
   exit 1
 }
-for file in ./usr/bin/telk ./usr/bin/telk-cli ./usr/share/applications/telk.desktop \
+for file in ./usr/bin/telk ./usr/bin/telk-cli ./usr/lib/telk/libtelk-drawing.so \
+  ./usr/share/applications/telk.desktop \
   ./usr/share/icons/hicolor/48x48/apps/telk.png ./usr/share/icons/hicolor/256x256/apps/telk.png \
   ./usr/share/man/man1/telk-cli.1.gz; do
   grep -qx -- "$file" <<<"$contents" || fail "нет файла $file"

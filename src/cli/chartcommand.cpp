@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commandtable.h"
+#include "cli/drawingcommands.h"
 #include "cli/offscreen.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
@@ -34,6 +34,8 @@ std::vector<size_t> ChosenColumns(const TRun& run, const TRequest& request,
   }
   return columns;
 }
+
+}  // namespace
 
 int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   const std::string& path = options.Positional().front();
@@ -76,39 +78,5 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   });
   return 0;
 }
-
-constexpr TOption kPlotOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"units", "СИСТЕМА", "si, british или engineering: для файла RSTPLT, как в telk-cli extract"},
-    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
-    {"start", "T", "начало временного окна"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна"},
-    {"title", "ТЕКСТ", "заголовок графика"},
-    {"size", "ШxВ", "размер рисунка (по умолчанию 800x500)"},
-    {"o,output", "ФАЙЛ", "рисунок: .png, .svg или .pdf по имени"},
-};
-
-}  // namespace
-
-const TCommand kPlotCommand = {
-    "plot",
-    "ДАННЫЕ|RSTPLT",
-    "график временных зависимостей в PNG, SVG или PDF",
-    "ДАННЫЕ|RSTPLT [--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]...] [--start T] [--shift T]\n"
-    "                         [--end T] [--units si|british|engineering] [--title ТЕКСТ]\n"
-    "                         [--size ШxВ] -o ФАЙЛ.png|svg|pdf",
-    "Рисует график страницы \"Предварительный просмотр\" без окна: до 6 кривых в цветах\n"
-    "программы, оси с делениями на круглых числах, подписи кривых. Кривые - переменные\n"
-    "--request и --var по порядку: из файла RSTPLT (с их делителем и слагаемым, в окне\n"
-    "времени), из файла данных программы (столбцы - переменные запроса по порядку) или из\n"
-    "CSV с заголовком (столбцы по имени и коду; без --var - все столбцы). Вид файла - по\n"
-    "окончанию имени: PNG, или SVG и PDF с линиями и текстом в виде векторов; файл пишется\n"
-    "через временный.\n",
-    kPlotOptions,
-    1,
-    "нужен один файл данных или RSTPLT",
-    Plot,
-};
 
 }  // namespace telk::cli

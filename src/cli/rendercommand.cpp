@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "animation/animation.h"
-#include "cli/commandtable.h"
+#include "cli/drawingcommands.h"
 #include "cli/offscreen.h"
 #include "cli/options.h"
 #include "paint/picturefile.h"
@@ -97,6 +97,8 @@ void WritePng(const QImage& image, const std::optional<std::string>& path) {
   }
 }
 
+}  // namespace
+
 int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   const auto modelPath = options.Value("model"), dataPath = options.Value("data"),
              time = options.Value("time"), from = options.Value("from"), to = options.Value("to"),
@@ -177,48 +179,5 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   return 0;
 }
-
-constexpr TOption kRenderOptions[] = {
-    {"model", "ФАЙЛ_МОДЕЛИ", "схема"},
-    {"data", "ФАЙЛ_ДАННЫХ", "данные: файл данных программы или CSV telk-cli extract --csv"},
-    {"time", "T", "момент одного кадра"},
-    {"from", "T1", "первый момент кадров"},
-    {"to", "T2", "последний момент кадров"},
-    {"step", "S", "шаг между кадрами"},
-    {"o,output", "ФАЙЛ",
-     "кадр: .png, .svg или .pdf по имени (по умолчанию frame.png; \"-\" - PNG в стандартный "
-     "вывод) или папка"},
-    {"size", "ШxВ", "размер всего изображения (по умолчанию 959x632)"},
-    {"fps", "N", "кадров в секунду видео (по умолчанию 10)"},
-    {"labels", nullptr, "номера компонент, как флажок \"Номера\""},
-    {"proportional", nullptr, "один масштаб по обеим осям, как флажок \"Пропорции\""},
-};
-
-}  // namespace
-
-const TCommand kRenderCommand = {
-    "render",
-    "",
-    "кадры анимации схемы в PNG",
-    "--model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --time T [-o кадр.png] [--size ШxВ]\n"
-    "               [--labels] [--proportional]\n"
-    "               telk-cli render --model ФАЙЛ_МОДЕЛИ --data ФАЙЛ_ДАННЫХ --from T1 --to T2 "
-    "--step S -o папка/|видео.mp4 [--fps N]",
-    "Рисует схему, окрашенную по данным на момент T, с легендой сверху, в PNG (с -o - - в\n"
-    "стандартный вывод). Данные - файл данных, как его пишет программа (время, затем\n"
-    "значения объемов по порядку; десятичная точка или запятая), или CSV telk-cli extract\n"
-    "--csv: тогда столбцы сверяются с переменными, которые показывает схема, и о\n"
-    "несовпадении говорит предупреждение.\n"
-    "Второй вид пишет кадры от T1 до T2 с шагом S: папка/frame_00001.png, ... или, если\n"
-    "-o кончается на .mp4, .webm или .gif, видео из них (--fps кадров в секунду; нужна\n"
-    "программа ffmpeg, кадры передаются ей без файлов на диске).\n"
-    "Размер - всего изображения, по умолчанию 959x632. --labels подписывает номера\n"
-    "компонент (как флажок \"Номера\"), --proportional рисует в одном масштабе по обеим\n"
-    "осям (как флажок \"Пропорции\").\n",
-    kRenderOptions,
-    -1,
-    "",
-    Render,
-};
 
 }  // namespace telk::cli

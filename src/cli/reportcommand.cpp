@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commandtable.h"
+#include "cli/drawingcommands.h"
 #include "cli/offscreen.h"
 #include "cli/options.h"
 #include "paint/picturefile.h"
@@ -44,6 +44,8 @@ void SavePageFiles(const std::filesystem::path& folder, const std::string& endin
   }
 }
 
+}  // namespace
+
 int Report(const TOptions& options, std::ostream&, std::ostream& err) {
   const auto output = options.Value("output");
   const auto pages = options.Value("pages");
@@ -74,35 +76,5 @@ int Report(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   return 0;
 }
-
-constexpr TOption kReportOptions[] = {
-    {"o,output", "ФАЙЛ|ПАПКА", "отчёт .pdf; с --pages - папка для страниц"},
-    {"pages", "svg|png", "каждая страница - отдельным рисунком page-01.svg, … в папке -o"},
-};
-
-}  // namespace
-
-const TCommand kReportCommand = {
-    "report",
-    "ШАБЛОН",
-    "отчёт из шаблона: страницы графиков в один PDF",
-    "ШАБЛОН -o ОТЧЁТ.pdf | -o ПАПКА --pages svg|png",
-    "Рисует страницы графиков, которые перечисляет шаблон, по файлам, которые он называет,\n"
-    "в один многостраничный PDF (или, с --pages, каждую страницу рисунком SVG или PNG в\n"
-    "папку). Шаблон - текст: в строке слово и то, что оно говорит; строка с # в начале -\n"
-    "примечание. До первой страницы: title ЗАГОЛОВОК, file ФАЙЛ (расчёт: RSTPLT или CSV),\n"
-    "size ШxВ, units si|british|engineering, start/shift/end T, run ФАЙЛ [ПОДПИСЬ] и\n"
-    "event T [ПОДПИСЬ] для каждого графика. Потом page ЗАГОЛОВОК, chart ЗАГОЛОВОК и для\n"
-    "графика: curve ИМЯ КОД или curve ИМЯ = ВЫРАЖЕНИЕ (как в telk-cli extract --expr),\n"
-    "run ФАЙЛ [ПОДПИСЬ], x ОТ ДО, y ОТ ДО, units, limit ЗНАЧЕНИЕ [ПОДПИСЬ], event T\n"
-    "[ПОДПИСЬ]. На графике до 6 кривых, на странице до 6 графиков. Файлы - относительно\n"
-    "папки шаблона; опыт (CSV, файл данных) считается уже в единицах графика. Ошибка\n"
-    "шаблона называет строку, и ничего не пишется. Тот же шаблон по тем же файлам даёт те\n"
-    "же байты (в файле нет времени записи).\n",
-    kReportOptions,
-    1,
-    "нужен один файл шаблона",
-    Report,
-};
 
 }  // namespace telk::cli

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/commandtable.h"
+#include "drawingmodule.h"
 #include "plotfilebuilder.h"
 #include "tempdir.h"
 #include "vectorfiles.h"

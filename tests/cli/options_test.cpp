@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/commandtable.h"
@@ -78,6 +80,23 @@ TEST(Options, HelpAndVersionForEveryCommand) {
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, VersionText() + "\n");
   }
+}
+
+// The drawing commands load their module only to run: their help needs none, and a module
+// that cannot be loaded is named in the command's one line of error.
+TEST(DrawingCommands, AMissingModuleIsNamedWhenOneRuns) {
+  ::setenv("TELK_DRAWING_MODULE", "/nonexistent/libtelk-drawing.so", 1);
+  for (const TCommand* command : {&kPlotCommand, &kRenderCommand, &kReportCommand}) {
+    EXPECT_EQ(Invoke(command, {"--help"}).code, 0);
+    const Outcome r = Invoke(command, {"a", "-o", "b.png"});
+    EXPECT_EQ(r.code, 1) << command->name;
+    EXPECT_TRUE(r.err.starts_with("telk-cli " + std::string(command->name) +
+                                  ": Не удалось загрузить модуль рисования libtelk-drawing.so; "
+                                  "/nonexistent/libtelk-drawing.so"))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  ::unsetenv("TELK_DRAWING_MODULE");
 }
 
 TEST(Options, BothSpellingsOrderAndTheEndOfOptions) {

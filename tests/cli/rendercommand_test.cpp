@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/commandtable.h"
+#include "drawingmodule.h"
 #include "paint/schematicpainter.h"
 #include "paint/videofile.h"
 #include "shell/error.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/commandtable.h"
+#include "drawingmodule.h"
 #include "tempdir.h"
 #include "vectorfiles.h"
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+
+#include "cli/commandtable.h"
+#include "cli/options.h"
+
+namespace telk::cli {
+
+// The commands that draw (plot, render, report) need Qt, whose libraries are most of what a
+// start of telk-cli costs (the dynamic loader's work for some fifty libraries, about 35 ms of
+// 40). They live in a module of their own, libtelk-drawing.so, loaded only when one of them
+// runs; their entries in the table of commands (help, options, arguments) stay with the rest.
+enum TDrawing { DrawPlot, DrawRender, DrawReport };
+
+// Runs one of them in the module: the one TELK_DRAWING_MODULE names, or else the one beside
+// telk-cli (the build) or in ../lib/telk from it (installed). Throws Error naming the module
+// when it cannot be loaded.
+int RunDrawingCommand(TDrawing drawing, const TOptions& options, std::ostream& out,
+                      std::ostream& err);
+
+template <TDrawing drawing>
+int RunDrawing(const TOptions& options, std::ostream& out, std::ostream& err) {
+  return RunDrawingCommand(drawing, options, out, err);
+}
+
+// The commands themselves, in the module.
+int Plot(const TOptions& options, std::ostream& out, std::ostream& err);
+int Render(const TOptions& options, std::ostream& out, std::ostream& err);
+int Report(const TOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace telk::cli
+
+// The module's one entry point, found by its name when the module is loaded.
+extern "C" int telk_draw(int drawing, const telk::cli::TOptions& options, std::ostream& out,
+                         std::ostream& err);
