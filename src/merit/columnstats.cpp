@@ -9,9 +9,7 @@ TColumnStats::TColumnStats(size_t columns, const std::vector<double>& crossValue
     : width_(columns + 1),
       batchValues_((kBatchValues / width_ + 1) * width_),
       figures_(columns, crossValues, steadySeconds),
-      worker_([this] { Run(); }) {
-  current_.values.resize(batchValues_);
-}
+      worker_([this] { Run(); }) {}
 
 TColumnStats::~TColumnStats() {
   {
@@ -27,7 +25,10 @@ void TColumnStats::Add(float time, const std::vector<float>& values) {
 }
 
 float* TColumnStats::Row(float time) {
-  if (current_.used == batchValues_) Hand();
+  if (current_.used == current_.values.size()) {  // full, or not yet made
+    Hand();
+    if (current_.values.empty()) current_.values.resize(batchValues_);
+  }
   float* row = current_.values.data() + current_.used;
   current_.used += width_;
   row[0] = time;
@@ -43,7 +44,7 @@ void TColumnStats::Hand() {
     current_ = std::move(spare_.back());
     spare_.pop_back();
   } else {
-    current_ = TBatch{std::vector<float>(batchValues_), 0};
+    current_ = {};  // made when the next row comes
   }
   changed_.notify_all();
 }

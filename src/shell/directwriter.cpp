@@ -22,7 +22,8 @@ bool SetDirect(int fd, bool on) {
 
 void TDirectWriter::AlignedFree::operator()(char* p) const { std::free(p); }
 
-TDirectWriter::TDirectWriter(int fd, uint64_t offset) : fd_(fd), offset_(offset) {
+TDirectWriter::TDirectWriter(int fd, uint64_t offset)
+    : fd_(fd), offset_(offset), written_(offset), durable_(offset) {
   for (Buffer& buffer : buffers_) {
     buffer.reset(static_cast<char*>(std::aligned_alloc(kAlignment, kBufferSize)));
     if (!buffer) throw std::bad_alloc();
@@ -59,7 +60,6 @@ bool TDirectWriter::Submit() {
   // The buffer to fill next must not be one still waiting to be written.
   changed_.wait(lock, [this] { return pending_ + 1 < kBuffers || error_ != 0; });
   if (error_ != 0) return false;
-  if (pending_ == 0) pendingOffset_ = offset_;
   pendingSize_[filling_] = filled_;
   ++pending_;
   lock.unlock();
@@ -99,7 +99,7 @@ void TDirectWriter::Run() {
     if (pending_ == 0) return;
     const char* data = buffers_[first_].get();
     const size_t size = pendingSize_[first_];
-    const uint64_t offset = pendingOffset_;
+    const uint64_t offset = written_;
     const bool failed = error_ != 0;
     lock.unlock();
     // After a failure the rest is only taken off the ring: the writer of the text is told.
@@ -107,7 +107,6 @@ void TDirectWriter::Run() {
     lock.lock();
     first_ = (first_ + 1) % kBuffers;
     --pending_;
-    pendingOffset_ += size;
     written_ += size;
     changed_.notify_all();
   }

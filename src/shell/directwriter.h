@@ -61,16 +61,16 @@ class TDirectWriter {
   std::mutex mutex_;
   std::condition_variable changed_;
   // The buffers handed over and not yet written: the ring's next `pending_` after `first_`,
-  // each with its size (the offsets follow one another from `pendingOffset_`).
+  // each with its size. The first of them goes at `written_`, the others after it: the file
+  // up to `written_` is written.
   size_t first_ = 0;
   size_t pending_ = 0;
   size_t pendingSize_[kBuffers] = {};
-  uint64_t pendingOffset_ = 0;
+  uint64_t written_;
+  uint64_t durable_;  // the file up to here the device holds for certain
   bool stop_ = false;
   bool direct_ = true;
   int error_ = 0;
-  uint64_t written_ = 0;  // by the writing thread
-  uint64_t durable_ = 0;  // of those, what the device holds for certain
   std::thread thread_;
   std::thread durability_;
 };
