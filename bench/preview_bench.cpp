@@ -14,9 +14,11 @@
 
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
+#include "ui/datatablepanel.h"
 #include "ui/previewpage.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
+#include "ui/requestpanel.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
@@ -61,9 +63,9 @@ std::unique_ptr<Preview> PreviewOf(size_t points) {
     table.AppendRow(static_cast<float>(t), value);
   }
   form1->Document.Request.RequestItems = {telk::MakeQueryItem("p", "1", 1, 0)};
-  form1->TabSheet4->ShowRequest();
+  form1->TabSheet4->RequestPanel->ShowRequest();
   form1->Document.DataTable = std::move(table);
-  form1->TabSheet4->ShowDataTable();
+  form1->TabSheet4->DataTablePanel->ShowDataTable();
   page->Button10Click();
   page->ListBox14->setCurrentRow(0);
   QApplication::processEvents();

@@ -24,7 +24,9 @@
 #include "benchfiles.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"
+#include "ui/datatablepanel.h"
 #include "ui/requestpage.h"
+#include "ui/requestpanel.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
@@ -72,18 +74,18 @@ Figures Measure(const std::string& path, const telk::TRequest& request) {
   telk::TRequestPage* page = form1->TabSheet4;
   form1->PageControl1->setCurrentWidget(page);
   form1->Document.Request = request;
-  page->ShowRequest();
-  page->ShowTimeWindow();
+  page->RequestPanel->ShowRequest();
+  page->RequestPanel->ShowTimeWindow();
   QApplication::processEvents();
 
   auto start = Clock::now();
-  QTest::mouseClick(page->BitBtn22, Qt::LeftButton);
-  page->StringGrid2->viewport()->repaint();
+  QTest::mouseClick(page->DataTablePanel->BitBtn22, Qt::LeftButton);
+  page->DataTablePanel->StringGrid2->viewport()->repaint();
   f.fill = Seconds(start);
   f.rows = static_cast<double>(form1->Document.DataTable.DataRows());
 
   start = Clock::now();
-  QTest::mouseClick(page->BitBtn5, Qt::LeftButton);
+  QTest::mouseClick(page->DataTablePanel->BitBtn5, Qt::LeftButton);
   f.transfer = Seconds(start);
   if (form1->Document.AnimationTable.DataRows() != form1->Document.DataTable.DataRows()) {
     std::printf("the transfer did not fill the animation table!\n");

@@ -28,6 +28,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/controls.h"
+#include "ui/datatablepanel.h"
 #include "ui/eventspage.h"
 #include "ui/pageservices.h"
 #include "ui/previewpage.h"
@@ -231,15 +232,15 @@ void TForm1::ConnectPages() {
       if (form4_) form4_->PickVolume(series, volume);
     });
   });
-  connect(TabSheet4, &TRequestPage::DataTableMade, this, [this](const TDataTable& table) {
-    RunCommand([this, &table] { ReplaceDataTable(table); });
-  });
+  connect(
+      TabSheet4->DataTablePanel, &TDataTablePanel::DataTableMade, this,
+      [this](const TDataTable& table) { RunCommand([this, &table] { ReplaceDataTable(table); }); });
   connect(TabSheet5, &TPreviewPage::DataTableMade, this, [this](const TDataTable& table) {
     RunCommand([this, &table] { ReplaceDataTable(table); });
   });
-  connect(TabSheet4, &TRequestPage::FollowedFileChanged, this,
+  connect(TabSheet4->DataTablePanel, &TDataTablePanel::FollowedFileChanged, this,
           Command([this] { ReadFollowedFile(); }));
-  connect(TabSheet4, &TRequestPage::TransferToAnimationAsked, this,
+  connect(TabSheet4->DataTablePanel, &TDataTablePanel::TransferToAnimationAsked, this,
           Command([this] { TransferToAnimation(); }));
   connect(TabSheetSummary, &TSummaryPage::CurveWanted, this,
           [this](int column) { RunCommand([this, column] { ShowCurveOfColumn(column); }); });
@@ -356,7 +357,7 @@ void TForm1::DataTableReplaced() {
 
 void TForm1::ReplaceDataTable(const TDataTable& table) {
   Document.DataTable = table;  // shares the values
-  TabSheet4->ShowDataTable();
+  TabSheet4->DataTablePanel->ShowDataTable();
   DataTableReplaced();
 }
 
@@ -366,22 +367,22 @@ void TForm1::ReadFollowedFile() {
   try {
     refresh = Document.Follow->Refresh(Document.DataTable);
   } catch (...) {
-    TabSheet4->StopFollowing();
+    TabSheet4->DataTablePanel->StopFollowing();
     throw;
   }
   switch (refresh) {
     case TFollowedFill::TRefresh::Nothing:
       return;
     case TFollowedFill::TRefresh::Appended:
-      TabSheet4->ShowRowsAppended(rows);
+      TabSheet4->DataTablePanel->ShowRowsAppended(rows);
       DataTableGrew();
       break;
     case TFollowedFill::TRefresh::Refilled:
-      TabSheet4->ShowDataTable();
+      TabSheet4->DataTablePanel->ShowDataTable();
       DataTableReplaced();
       break;
   }
-  TabSheet4->WatchFollowedFile();
+  TabSheet4->DataTablePanel->WatchFollowedFile();
 }
 
 void TForm1::TransferToAnimation() {

@@ -3,12 +3,20 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <string>
 #include <vector>
 
 #include "ui/qtbridge.h"
 
-// What the files of the page "Запрос и RSTPLT" share.
+class QToolButton;
+
+namespace telk {
+class TPageServices;
+class TPlotFile;
+}  // namespace telk
+
+// What the panels of the page "Запрос и RSTPLT" share.
 namespace telk::requestpage {
 
 inline const QString kError = QStringLiteral("Ошибка");
@@ -26,5 +34,19 @@ inline std::vector<std::string> ItemTexts(const QListWidget* list) {
   for (int i = 0; i < list->count(); ++i) texts.push_back(ToStdString(list->item(i)->text()));
   return texts;
 }
+
+// The glyph buttons of the page, all of one size.
+QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
+                   QWidget* parent);
+
+// Asks for a restart-plot file (remembered as the document's) and opens it; the path, or an
+// empty text when the command should stop.
+QString OpenPlotFile(TPageServices& services, TPlotFile& file);
+// Says that the file has no variable list, and what was left as it was.
+void ReportNoVariableList(TPageServices& services, const QString& path, const QString& kept);
+// Says what of a damaged or growing file could not be read.
+void ShowProblems(TPageServices& services, const TPlotFile& file);
+// The overwrite question and the "Прочти" note; false when the user declined.
+bool ConfirmWrite(TPageServices& services, const QString& path);
 
 }  // namespace telk::requestpage

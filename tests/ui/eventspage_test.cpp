@@ -16,6 +16,7 @@
 #include "shell/numbertext.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
+#include "ui/datatablepanel.h"
 #include "ui/eventspage.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
@@ -53,7 +54,7 @@ class EventsPageTest : public QObject {
       data.push_back({std::to_string(t), std::to_string(t % 2), "0.5", std::to_string(t) + ".25"});
     }
     test::ShowDataTable(*form1_, data);
-    test::Click(form1_->TabSheet4->BitBtn5);
+    test::Click(form1_->TabSheet4->DataTablePanel->BitBtn5);
   }
 
  private slots:

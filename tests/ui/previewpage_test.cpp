@@ -11,9 +11,11 @@
 #include "plotfilebuilder.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"
+#include "ui/datatablepanel.h"
 #include "ui/previewpage.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
+#include "ui/requestpanel.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
 #include "windowfixture.h"
@@ -34,7 +36,7 @@ class PreviewPageTest : public QObject {
     form1_->Document.Request.RequestItems = {MakeQueryItem("p", "1", 1, 0),
                                              MakeQueryItem("t", "2", 1, 0),
                                              MakeQueryItem("v", "3", 1, 0)};
-    form1_->TabSheet4->ShowRequest();
+    form1_->TabSheet4->RequestPanel->ShowRequest();
     test::ShowDataTable(*form1_, table);
   }
 
@@ -83,14 +85,14 @@ class PreviewPageTest : public QObject {
     form1_->Document.Request.RequestItems = {MakeQueryItem("p", "1", 1, 0),
                                              MakeQueryItem("tempf", "2", 1, 0),
                                              MakeQueryItem("tempf", "3", 1, -273.15f)};
-    form1_->TabSheet4->ShowRequest();
+    form1_->TabSheet4->RequestPanel->ShowRequest();
     test::ShowDataTable(*form1_, {{"time", "p", "tempf", "tempf"},
                                   {"0", "1", "2", "3"},
                                   {"0.5", "1", "2", "3"},
                                   {"1", "4", "5", "6"}});
-    QCOMPARE(form1_->TabSheet4->ListBox10->item(1)->toolTip(),
+    QCOMPARE(form1_->TabSheet4->RequestPanel->ListBox10->item(1)->toolTip(),
              QStringLiteral("температура жидкости в объёме, K"));
-    QCOMPARE(form1_->TabSheet4->StringGrid2->model()
+    QCOMPARE(form1_->TabSheet4->DataTablePanel->StringGrid2->model()
                  ->headerData(1, Qt::Horizontal, Qt::ToolTipRole)
                  .toString(),
              QStringLiteral("p\n1\nдавление в объёме, Pa"));
@@ -143,7 +145,7 @@ class PreviewPageTest : public QObject {
     QCOMPARE(Points(0), (QList<QPointF>{{0, 3}, {1, 4}, {2, 5}}));
     QCOMPARE(page_->Series[0]->name(), QStringLiteral("dp"));
     QCOMPARE(form1_->Document.DataTable.ColumnCount(), size_t{5});
-    QCOMPARE(form1_->TabSheet4->StringGrid2->model()->columnCount(), 5);
+    QCOMPARE(form1_->TabSheet4->DataTablePanel->StringGrid2->model()->columnCount(), 5);
 
     dialogs_.textAnswers = {QStringLiteral("twice = 2 * dp + t 2")};
     test::Click("BitBtnNewCurve");

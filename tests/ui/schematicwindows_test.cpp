@@ -11,6 +11,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/requestpage.h"
+#include "ui/requestpanel.h"
 #include "ui/stringgrid.h"
 #include "useractions.h"
 #include "windowfixture.h"
@@ -192,11 +193,13 @@ class SchematicWindowsTest : public QObject {
     QCOMPARE(form1_->Document.Schematic.Series[0]->Size, 8);
 
     // One request item per drawn volume.
-    test::Click(form1_->TabSheet4->BitBtn1);
+    test::Click(form1_->TabSheet4->RequestPanel->BitBtn1);
     QCOMPARE(form1_->Document.Request.RequestItems.size(), size_t(2 + 3 + 3));
-    QCOMPARE(form1_->TabSheet4->ListBox10->item(0)->text(), QStringLiteral("voidg 200010000"));
-    QCOMPARE(form1_->TabSheet4->ListBox10->item(5)->text(), QStringLiteral("httemp 100100101"));
-    QCOMPARE(form1_->TabSheet4->Edit4->text(), QStringLiteral("999999"));
+    QCOMPARE(form1_->TabSheet4->RequestPanel->ListBox10->item(0)->text(),
+             QStringLiteral("voidg 200010000"));
+    QCOMPARE(form1_->TabSheet4->RequestPanel->ListBox10->item(5)->text(),
+             QStringLiteral("httemp 100100101"));
+    QCOMPARE(form1_->TabSheet4->RequestPanel->Edit4->text(), QStringLiteral("999999"));
 
     test::ClickItem(form4->ListBox5, 0);
     test::Click(form4->BitBtn10);

@@ -9,6 +9,7 @@
 #include "shell/textfile.h"
 #include "ui/Unit1.h"
 #include "ui/previewpage.h"
+#include "ui/requestpanel.h"
 #include "ui/summarypage.h"
 #include "useractions.h"
 #include "windowfixture.h"
@@ -38,7 +39,7 @@ class SummaryPageTest : public QObject {
     page_ = form1_->TabSheetSummary;
     form1_->Document.Request.RequestItems = {MakeQueryItem("p", "10", 1, 0),
                                              MakeQueryItem("tempf", "10", 1, 0)};
-    form1_->TabSheet4->ShowRequest();
+    form1_->TabSheet4->RequestPanel->ShowRequest();
     // p rises from 0 to 20 in two seconds and falls back in two more; tempf stays.
     test::ShowDataTable(*form1_, {{"time", "p", "tempf"},
                                   {"0", "10", "10"},

@@ -19,6 +19,7 @@
 #include "ui/previewpage.h"
 #include "ui/profilepage.h"
 #include "ui/requestpage.h"
+#include "ui/requestpanel.h"
 #include "useractions.h"
 #include "windowfixture.h"
 
@@ -63,8 +64,8 @@ class TourTest : public QObject {
       QSKIP("the shared deck and restart-plot file are not here");
     }
     QCOMPARE(form1.Document.DataTable.DataRows(), size_t{2});
-    QVERIFY(form1.TabSheet4->ListBox10->count() > 50);
-    QCOMPARE(form1.TabSheet4->ListBox10->item(0)->toolTip(),
+    QVERIFY(form1.TabSheet4->RequestPanel->ListBox10->count() > 50);
+    QCOMPARE(form1.TabSheet4->RequestPanel->ListBox10->item(0)->toolTip(),
              QStringLiteral("объёмное паросодержание в объёме"));
     Picture("request");
 

@@ -7,6 +7,7 @@
 #include "scripteddialogs.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"
+#include "ui/datatablepanel.h"
 #include "ui/requestpage.h"
 #include "useractions.h"
 
@@ -61,7 +62,7 @@ struct TWindowFixture {
 // Puts a data table of these texts (two header rows) into the program, as a fill would.
 inline void ShowDataTable(TForm1& form1, const TTableRows& rows) {
   form1.Document.DataTable = TDataTable::FromTexts(rows, 2, '.');
-  form1.TabSheet4->ShowDataTable();
+  form1.TabSheet4->DataTablePanel->ShowDataTable();
 }
 
 }  // namespace telk::test

@@ -1,15 +1,7 @@
-#include "ui/requestpage.h"
+#include "ui/datatablepanel.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,8 +9,6 @@
 #include "document/datafill.h"
 #include "document/document.h"
 #include "plotfile/extraction.h"
-#include "request/requestfile.h"
-#include "schematic/modelrequest.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
 #include "ui/backgroundtask.h"
@@ -26,6 +16,7 @@
 #include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpageshared.h"
+#include "ui/requestpanel.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
@@ -33,33 +24,54 @@ namespace telk {
 
 using namespace requestpage;
 
-// ---- Data table ------------------------------------------------------------------------
+TDataTablePanel::TDataTablePanel(TPageServices& services, TRequestPanel& request, QWidget* parent)
+    : QWidget(parent), services_(services), doc_(services.Document()), request_(request) {
+  setObjectName(QStringLiteral("DataTablePanel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* tools = new QHBoxLayout;
+  BitBtn22 =
+      Glyph("BitBtn22", QStringLiteral("Заполнить из \"Rstplt\""), QStyle::SP_BrowserReload, this);
+  BitBtn24 =
+      Glyph("BitBtn24", QStringLiteral("Сохранить  данные"), QStyle::SP_DialogSaveButton, this);
+  BitBtn5 = Glyph("BitBtn5", QStringLiteral("Перенести данные в таблицу анимации модели TELK"),
+                  QStyle::SP_MediaPlay, this);
+  tools->addWidget(BitBtn22);
+  CheckBoxFollow = Named<QCheckBox>("CheckBoxFollow", this);
+  CheckBoxFollow->setText(QStringLiteral("Следить за файлом"));
+  tools->addWidget(CheckBoxFollow);
+  tools->addWidget(BitBtn24);
+  tools->addWidget(BitBtn5);
+  tools->addStretch(1);
+  layout->addLayout(tools);
+  StringGrid2 = Named<TStringGrid>("StringGrid2", this);
+  StringGrid2->SetEditable(true);
+  StringGrid2->SetVariableHints(true);
+  StringGrid2->ShowTable(&doc_.DataTable, 2);
+  layout->addWidget(StringGrid2, 1);
+  connect(BitBtn22, &QToolButton::clicked, this, services_.Command([this] { BitBtn22Click(); }));
+  connect(CheckBoxFollow, &QCheckBox::toggled, this, [this] { SyncFollowing(); });
+  // A watcher misses changes on network drives: a one-second look as well.
+  followTimer_.setInterval(1000);
+  connect(&followTimer_, &QTimer::timeout, this, services_.Command([this] { FollowFile(); }));
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+          services_.Command([this] { FollowFile(); }));
+  connect(BitBtn24, &QToolButton::clicked, this, services_.Command([this] { BitBtn24Click(); }));
+  connect(BitBtn5, &QToolButton::clicked, this, services_.Command([this] { BitBtn5Click(); }));
+}
 
-void TRequestPage::BitBtn22Click() {
+void TDataTablePanel::BitBtn22Click() {
   TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
     services_.Dialogs().Message(kNoData, kError);
     return;
   }
-  // The window as typed; a box that is not a number leaves its field at the fallback.
-  const std::tuple<QLineEdit*, float*, float> window[] = {
-      {Edit2, &request.StartTime, 0.0f},
-      {Edit3, &request.ShiftTime, 0.0f},
-      {Edit4, &request.EndTime, 999999.0f},
-  };
-  for (const auto& [box, field, fallback] : window) {
-    const auto value = services_.ParseSingleOrComplain(box);
-    if (!value) {
-      *field = fallback;
-      return;
-    }
-    *field = *value;
-  }
+  if (!request_.TakeTimeWindow()) return;
 
   // The reading stays with the table, for following the file as the calculation writes it.
   auto fill = std::make_unique<TFollowedFill>(request, LocaleDecimalSeparator());
   TPlotFile& file = fill->File();
-  const QString path = OpenPlotFile(file);
+  const QString path = OpenPlotFile(services_, file);
   if (path.isEmpty()) return;
   TDataTable table;
   TExtractionResult result;
@@ -72,8 +84,9 @@ void TRequestPage::BitBtn22Click() {
       });
   if (!completed || !result.completed) return;  // cancelled: the table stays as it was
   if (result.variableLists == 0) {
-    ShowProblems(file);
-    ReportNoVariableList(path, QStringLiteral("Таблица данных оставлена без изменений."));
+    ShowProblems(services_, file);
+    ReportNoVariableList(services_, path,
+                         QStringLiteral("Таблица данных оставлена без изменений."));
     return;
   }
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
@@ -83,13 +96,13 @@ void TRequestPage::BitBtn22Click() {
   // The main window puts the table in the document and tells every view.
   emit DataTableMade(table);
   table = TDataTable();  // the document's table alone holds the values now
-  ShowProblems(file);
+  ShowProblems(services_, file);
   doc_.Follow = std::move(fill);
   SyncFollowing();
   if (noRows) ReportEmptyWindow(path, result);
 }
 
-void TRequestPage::SyncFollowing() {
+void TDataTablePanel::SyncFollowing() {
   const bool on = CheckBoxFollow->isChecked() && doc_.Follow != nullptr;
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   if (on) {
@@ -100,27 +113,27 @@ void TRequestPage::SyncFollowing() {
   }
 }
 
-void TRequestPage::FollowFile() {
+void TDataTablePanel::FollowFile() {
   if (CheckBoxFollow->isChecked() && doc_.Follow != nullptr) emit FollowedFileChanged();
 }
 
-void TRequestPage::StopFollowing() { CheckBoxFollow->setChecked(false); }
+void TDataTablePanel::StopFollowing() { CheckBoxFollow->setChecked(false); }
 
-void TRequestPage::WatchFollowedFile() {
+void TDataTablePanel::WatchFollowedFile() {
   // A watcher loses a file that was renamed over.
   if (doc_.Follow == nullptr || !CheckBoxFollow->isChecked()) return;
   const QString path = ToQString(doc_.Follow->File().Path().string());
   if (!watcher_.files().contains(path)) watcher_.addPath(path);
 }
 
-void TRequestPage::ShowDataTable() {
+void TDataTablePanel::ShowDataTable() {
   StringGrid2->ShowTable(&doc_.DataTable, 2);
   StringGrid2->FitColumnsToContents();
 }
 
-void TRequestPage::ShowRowsAppended(int rows) { StringGrid2->RowsAppended(rows); }
+void TDataTablePanel::ShowRowsAppended(int rows) { StringGrid2->RowsAppended(rows); }
 
-void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
+void TDataTablePanel::ReportEmptyWindow(const QString& path, const TExtractionResult& result) {
   const char sep = LocaleDecimalSeparator();
   auto real = [sep](double value) { return ToQString(FormatReal(value, sep)); };
   const TRequest& request = doc_.Request;
@@ -139,16 +152,16 @@ void TRequestPage::ReportEmptyWindow(const QString& path, const TExtractionResul
   services_.Dialogs().Message(text, QStringLiteral("Внимание"));
 }
 
-void TRequestPage::BitBtn5Click() { emit TransferToAnimationAsked(); }
+void TDataTablePanel::BitBtn5Click() { emit TransferToAnimationAsked(); }
 
-void TRequestPage::BitBtn24Click() {
+void TDataTablePanel::BitBtn24Click() {
   if (doc_.DataTable.DataRows() <= 1) {
     services_.Dialogs().Message(kNoData, kError);
     return;
   }
   const QString path = services_.Dialogs().SaveFileName(
       QStringLiteral("Сохраняем в файл типа Strip"), ToQString(doc_.Files.DataFileName));
-  if (path.isEmpty() || !ConfirmWrite(path)) return;
+  if (path.isEmpty() || !ConfirmWrite(services_, path)) return;
   // Long tables are written with progress and "Отмена"; a cancelled save keeps the old file.
   const TDataTable& table = doc_.DataTable;
   bool written = false;

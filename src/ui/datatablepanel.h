@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include "table/datatable.h"
+
+class QCheckBox;
+class QToolButton;
+
+namespace telk {
+
+struct TExtractionResult;
+class TPageServices;
+struct TDocument;
+class TRequestPanel;
+class TStringGrid;
+
+// The banner of the data table on the page "Запрос и RSTPLT": the fill from a restart-plot
+// file (with the request panel's time window), following the file as it grows, saving the
+// data file and the transfer to the animation table. The main window puts what it makes in
+// the document and tells every view.
+class TDataTablePanel final : public QWidget {
+  Q_OBJECT
+ public:
+  TDataTablePanel(TPageServices& services, TRequestPanel& request, QWidget* parent);
+
+  void BitBtn22Click();  // fill the data table from a restart-plot file
+  void BitBtn24Click();  // save the data file
+  void BitBtn5Click();   // copy the data rows into the animation table
+
+  // Shows the document's data table anew after it was replaced.
+  void ShowDataTable();
+  // Shows the rows the document's data table gained after its first `rows`.
+  void ShowRowsAppended(int rows);
+  // Asks for what the followed plot file gained (the watcher and the timer call it).
+  void FollowFile();
+  // Following stops (the file could not be read; one message, not one a second).
+  void StopFollowing();
+  // A followed file that was replaced (renamed over) is watched anew.
+  void WatchFollowedFile();
+
+  QToolButton* BitBtn22 = nullptr;
+  QCheckBox* CheckBoxFollow = nullptr;  // follow the plot file as it grows
+  QToolButton* BitBtn24 = nullptr;
+  QToolButton* BitBtn5 = nullptr;
+  TStringGrid* StringGrid2 = nullptr;
+
+ signals:
+  // A data table read from a plot file, for the document to take.
+  void DataTableMade(const TDataTable& table);
+  // The followed plot file may have gained records: for the document to read them.
+  void FollowedFileChanged();
+  // "Перенести данные": the data table, for the document's animation table.
+  void TransferToAnimationAsked();
+
+ private:
+  // Says why a fill gave no rows: how many records the file holds and their times.
+  void ReportEmptyWindow(const QString& path, const TExtractionResult& result);
+  // Watches the plot file while "Следить за файлом" is on and a fill has read it.
+  void SyncFollowing();
+
+  TPageServices& services_;
+  TDocument& doc_;
+  TRequestPanel& request_;
+  QFileSystemWatcher watcher_;
+  QTimer followTimer_;
+};
+
+}  // namespace telk
