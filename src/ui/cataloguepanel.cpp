@@ -14,13 +14,11 @@
 #include "document/document.h"
 #include "plotfile/catalogue.h"
 #include "plotfile/plotfile.h"
-#include "request/requestfile.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpageshared.h"
-#include "ui/userdialogs.h"
 
 namespace telk {
 

@@ -33,6 +33,9 @@ TRequestPanel::TRequestPanel(TPageServices& services, TCataloguePanel& catalogue
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(CreateButtons());
   layout->addWidget(CreateList());
+  // Enter in the catalogue's variable box adds the variable, as "Добавить" does.
+  connect(&catalogue_, &TCataloguePanel::ItemWanted, this,
+          services_.Command([this] { BitBtn2Click(); }));
 }
 
 QWidget* TRequestPanel::CreateButtons() {
@@ -71,8 +74,6 @@ QWidget* TRequestPanel::CreateButtons() {
       services_.RunCommand([this, handler] { (this->*handler)(); });
     });
   }
-  connect(&catalogue_, &TCataloguePanel::ItemWanted, this,
-          services_.Command([this] { BitBtn2Click(); }));
   return column;
 }
 
