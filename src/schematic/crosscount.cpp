@@ -1,5 +1,7 @@
 #include "schematic/crosscount.h"
 
+#include "schematic/segmentgrid.h"
+
 namespace telk {
 namespace {
 
@@ -10,22 +12,21 @@ bool SamePoint(double ax, double ay, double bx, double by) {
 }  // namespace
 
 int32_t CountSegmentCrossings(const std::vector<TSegment>& segments, int owners) {
-  std::vector<TBox> boxes(static_cast<size_t>(owners));
-  std::vector<std::vector<const TSegment*>> byOwner(static_cast<size_t>(owners));
+  std::vector<std::vector<TSegment>> byOwner(static_cast<size_t>(owners));
   for (const TSegment& s : segments) {
-    if (SamePoint(s.x1, s.y1, s.x2, s.y2)) continue;
-    boxes[static_cast<size_t>(s.owner)].Add(s.x1, s.y1);
-    boxes[static_cast<size_t>(s.owner)].Add(s.x2, s.y2);
-    byOwner[static_cast<size_t>(s.owner)].push_back(&s);
+    if (!SamePoint(s.x1, s.y1, s.x2, s.y2)) byOwner[static_cast<size_t>(s.owner)].push_back(s);
   }
+  // Only owners with segments in the same cells can cross.
+  TSegmentGrid grid(segments);
+  for (size_t a = 0; a < byOwner.size(); ++a) grid.Add(0, static_cast<uint32_t>(a), byOwner[a]);
+  std::vector<size_t> seen(byOwner.size(), byOwner.size());
   int32_t crossings = 0;
   for (size_t a = 0; a < byOwner.size(); ++a) {
-    for (size_t b = a + 1; b < byOwner.size(); ++b) {
-      if (byOwner[a].empty() || byOwner[b].empty() || !boxes[a].Meets(boxes[b])) continue;
-      for (const TSegment* sa : byOwner[a]) {
-        for (const TSegment* sb : byOwner[b]) crossings += Crosses(*sa, *sb) ? 1 : 0;
-      }
-    }
+    grid.ForEachNear(0, byOwner[a], [&](uint32_t b) {
+      if (b <= a || seen[b] == a) return;
+      seen[b] = a;
+      crossings += CrossingsBetween(byOwner[a], byOwner[b]);
+    });
   }
   return crossings;
 }

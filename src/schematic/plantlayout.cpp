@@ -83,9 +83,11 @@ void RestoreShapes(const std::vector<TSeries*>& series,
   }
 }
 
-// The plant's graph of the series as they are now, laid out from `left` on.
-void LayOut(TPlantGraph& graph, const std::vector<TSeries*>& series,
-            const std::vector<TRelapCompJun>& junctions, double left) {
+// The plant's graph of the series as they are now, laid out from `left` on, the search
+// spending up to `workPerNode` (see TPlantSearch::Improve); whether it finished.
+bool LayOut(TPlantGraph& graph, const std::vector<TSeries*>& series,
+            const std::vector<TRelapCompJun>& junctions, double left,
+            int64_t workPerNode = TPlantSearch::kThorough) {
   graph = {};
   for (TSeries* s : series) {
     graph.nodes.emplace_back();
@@ -95,8 +97,9 @@ void LayOut(TPlantGraph& graph, const std::vector<TSeries*>& series,
   ConnectNodes(graph, junctions);
   TPlantSearch search(graph);
   search.BuildForest();
-  search.Improve();
+  const bool finished = search.Improve(workPerNode);
   search.Arrange(left);
+  return finished;
 }
 
 // Width over height of the laid-out plant (0 for a plant of no height).
@@ -166,29 +169,30 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
     // Shorter horizontal runs, round by round, while the plant is much wider than a
     // screen's picture of it: then its one scale is set by the width and the heights
     // shrink with it. The search does not make the width fall evenly with the runs, so the
-    // narrowest round is kept.
+    // narrowest round is kept. The rounds search quickly (on a plant of a few hundred
+    // components that is the whole search); the lengths chosen are then searched in full.
     const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
     TDrawnLengths sizes, narrowest;
     double best = INFINITY;
+    bool searchedInFull = false;
     for (int round = 0;; ++round) {
       RestoreShapes(series, shapes);
       ChooseDrawnLengths(series, components, sizes);
-      LayOut(graph, series, components.Junctions, left);
+      searchedInFull = LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
       const double ratio = WidthOverHeight(graph);
       if (ratio < best) {
         best = ratio;
         narrowest = sizes;
       }
       if (ratio <= kPictureRatio) break;
-      if (round == kRounds || sizes.Threshold < sizes.Least) {
-        if (narrowest.Threshold != sizes.Threshold) {
-          RestoreShapes(series, shapes);
-          ChooseDrawnLengths(series, components, narrowest);
-          LayOut(graph, series, components.Junctions, left);
-        }
-        break;
-      }
+      if (round == kRounds || sizes.Threshold < sizes.Least) break;
       sizes.Threshold *= std::max(0.25, kPictureRatio / ratio);
+    }
+    const bool keepLast = WidthOverHeight(graph) <= best;
+    if (!keepLast || !searchedInFull) {
+      RestoreShapes(series, shapes);
+      ChooseDrawnLengths(series, components, keepLast ? sizes : narrowest);
+      LayOut(graph, series, components.Junctions, left);
     }
   }
   ApplyToModel(graph, model, result);

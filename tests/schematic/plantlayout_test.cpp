@@ -7,6 +7,7 @@
 #include <set>
 
 #include "deck/deckreader.h"
+#include "plantgenerator.h"
 #include "schematic/modelfile.h"
 #include "schematic/picturefigures.h"
 #include "tempdir.h"
@@ -185,6 +186,16 @@ TEST(WholePlant, ALongLineOfPipes) {
   EXPECT_EQ(laid->layout.Components, 150);
   EXPECT_TRUE(laid->layout.Unclosed.empty());
   CheckPicture(*laid);
+}
+
+// Larger made-up plants of pipes and branches: lines, loops that hang on each other, trees.
+TEST(WholePlant, MadeUpPlantsOfEveryShape) {
+  for (const char* shape : {"line", "loops", "branches"}) {
+    const auto laid = LayOut(test::SyntheticPlant(shape, 240));
+    EXPECT_EQ(laid->layout.Components, 240) << shape;
+    EXPECT_TRUE(laid->layout.Unclosed.empty()) << shape;
+    CheckPicture(*laid);
+  }
 }
 
 // A pipe fed by a time-dependent volume built 2 km long, and a long level pipe of short
