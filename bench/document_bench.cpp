@@ -25,6 +25,7 @@
 #include "document/datafill.h"
 #include "preview/curve.h"
 #include "request/requestfile.h"
+#include "results/resultfiles.h"
 #include "table/datatablefile.h"
 #include "ui/stringgrid.h"
 
@@ -43,12 +44,9 @@ struct Figures {
 Figures Measure(const std::string& path, const telk::TRequest& asked, const std::string& saveTo) {
   Figures f;
   telk::TRequest request = asked;
-  telk::TPlotFile file;
-  file.Open(path);
-  file.SetChunkSize(telk::TPlotFile::kRecordsChunk);
   telk::TDataTable table;
   auto start = Clock::now();
-  telk::FillDataTable(file, request, '.', table);
+  telk::FillDataTable(*telk::OpenResultFile(path), request, '.', table);
   f.fill = Seconds(start);
   f.rows = static_cast<double>(table.DataRows());
 

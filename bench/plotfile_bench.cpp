@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "benchfiles.h"
-#include "plotfile/catalogue.h"
+#include "plotfile/plotresult.h"
 #include "request/requestfile.h"
 
 using telk::bench::Best;

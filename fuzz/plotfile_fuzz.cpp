@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
+#include "reading/catalogue.h"
+#include "reading/extraction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fd = memfd_create("rstplt", 0);

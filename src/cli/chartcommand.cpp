@@ -24,7 +24,7 @@ std::vector<size_t> ChosenColumns(const TRun& run, const TRequest& request,
                                   const std::string& path) {
   std::vector<size_t> columns;
   if (request.RequestItems.empty()) {
-    if (run.Kind == TRun::TKind::PlotFile) throw TUsageError("нужен --request или --var", true);
+    if (IsCalculation(run.Kind)) throw TUsageError("нужен --request или --var", true);
     for (size_t k = 0; k < run.Columns.size(); ++k) columns.push_back(k);
   }
   for (const TQuerydata& item : request.RequestItems) {
@@ -49,7 +49,7 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   const std::optional<TUnitSystem> units = UnitsOption(options);
   if (units) ApplyUnitSystem(request, *units);
   const TRun run = ReadRun(path, request);
-  if (units && run.Kind != TRun::TKind::PlotFile) {
+  if (units && !IsCalculation(run.Kind)) {
     throw TUsageError("--units - только для файла RSTPLT: в файле данных значения уже как есть");
   }
   const std::vector<size_t> columns = ChosenColumns(run, request, path);
@@ -64,7 +64,7 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   }
   // The value axis says what the curves are, where the file says it: a restart-plot file
   // holds SI values of known names.
-  if (run.Kind == TRun::TKind::PlotFile) {
+  if (IsCalculation(run.Kind)) {
     const TUnitSystem shown = units.value_or(TUnitSystem::Si);
     curves.axisTitle = ValueAxisTitle(request.RequestItems, shown);
     curves.axisBrief = ValueAxisTitle(request.RequestItems, shown, true);

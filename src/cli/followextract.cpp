@@ -32,7 +32,7 @@ class TInterruptCatcher {
 
 }  // namespace
 
-TExtractionResult FollowRows(TPlotFile& file, TRequest& request,
+TExtractionResult FollowRows(TResultFile& file, const TRequest& request,
                              const TRowPipeline::Formatter& format, std::FILE* out,
                              double idleSeconds, std::ostream& err) {
   using Clock = std::chrono::steady_clock;
@@ -47,8 +47,8 @@ TExtractionResult FollowRows(TPlotFile& file, TRequest& request,
     }
     return true;
   };
-  TExtraction extraction(request);
-  extraction.Scan(file, writeRow);
+  const std::unique_ptr<TResultReading> extraction = file.Read(request);
+  extraction->Scan(writeRow);
   auto lastGrowth = Clock::now();
   const auto idle = std::chrono::duration<double>(idleSeconds);
   while (interrupted == 0 && Clock::now() - lastGrowth < idle) {
@@ -57,17 +57,17 @@ TExtractionResult FollowRows(TPlotFile& file, TRequest& request,
       case TFileWindow::Change::None:
         break;
       case TFileWindow::Change::Grew:
-        extraction.Scan(file, writeRow, {}, file.ResumeAt());
+        extraction->Scan(writeRow);
         lastGrowth = Clock::now();
         break;
       case TFileWindow::Change::Shrank:
       case TFileWindow::Change::Replaced:
         err << "telk-cli extract: файл " << file.Path().string()
             << " стал короче или заменён (новый расчёт?): слежение окончено\n";
-        return extraction.Result();
+        return extraction->Result();
     }
   }
-  return extraction.Result();
+  return extraction->Result();
 }
 
 }  // namespace telk::cli

@@ -4,7 +4,8 @@
 #include <ostream>
 
 #include "cli/rowpipeline.h"
-#include "plotfile/extraction.h"
+#include "reading/extraction.h"
+#include "reading/resultfile.h"
 
 namespace telk::cli {
 
@@ -13,7 +14,7 @@ namespace telk::cli {
 // and flushed at once. Ends when the file has not grown for `idleSeconds`, on an interrupt
 // (Ctrl+C), or when the file got shorter or was replaced (a new run: said on `err`), with
 // every whole row written. Throws Error when writing fails.
-TExtractionResult FollowRows(TPlotFile& file, TRequest& request,
+TExtractionResult FollowRows(TResultFile& file, const TRequest& request,
                              const TRowPipeline::Formatter& format, std::FILE* out,
                              double idleSeconds, std::ostream& err);
 

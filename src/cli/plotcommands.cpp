@@ -14,9 +14,9 @@
 #include "cli/rowpipeline.h"
 #include "derived/derivedchannel.h"
 #include "derived/namedexpression.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/datafile.h"
-#include "plotfile/extraction.h"
+#include "reading/catalogue.h"
+#include "reading/datafile.h"
+#include "reading/extraction.h"
 #include "request/requestfile.h"
 #include "shell/csv.h"
 #include "shell/error.h"
@@ -101,7 +101,7 @@ TRowPipeline::Formatter RowFormat(bool csv) {
 
 // What the reading met: the file's problems, a file without a variable list (an error),
 // each variable that no list holds (a column of zeros).
-void ReportResult(const TPlotFile& file, const TRequest& request, const TExtractionResult& result,
+void ReportResult(const TResultFile& file, const TRequest& request, const TExtractionResult& result,
                   std::ostream& err, const std::string& plotPath) {
   ReportProblems(file, err);
   if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
@@ -115,16 +115,17 @@ void ReportResult(const TPlotFile& file, const TRequest& request, const TExtract
 
 // The file read once: reading and writing overlap (this thread reads rows, a second one
 // turns them into text and writes it), the output replaced only when all of it is written.
-TExtractionResult ExtractOnce(TPlotFile& file, TRequest& request, const std::string& header,
+TExtractionResult ExtractOnce(TResultFile& file, const TRequest& request, const std::string& header,
                               const TRowPipeline::Formatter& format,
                               const std::optional<std::string>& outputPath, std::ostream& err,
                               const std::string& plotPath) {
   TOutput output(outputPath);
   output.Write(header);
   TRowPipeline pipeline(format, [&](std::string_view text) { output.Write(text); });
-  const TExtractionResult result = ExtractData(
-      file, request,
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  reading->Scan(
       [&](float time, const std::vector<float>& values) { return pipeline.Add(time, values); });
+  const TExtractionResult result = reading->Result();
   pipeline.Finish();
   ReportResult(file, request, result, err, plotPath);
   output.Finish();
@@ -133,9 +134,10 @@ TExtractionResult ExtractOnce(TPlotFile& file, TRequest& request, const std::str
 
 // The file of a calculation still running: rows are for whoever reads the output meanwhile,
 // so they are written straight into it as records arrive.
-TExtractionResult ExtractFollowing(TPlotFile& file, TRequest& request, const std::string& header,
-                                   const TRowPipeline::Formatter& format, const TOptions& options,
-                                   std::ostream& err, const std::string& plotPath) {
+TExtractionResult ExtractFollowing(TResultFile& file, const TRequest& request,
+                                   const std::string& header, const TRowPipeline::Formatter& format,
+                                   const TOptions& options, std::ostream& err,
+                                   const std::string& plotPath) {
   double idle = 10;
   if (const auto text = options.Value("idle")) {
     const auto value = ParseReal(*text, '.');
@@ -164,7 +166,8 @@ TExtractionResult ExtractFollowing(TPlotFile& file, TRequest& request, const std
 
 // With derived channels, which need whole histories: the rows are kept, the channels worked
 // out, then every row written with them.
-TExtractionResult ExtractWithChannels(TPlotFile& file, TRequest& request, const std::string& header,
+TExtractionResult ExtractWithChannels(TResultFile& file, const TRequest& request,
+                                      const std::string& header,
                                       const TRowPipeline::Formatter& format,
                                       const std::vector<TNamedChannel>& channels,
                                       const std::optional<std::string>& outputPath,
@@ -172,12 +175,13 @@ TExtractionResult ExtractWithChannels(TPlotFile& file, TRequest& request, const 
   const size_t width = request.RequestItems.size();
   std::vector<double> times;
   std::vector<float> rows;
-  const TExtractionResult result =
-      ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-        times.push_back(time);
-        rows.insert(rows.end(), values.begin(), values.end());
-        return true;
-      });
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  reading->Scan([&](float time, const std::vector<float>& values) {
+    times.push_back(time);
+    rows.insert(rows.end(), values.begin(), values.end());
+    return true;
+  });
+  const TExtractionResult result = reading->Result();
   ReportResult(file, request, result, err, plotPath);
   std::vector<std::vector<double>> derived;
   const auto column = [&](size_t k) {
@@ -205,11 +209,9 @@ TExtractionResult ExtractWithChannels(TPlotFile& file, TRequest& request, const 
 
 int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
   const std::string& path = options.Positional().front();
-  TPlotFile file;
-  OpenOrThrow(file, path);
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
-  const auto catalogue = ReadCatalogue(file);
-  ReportProblems(file, err);
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
+  const auto catalogue = file->Catalogue();
+  ReportProblems(*file, err);
   if (!catalogue) throw Error(NoVariableList(path));
   const bool describe = options.Has("describe");
   for (const TRstpltData& entry : *catalogue) {
@@ -231,26 +233,24 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
     throw TUsageError("нужен --request, --var или --all", true);
   }
   const std::string& plotPath = options.Positional().front();
-  TPlotFile file;
-  OpenOrThrow(file, plotPath);
-  TRequest request = RequestFromOptions(options, &file);
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
+  TRequest request = RequestFromOptions(options, file.get());
   std::vector<std::string> units;
   if (const auto system = UnitsOption(options)) units = ApplyUnitSystem(request, *system);
   const std::vector<TNamedChannel> channels = ChannelsFromOptions(options, request);
   if (!channels.empty() && options.Has("follow")) {
     throw TUsageError("--expr не работает с --follow: каналу нужна вся история");
   }
-  file.SetChunkSize(TPlotFile::kRecordsChunk);
   const bool csv = options.Has("csv");
   const std::string header = csv ? CsvHeader(request, units, channels) : std::string();
   const TRowPipeline::Formatter format = RowFormat(csv);
   if (!channels.empty()) {
-    ExtractWithChannels(file, request, header, format, channels, options.Value("output"), err,
+    ExtractWithChannels(*file, request, header, format, channels, options.Value("output"), err,
                         plotPath);
   } else if (options.Has("follow")) {
-    ExtractFollowing(file, request, header, format, options, err, plotPath);
+    ExtractFollowing(*file, request, header, format, options, err, plotPath);
   } else {
-    ExtractOnce(file, request, header, format, options.Value("output"), err, plotPath);
+    ExtractOnce(*file, request, header, format, options.Value("output"), err, plotPath);
   }
   return 0;
 }

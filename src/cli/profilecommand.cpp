@@ -10,8 +10,8 @@
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
 #include "merit/figuretable.h"
-#include "plotfile/extraction.h"
 #include "profile/profile.h"
+#include "reading/extraction.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/csv.h"
@@ -19,6 +19,7 @@
 #include "shell/numbertext.h"
 #include "shell/trim.h"
 #include "table/datatablefile.h"
+#include "textdata/tablefile.h"
 
 namespace telk::cli {
 namespace {
@@ -38,90 +39,49 @@ const TSeries& FindSeries(const TSchematicModel& model, const std::string& name)
   throw Error("Серии \"" + name + "\" нет в модели");
 }
 
-// A restart-plot file begins with a binary length word; a data file or a CSV with text.
-bool IsPlotFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[4] = {1, 1, 1, 1};
-  in.read(head, sizeof head);
-  return std::find(std::begin(head), std::end(head), '\0') != std::end(head);
-}
-
-// The values of the points' variables read from a restart-plot file: the series' own
+// The values of the points' variables from a result file. A calculation's: the series' own
 // parameter with its request coefficients, another one as it is; the window and shift of
-// --request when given.
-TDataTable ReadPlotFile(const std::string& path, const TOptions& options, const TSeries& series,
-                        const std::string& parameter, const std::vector<TProfilePoint>& points) {
+// --request when given. A table in text: a CSV's columns by their titles, a data file's
+// those of --request, or else of the request made from the model.
+TDataTable ReadProfileData(const std::string& path, const TOptions& options,
+                           const TSchematicModel& model, const TSeries& series,
+                           const std::string& parameter, const std::vector<TProfilePoint>& points) {
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
+  const bool calculation = IsCalculation(file->Kind());
   TRequest request = RequestFromOptions(options, nullptr);  // its window; its items not
-  request.RequestItems.clear();
-  const bool own = parameter == series.Parameter;
-  for (const TProfilePoint& point : points) {
-    request.RequestItems.push_back(
-        MakeQueryItem(parameter, point.Code, own ? static_cast<float>(series.RequestMultiplier) : 1,
-                      own ? static_cast<float>(series.RequestAddend) : 0));
+  if (calculation) {
+    request.RequestItems.clear();
+    const bool own = parameter == series.Parameter;
+    for (const TProfilePoint& point : points) {
+      request.RequestItems.push_back(MakeQueryItem(
+          parameter, point.Code, own ? static_cast<float>(series.RequestMultiplier) : 1,
+          own ? static_cast<float>(series.RequestAddend) : 0));
+    }
+    if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
+  } else if (file->Kind() == TResultKind::Csv) {
+    request.RequestItems.clear();
+    for (const std::string& title : file->ColumnTitles()) {
+      request.RequestItems.push_back(ColumnItem(title));
+    }
+  } else if (!options.Has("request")) {
+    AppendModelRequest(model, request);
   }
-  if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
-  TPlotFile file;
-  OpenOrThrow(file, path);
-  file.SetChunkSize(TPlotFile::kRecordsChunk);
   std::vector<float> rows;
-  const TExtractionResult result =
-      ExtractData(file, request, [&](float time, const std::vector<float>& values) {
-        rows.push_back(time);
-        rows.insert(rows.end(), values.begin(), values.end());
-        return true;
-      });
-  if (result.variableLists == 0) throw Error(NoVariableList(path));
-  // A variable the file does not hold reads as 0: it names no column.
+  const std::unique_ptr<TResultReading> reading = file->Read(request);
+  reading->Scan([&](float time, const std::vector<float>& values) {
+    rows.push_back(time);
+    rows.insert(rows.end(), values.begin(), values.end());
+    return true;
+  });
+  const TExtractionResult& result = reading->Result();
+  if (calculation && result.variableLists == 0) throw Error(NoVariableList(path));
+  // A variable the file does not hold names no column.
   TTableRows header = DataTableHeader(request);
-  for (size_t k = 0; k < points.size(); ++k) {
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     if (!result.itemFound[k]) header[0][k + 1].clear();
   }
   TDataTable table(std::move(header), '.');
   table.AppendRows(rows);
-  return table;
-}
-
-// A CSV as telk-cli extract --csv writes it ("time", then "name code" per column), or a data
-// file whose columns are the items of --request, or else of the request made from the model.
-TDataTable ReadDataFile(const std::string& path, const TOptions& options,
-                        const TSchematicModel& model) {
-  const TextLines lines = ReadTextFile(path);
-  TTableRows rows = {{"time"}, {"0"}};
-  size_t from = 0;
-  if (!lines.empty() && lines.front().starts_with("time,")) {
-    const std::vector<std::string> names = SplitCsvLine(lines.front());
-    for (size_t c = 1; c < names.size(); ++c) {
-      const size_t blank = names[c].rfind(' ');
-      rows[0].push_back(names[c].substr(0, blank));
-      rows[1].push_back(blank == std::string::npos ? "" : names[c].substr(blank + 1));
-    }
-    from = 1;
-  } else {
-    TRequest request = RequestFromOptions(options, nullptr);
-    if (!options.Has("request")) AppendModelRequest(model, request);
-    rows = DataTableHeader(request);
-  }
-  const TextLines data(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
-                       lines.end());
-  TTableRows cells = from == 1 ? TTableRows{} : DataFileRows(data);
-  if (from == 1) {
-    for (const std::string& line : data) {
-      if (!line.empty()) cells.push_back(SplitCsvLine(line));
-    }
-  }
-  // Each cell's number, with a point or a comma; NaN where there is none.
-  TDataTable table(std::move(rows), '.');
-  std::vector<float> values;
-  for (const auto& row : cells) {
-    if (row.empty()) continue;
-    values.assign(table.ColumnCount(), NAN);
-    for (size_t c = 0; c < row.size() && c < values.size(); ++c) {
-      auto number = ParseReal32(row[c], '.');
-      if (!number) number = ParseReal32(row[c], ',');
-      if (number) values[c] = *number;
-    }
-    table.AppendRow(values[0], std::span<const float>(values).subspan(1));
-  }
   return table;
 }
 
@@ -149,10 +109,7 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   const TSeries& series = FindSeries(model, *seriesName);
   const std::string parameter = options.Value("param").value_or(series.Parameter);
   const std::vector<TProfilePoint> points = ProfilePoints(series);
-  if (!std::filesystem::exists(*dataPath)) throw Error("Файл " + *dataPath + " не найден");
-  const TDataTable table = IsPlotFile(*dataPath)
-                               ? ReadPlotFile(*dataPath, options, series, parameter, points)
-                               : ReadDataFile(*dataPath, options, model);
+  const TDataTable table = ReadProfileData(*dataPath, options, model, series, parameter, points);
   const std::vector<std::optional<size_t>> columns =
       ProfileColumns(table.Header(), parameter, points);
   if (std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); })) {

@@ -3,25 +3,28 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "animation/animation.h"
 #include "cli/drawingcommands.h"
 #include "cli/offscreen.h"
 #include "cli/options.h"
+#include "cli/requestoptions.h"
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "paint/videofile.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
-#include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
+#include "textdata/tablefile.h"
 
 namespace telk::cli {
 namespace {
@@ -31,35 +34,43 @@ double Number(const std::string& option, const std::string& text) {
   throw Error("Значение " + option + " \"" + text + "\" не является числом");
 }
 
-// The rows to animate: a data file (cells after blanks, as the program writes it) or a CSV
-// with a header row (time, then "name code" of each column, as telk-cli extract --csv
-// writes it). A cell may use a point or a comma; it is read with a point from here on.
+// The rows to animate, from a result file of any kind: a calculation's variables as the
+// model's request names them (every record), a data file's columns in order, a CSV's by
+// their titles (time, then "name code" of each column, as telk-cli extract --csv writes it).
 struct RenderData {
   TAnimationTable table;
-  std::vector<std::string> columns;  // the CSV's column names; none for a data file
+  std::vector<std::string> columns;  // the CSV's column titles; none for other files
 };
 
-RenderData ReadRenderData(const std::string& path) {
-  const TextLines lines = ReadTextFile(path);
+RenderData ReadRenderData(const std::string& path, const TSchematicModel& model) {
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
   RenderData data;
-  TTableRows rows;
-  if (!lines.empty() && lines.front().starts_with("time,")) {
-    data.columns = SplitCsvLine(lines.front());
-    for (size_t i = 1; i < lines.size(); ++i) {
-      if (!lines[i].empty()) rows.push_back(SplitCsvLine(lines[i]));
-    }
-    if (rows.empty()) rows.push_back({""});
+  TRequest request;
+  request.StartTime = -INFINITY;
+  request.EndTime = INFINITY;
+  if (IsCalculation(file->Kind())) {
+    AppendModelRequest(model, request);
   } else {
-    rows = DataFileRows(lines);
-  }
-  for (auto& row : rows) {
-    for (std::string& cell : row) {
-      if (!ParseReal(cell, '.') && ParseRealAnySeparator(cell)) {
-        std::replace(cell.begin(), cell.end(), ',', '.');
-      }
+    const std::vector<std::string> titles = file->ColumnTitles();
+    for (const std::string& title : titles) request.RequestItems.push_back(ColumnItem(title));
+    if (file->Kind() == TResultKind::Csv) {
+      data.columns = {"time"};
+      data.columns.insert(data.columns.end(), titles.begin(), titles.end());
     }
   }
-  data.table = TDataTable::FromTexts(rows, 0, '.');
+  std::vector<float> rows;
+  const std::unique_ptr<TResultReading> reading = file->Read(request);
+  reading->Scan([&](float time, const std::vector<float>& values) {
+    rows.push_back(time);
+    rows.insert(rows.end(), values.begin(), values.end());
+    return true;
+  });
+  if (IsCalculation(file->Kind()) && reading->Result().variableLists == 0) {
+    throw Error(NoVariableList(path));
+  }
+  ReportProblems(*file, std::cerr);
+  data.table = TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
+  data.table.AppendRows(rows);
   return data;
 }
 
@@ -119,7 +130,7 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
     err << "telk-cli render: " << *modelPath << ": " << note << '\n';
   }
-  const RenderData data = ReadRenderData(*dataPath);
+  const RenderData data = ReadRenderData(*dataPath, model);
   // Every drawn volume takes its value from its own column, the time's first.
   TRequest shown;
   AppendModelRequest(model, shown);

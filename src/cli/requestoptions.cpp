@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "plotfile/catalogue.h"
+#include "reading/catalogue.h"
 #include "request/requestfile.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -32,12 +33,9 @@ TQuerydata VariableOption(const std::string& spec) {
 
 }  // namespace
 
-void OpenOrThrow(TPlotFile& file, const std::string& path) {
-  if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден");
-  if (!file.Open(path)) throw Error("Файл " + path + " не открывается!");
-}
+std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path) { return OpenResultFile(path); }
 
-void ReportProblems(const TPlotFile& file, std::ostream& err) {
+void ReportProblems(const TResultFile& file, std::ostream& err) {
   for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
 }
 
@@ -51,7 +49,7 @@ std::string NoVariableList(const std::string& path) {
   return "в файле " + path + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
 }
 
-TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource) {
+TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource) {
   const auto requestPath = options.Value("request");
   TRequest request;
   if (requestPath) {
@@ -69,10 +67,8 @@ TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource)
     request.RequestItems.push_back(VariableOption(spec));
   }
   if (options.Has("all") && catalogueSource != nullptr) {
-    TPlotFile& file = *catalogueSource;
-    file.SetChunkSize(TPlotFile::kCatalogueChunk);
-    const auto catalogue = ReadCatalogue(file);
-    if (!catalogue) throw Error(NoVariableList(file.Path().string()));
+    const auto catalogue = catalogueSource->Catalogue();
+    if (!catalogue) throw Error(NoVariableList(catalogueSource->Path().string()));
     AddCatalogueItems(*catalogue, request);
   }
   if (const auto start = options.Value("start")) request.StartTime = TimeOption("--start", *start);

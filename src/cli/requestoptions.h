@@ -4,18 +4,19 @@
 #include <string>
 
 #include "cli/options.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/plotfile.h"
+#include "reading/catalogue.h"
+#include "reading/resultfile.h"
 #include "request/request.h"
 #include "units/unitsystem.h"
 
 namespace telk::cli {
 
-// Opens a plot file; throws Error naming it when it is missing or does not open.
-void OpenOrThrow(TPlotFile& file, const std::string& path);
+// Opens a result file of any kind; throws Error naming it when it is missing, empty or does
+// not open.
+std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path);
 
 // The problems the last scan of the file met, one warning line each.
-void ReportProblems(const TPlotFile& file, std::ostream& err);
+void ReportProblems(const TResultFile& file, std::ostream& err);
 
 // A number given for an option; throws Error naming the option.
 float TimeOption(const std::string& name, const std::string& text);
@@ -26,7 +27,7 @@ std::string NoVariableList(const std::string& path);
 // --var NAME:CODE[:MULTIPLIER[:ADDEND]], then with --all every variable of the catalogue of
 // `catalogueSource`; --start, --shift and --end change the window. Without a request file
 // the window holds every record. Throws Error for a bad file or value.
-TRequest RequestFromOptions(const TOptions& options, TPlotFile* catalogueSource);
+TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource);
 
 // The unit system of --units, or nothing without it; a bad name is a bad parameter.
 std::optional<TUnitSystem> UnitsOption(const TOptions& options);

@@ -11,8 +11,8 @@
 #include "cli/rowpipeline.h"
 #include "merit/columnstats.h"
 #include "merit/figuretable.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
+#include "reading/catalogue.h"
+#include "reading/extraction.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
@@ -59,24 +59,21 @@ struct TPass {
   std::optional<TCatalogue> lastCatalogue;
 };
 
-TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<double>& cross,
+TPass ReadFigures(TResultFile& file, const TRequest& request, const std::vector<double>& cross,
                   double steady, std::optional<TUnitSystem> units) {
   // The columns are read in the file's order (each column's figures do not depend on it)
   // and put back in the request's.
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
-  const std::vector<size_t> order = ItemsInListOrder(file, request);
+  const std::vector<size_t> order = file.ItemsInFileOrder(request);
   TRequest reading = request;
   for (size_t j = 0; j < order.size(); ++j)
     reading.RequestItems[j] = request.RequestItems[order[j]];
   if (units) ApplyUnitSystem(reading, *units);
   TPass pass;
   TColumnStats columns(reading.RequestItems.size(), cross, steady);
-  file.SetChunkSize(TPlotFile::kRecordsChunk);
-  TExtraction extraction(reading);
-  extraction.ShowLists(
-      [&](const TVariableList& list) { pass.lastCatalogue = BuildCatalogue(list); });
-  extraction.ScanInto(file, [&](float time) { return columns.Row(time); });
-  pass.result = extraction.Result();
+  const std::unique_ptr<TResultReading> extraction = file.Read(reading);
+  extraction->ShowLists([&](const TListView& list) { pass.lastCatalogue = BuildCatalogue(list); });
+  extraction->ScanInto([&](float time) { return columns.Row(time); });
+  pass.result = extraction->Result();
   std::vector<std::optional<THistoryFigures>> read = columns.Finish();
   pass.figures.resize(read.size());
   pass.found.resize(read.size());
@@ -92,15 +89,14 @@ TPass ReadFigures(TPlotFile& file, const TRequest& request, const std::vector<do
 // file it is the first one, so the pass reads the first list's, and a second pass reads only
 // those that a later list added. A variable's figures do not depend on the pass that reads
 // it: where the current list lacks it, it reads 0 either way.
-TPass ReadRequestedFigures(TPlotFile& file, const TOptions& options, TRequest& request,
+TPass ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest& request,
                            const std::vector<double>& cross, double steady) {
   const std::string& path = options.Positional().front();
   const std::optional<TUnitSystem> units = UnitsOption(options);
   if (!options.Has("all") && !options.Has("name")) {
     return ReadFigures(file, request, cross, steady, units);
   }
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
-  const std::optional<TCatalogue> first = ReadFirstCatalogue(file);
+  const std::optional<TCatalogue> first = file.FirstCatalogue();
   if (!first) throw Error(NoVariableList(path));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
   const TRequest guess = WithCatalogueItems(request, *first, options, false, path);
@@ -159,11 +155,10 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   const std::string& plotPath = options.Positional().front();
   const bool csv = options.Has("csv");
-  TPlotFile file;
-  OpenOrThrow(file, plotPath);
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
   TRequest request = RequestFromOptions(options, nullptr);
   const std::optional<TUnitSystem> units = UnitsOption(options);
-  const TPass pass = ReadRequestedFigures(file, options, request, cross, steady);
+  const TPass pass = ReadRequestedFigures(*file, options, request, cross, steady);
   // Each variable named with its unit when units were asked for.
   std::vector<std::string> names;
   TRequest shown = request;
@@ -175,7 +170,7 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   const std::vector<std::optional<THistoryFigures>>& stats = pass.figures;
   const TExtractionResult& result = pass.result;
-  ReportProblems(file, err);
+  ReportProblems(*file, err);
   if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
   std::string missing;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {

@@ -1,5 +1,7 @@
 #include "document/datafill.h"
 
+#include "results/resultfiles.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -102,8 +104,7 @@ class TColumnWriter {
 };
 
 // Reads the rows of the file from `from` on into the table.
-bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64_t from,
-              const std::function<bool(int64_t, int64_t)>& onProgress) {
+bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& onProgress) {
   // Rows gather in a block of about 256 KB that goes into the columns at once: row by row,
   // each value of a wide table would land in a memory page of its own.
   const size_t width = table.ColumnCount();
@@ -118,10 +119,9 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
   // variables): the room is then made larger as soon as that shows.
   size_t reserved = 0;
   size_t rows = 0;
-  int64_t lastAt = from;
+  int64_t lastAt = -1;
   size_t lastRows = 0;
-  const bool completed = extraction.Scan(
-      file,
+  const bool completed = reading.Scan(
       [&](float time, const std::vector<float>& values) {
         ++rows;
         block.push_back(time);
@@ -133,7 +133,7 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
         return true;
       },
       [&](int64_t at, int64_t of) {
-        if (at > lastAt && rows > lastRows) {
+        if (lastAt >= 0 && at > lastAt && rows > lastRows) {
           const double rowsPerByte =
               static_cast<double>(rows - lastRows) / static_cast<double>(at - lastAt);
           const size_t expected =
@@ -147,8 +147,7 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
         lastAt = at;
         lastRows = rows;
         return !onProgress || onProgress(at, of);
-      },
-      from);
+      });
   if (!block.empty()) writer.Hand(std::move(block));
   writer.Finish();
   return completed;
@@ -156,36 +155,28 @@ bool ReadRows(TExtraction& extraction, TPlotFile& file, TDataTable& table, int64
 
 }  // namespace
 
-TExtractionResult FillDataTable(TPlotFile& file, TRequest& request, char sep, TDataTable& table,
-                                const std::function<bool(int64_t, int64_t)>& onProgress) {
+TExtractionResult FillDataTable(TResultFile& file, const TRequest& request, char sep,
+                                TDataTable& table, const TReadProgress& onProgress) {
   table = TDataTable(DataTableHeader(request), sep);
-  TExtraction extraction(request);
-  ReadRows(extraction, file, table, -1, onProgress);
-  return extraction.Result();
-}
-
-TFollowedFill::TFollowedFill(const TRequest& request, char sep)
-    : request_(request), extraction_(std::make_unique<TExtraction>(request_)), sep_(sep) {
-  file_.SetChunkSize(TPlotFile::kRecordsChunk);
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  ReadRows(*reading, table, onProgress);
+  return reading->Result();
 }
 
 TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& request, char sep)
-    : TFollowedFill(request, sep) {
-  file_.Open(path);
-}
+    : file_(OpenResultFile(path)), request_(request), sep_(sep) {}
 
 TFollowedFill::~TFollowedFill() = default;
 
-TExtractionResult TFollowedFill::Fill(TDataTable& table,
-                                      const std::function<bool(int64_t, int64_t)>& onProgress) {
+TExtractionResult TFollowedFill::Fill(TDataTable& table, const TReadProgress& onProgress) {
   table = TDataTable(DataTableHeader(request_), sep_);
-  extraction_ = std::make_unique<TExtraction>(request_);
-  ReadRows(*extraction_, file_, table, -1, onProgress);
-  return extraction_->Result();
+  reading_ = file_->Read(request_);
+  ReadRows(*reading_, table, onProgress);
+  return reading_->Result();
 }
 
 TFollowedFill::TRefresh TFollowedFill::Refresh(TDataTable& table) {
-  switch (file_.Refresh()) {
+  switch (file_->Refresh()) {
     case TFileWindow::Change::None:
       return TRefresh::Nothing;
     case TFileWindow::Change::Shrank:
@@ -195,8 +186,12 @@ TFollowedFill::TRefresh TFollowedFill::Refresh(TDataTable& table) {
     case TFileWindow::Change::Grew:
       break;
   }
+  if (reading_ == nullptr) {
+    Fill(table);
+    return TRefresh::Refilled;
+  }
   const size_t rows = table.DataRows();
-  ReadRows(*extraction_, file_, table, file_.ResumeAt(), {});
+  ReadRows(*reading_, table, {});
   return table.DataRows() > rows ? TRefresh::Appended : TRefresh::Nothing;
 }
 

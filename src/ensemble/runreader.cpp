@@ -7,23 +7,29 @@
 #include <thread>
 
 #include "merit/rowfigures.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
+#include "reading/catalogue.h"
+#include "reading/extraction.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
 namespace telk {
 namespace {
 
-// Opens the file; the problem that stops it being read whole, or empty.
-std::string OpenProblem(TPlotFile& file, const std::string& path) {
+// Opens the file, of any kind the program reads; the problem that stops it being read, or
+// empty.
+std::string OpenProblem(std::unique_ptr<TResultFile>& file, const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "файл не найден";
-  if (!file.Open(path)) return "файл не открывается";
+  try {
+    file = OpenResultFile(path);
+  } catch (const Error& failure) {
+    return failure.what();
+  }
   return {};
 }
 
-std::string ScanProblem(const TPlotFile& file, const TExtractionResult& result) {
+std::string ScanProblem(const TResultFile& file, const TExtractionResult& result) {
   if (!file.Problems().empty()) return file.Problems().front();
   if (result.variableLists == 0) return "нет перечня переменных RELAP5";
   return {};
@@ -57,11 +63,10 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
   for (const TQuerydata& item : request.RequestItems) summary.variables.push_back(item.DisplayText);
   const size_t columns = request.RequestItems.size();
   summary.figures.assign(columns, std::nullopt);
-  TPlotFile file;
+  std::unique_ptr<TResultFile> file;
   summary.problem = OpenProblem(file, path);
   if (!summary.problem.empty()) return summary;
   try {
-    file.SetChunkSize(TPlotFile::kRecordsChunk);
     TGridSampler sampler(summary.grid, columns);
     TRowFigures figures(columns, reading.crossValues, reading.steadySeconds);
     // Rows wait in a batch for the figures, each a time and its values.
@@ -73,8 +78,8 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
       figures.AddRows(batch.data(), batch.size() / width, width);
       batch.clear();
     };
-    TExtraction extraction(request);
-    extraction.Scan(file, [&](float time, const std::vector<float>& values) {
+    const std::unique_ptr<TResultReading> extraction = file->Read(request);
+    extraction->Scan([&](float time, const std::vector<float>& values) {
       sampler.Add(time, values.data());
       batch.push_back(time);
       batch.insert(batch.end(), values.begin(), values.end());
@@ -82,8 +87,8 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
       return true;
     });
     flush();
-    const TExtractionResult& result = extraction.Result();
-    summary.problem = ScanProblem(file, result);
+    const TExtractionResult& result = extraction->Result();
+    summary.problem = ScanProblem(*file, result);
     std::string missing;
     for (size_t k = 0; k < columns; ++k) {
       if (!result.itemFound[k]) missing += (missing.empty() ? "" : ", ") + summary.variables[k];
@@ -109,19 +114,18 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
 }
 
 TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request) {
-  TPlotFile file;
+  std::unique_ptr<TResultFile> file;
   std::string problem = OpenProblem(file, path);
   std::vector<double> times;
   if (problem.empty()) {
-    file.SetChunkSize(TPlotFile::kRecordsChunk);
     TRequest timesOnly = request;
     timesOnly.RequestItems.clear();
-    TExtraction extraction(timesOnly);
-    extraction.Scan(file, [&](float time, const std::vector<float>&) {
+    const std::unique_ptr<TResultReading> extraction = file->Read(timesOnly);
+    extraction->Scan([&](float time, const std::vector<float>&) {
       times.push_back(time);
       return true;
     });
-    problem = ScanProblem(file, extraction.Result());
+    problem = ScanProblem(*file, extraction->Result());
     if (problem.empty() && times.empty()) problem = "нет записей в окне времени";
   }
   if (!problem.empty()) throw Error("Сетка из файла " + path + ": " + problem);
@@ -129,12 +133,11 @@ TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request
 }
 
 TRequest ItemsOfFile(const std::string& path, TRequest request) {
-  TPlotFile file;
+  std::unique_ptr<TResultFile> file;
   std::string problem = OpenProblem(file, path);
   std::optional<TCatalogue> catalogue;
   if (problem.empty()) {
-    file.SetChunkSize(TPlotFile::kCatalogueChunk);
-    catalogue = ReadFirstCatalogue(file);
+    catalogue = file->FirstCatalogue();
     if (!catalogue) problem = "нет перечня переменных RELAP5";
   }
   if (!problem.empty()) throw Error("Файл " + path + ": " + problem);

@@ -38,11 +38,13 @@ int32_t TVariableList::Code(int32_t index) const {
   return file_->window_.Int32(codesAt_ + 12 + 8 * int64_t{index});
 }
 
-float TPlotRecord::Value(int32_t offset) const {
-  return file_->window_.Real32(position_ + 8 + offset);
+// A record's values are 4-byte words after its 8-byte label.
+float TPlotRecord::Value(int32_t entry) const {
+  return file_->window_.Real32(position_ + 8 + 4 * int64_t{entry});
 }
 
-const unsigned char* TPlotRecord::ValueBytes(int32_t bytes) const {
+const unsigned char* TPlotRecord::Values(int32_t count) const {
+  const int64_t bytes = 4 * int64_t{count};
   if (bytes <= 0 || bytes > length_ - 8) return nullptr;
   return file_->window_.WholeBytes(position_ + 8, static_cast<size_t>(bytes));
 }

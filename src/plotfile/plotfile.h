@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plotfile/filewindow.h"
+#include "reading/records.h"
+#include "shell/filewindow.h"
 
 namespace telk {
 
@@ -14,14 +15,14 @@ class TPlotFile;
 
 // The plot variables of one block (a "plotinf" label with its "plotalf" and "plotnum"
 // records), read from the file entry by entry on request.
-class TVariableList {
+class TVariableList : public TListView {
  public:
   TVariableList(TPlotFile& file, int64_t namesAt, int64_t codesAt, int32_t count)
       : file_(&file), namesAt_(namesAt), codesAt_(codesAt), count_(count) {}
 
-  int32_t Count() const { return count_; }
-  std::string Name(int32_t index) const;  // trimmed, up to the first zero byte
-  int32_t Code(int32_t index) const;
+  int32_t Count() const override { return count_; }
+  std::string Name(int32_t index) const override;  // trimmed, up to the first zero byte
+  int32_t Code(int32_t index) const override;
 
  private:
   TPlotFile* file_;
@@ -31,19 +32,15 @@ class TVariableList {
 };
 
 // One "plotrec" record: the values of all variables at one time, read on request.
-class TPlotRecord {
+class TPlotRecord : public TRecordView {
  public:
   TPlotRecord(TPlotFile& file, int64_t position, int32_t length)
       : file_(&file), position_(position), length_(length) {}
 
   int64_t Position() const { return position_; }
   int32_t Length() const { return length_; }
-  float Time() const { return Value(0); }
-  // The value at the given byte offset (4 x the variable's index); NaN past the file's end.
-  float Value(int32_t offset) const;
-  // The first `bytes` bytes of the values, when the record holds them and they can be had
-  // at once; null otherwise (Value then reads them one by one). Valid until the next read.
-  const unsigned char* ValueBytes(int32_t bytes) const;
+  float Value(int32_t entry) const override;  // NaN past the file's end
+  const unsigned char* Values(int32_t count) const override;
 
  private:
   TPlotFile* file_;

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "derived/derivedchannel.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/plotfile.h"
 #include "preview/runs.h"
+#include "reading/catalogue.h"
+#include "results/resultfiles.h"
 
 namespace telk {
 
@@ -17,13 +17,17 @@ namespace {
   throw TTemplateError(report.name, line, what);
 }
 
-// The names a channel's expression knows a restart-plot file's variables by: "name code" of
-// every variable of its first list but the time. Empty for a file that is not one.
+// The names a channel's expression knows a calculation's variables by: "name code" of every
+// variable of its first list but the time. Empty for a file that is not one.
 std::vector<std::string> PlotFileVariables(const std::filesystem::path& path) {
   std::vector<std::string> names;
-  TPlotFile file;
-  if (!file.Open(path)) return names;
-  const std::optional<TCatalogue> catalogue = ReadFirstCatalogue(file);
+  std::optional<TCatalogue> catalogue;
+  try {
+    const std::unique_ptr<TResultFile> file = OpenResultFile(path);
+    if (IsCalculation(file->Kind())) catalogue = file->FirstCatalogue();
+  } catch (const Error&) {
+    return names;  // (told where the file is read)
+  }
   if (!catalogue) return names;
   for (const TRstpltData& variable : *catalogue) {
     if (variable.Name == "time") continue;
@@ -73,7 +77,7 @@ TRequest ReportRequest(const TReportTemplate& report) {
 // a measurement (taken to be in them already).
 TDisplayUnit ColumnUnit(const TRun& run, const TRequest& request, size_t column,
                         TUnitSystem units) {
-  if (run.Kind != TRun::TKind::PlotFile || column >= request.RequestItems.size()) return {};
+  if (!IsCalculation(run.Kind) || column >= request.RequestItems.size()) return {};
   return ItemDisplayUnit(request.RequestItems[column], units);
 }
 
@@ -189,7 +193,7 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
               {curve.Title() + " (" + wanted.label + ")", std::move(*made.points), c, r + 1});
         }
       }
-      if (calculation.Kind == TRun::TKind::PlotFile) {
+      if (IsCalculation(calculation.Kind)) {
         drawn.axisTitle = ValueAxisTitle(items, chart.units);
         drawn.axisBrief = ValueAxisTitle(items, chart.units, true);
       }

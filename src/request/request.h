@@ -18,7 +18,6 @@ struct TQuerydata {
   // offset. Set for a run by the choice of units, never kept in a request file.
   double UnitFactor = 1.0;
   double UnitOffset = 0.0;
-  int32_t ValuePosition = 0;
 
   bool operator==(const TQuerydata&) const = default;
 };

@@ -14,6 +14,13 @@ TDataTable::TDataTable(TTableRows header, char decimalSeparator)
   values_ = std::make_shared<TValueColumns>(columns_, 0);
 }
 
+TDataTable TDataTable::OfWidth(size_t columns, char decimalSeparator) {
+  TDataTable table(TTableRows{}, decimalSeparator);
+  table.columns_ = columns;
+  table.values_ = std::make_shared<TValueColumns>(columns, 0);
+  return table;
+}
+
 TDataTable TDataTable::FromTexts(const TTableRows& rows, size_t headerRows, char sep) {
   headerRows = std::min(headerRows, rows.size());
   TDataTable table(TTableRows(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(headerRows)),

@@ -30,6 +30,8 @@ class TDataTable final : public TCellTable {
   TDataTable() = default;
   // A table of the header rows and no data rows, as wide as the widest header row.
   TDataTable(TTableRows header, char decimalSeparator);
+  // A table without header rows, so many columns wide (the time's first), and no data rows.
+  static TDataTable OfWidth(size_t columns, char decimalSeparator);
   // A table of the texts: the first `headerRows` rows are the header; of the rest, a cell
   // whose text is the number text of a single-precision value is kept as that value, any
   // other text (a missing cell is an empty text) as an edited cell.

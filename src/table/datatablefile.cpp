@@ -4,7 +4,7 @@
 #include <cstring>
 #include <future>
 
-#include "plotfile/datafile.h"
+#include "reading/datafile.h"
 #include "shell/numbertext.h"
 #include "shell/textbuffer.h"
 

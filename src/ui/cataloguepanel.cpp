@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "document/document.h"
-#include "plotfile/catalogue.h"
-#include "plotfile/plotfile.h"
+#include "reading/catalogue.h"
+#include "results/resultfiles.h"
 #include "ui/backgroundtask.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
@@ -83,21 +83,20 @@ TCataloguePanel::TCataloguePanel(TPageServices& services, QWidget* parent)
 }
 
 void TCataloguePanel::BitBtn20Click() {
-  TPlotFile file;
-  const QString path = OpenPlotFile(services_, file);
+  const QString path = AskPlotFile(services_);
   if (path.isEmpty()) return;
-  file.SetChunkSize(TPlotFile::kCatalogueChunk);
+  const std::unique_ptr<TResultFile> file = OpenResultFile(ToStdString(path));
   std::optional<TCatalogue> catalogue;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение перечня переменных..."),
       [&](TTaskProgress& progress) {
-        catalogue = ReadCatalogue(
-            file, [&](int q) { progress.percent = q; }, [&] { return progress.cancelled.load(); });
+        catalogue = file->Catalogue([&](int q) { progress.percent = q; },
+                                    [&] { return progress.cancelled.load(); });
       },
       [this](int percent) { ProgressBar1->setValue(percent); });
   if (!completed) return;
-  ShowProblems(services_, file);
-  if (!catalogue) {
+  ShowProblems(services_, *file);
+  if (!catalogue || !IsCalculation(file->Kind())) {  // (a table of text names no variables)
     ReportNoVariableList(services_, path,
                          QStringLiteral("Перечень переменных оставлен без изменений."));
     return;

@@ -8,7 +8,7 @@
 
 #include "document/datafill.h"
 #include "document/document.h"
-#include "plotfile/extraction.h"
+#include "reading/extraction.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
 #include "ui/backgroundtask.h"
@@ -69,10 +69,15 @@ void TDataTablePanel::BitBtn22Click() {
   if (!request_.TakeTimeWindow()) return;
 
   // The reading stays with the table, for following the file as the calculation writes it.
-  auto fill = std::make_unique<TFollowedFill>(request, LocaleDecimalSeparator());
-  TPlotFile& file = fill->File();
-  const QString path = OpenPlotFile(services_, file);
+  const QString path = AskPlotFile(services_);
   if (path.isEmpty()) return;
+  auto fill = std::make_unique<TFollowedFill>(ToStdString(path), request, LocaleDecimalSeparator());
+  TResultFile& file = fill->File();
+  if (!IsCalculation(file.Kind())) {  // a table of text names no variables to read
+    ReportNoVariableList(services_, path,
+                         QStringLiteral("Таблица данных оставлена без изменений."));
+    return;
+  }
   TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
@@ -88,9 +93,6 @@ void TDataTablePanel::BitBtn22Click() {
     ReportNoVariableList(services_, path,
                          QStringLiteral("Таблица данных оставлена без изменений."));
     return;
-  }
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    request.RequestItems[k].ValuePosition = fill->Request().RequestItems[k].ValuePosition;
   }
   const bool noRows = table.DataRows() == 0;
   // The main window puts the table in the document and tells every view.

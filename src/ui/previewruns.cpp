@@ -109,7 +109,7 @@ bool TPreviewPage::Differences() const {
 
 std::optional<size_t> TPreviewPage::ColumnOfRun(TRun& run, const std::string& variable) {
   if (const auto column = RunColumn(run, variable)) return column;
-  if (run.Kind != TRun::TKind::Csv || run.Titles.empty() || run.Chosen.contains(variable)) {
+  if (run.Kind != TResultKind::Csv || run.Titles.empty() || run.Chosen.contains(variable)) {
     return std::nullopt;
   }
   QStringList titles;
@@ -135,7 +135,7 @@ void TPreviewPage::DrawRunCurves() {
       // A restart-plot file's values in the chosen units, as the table's; a data file or CSV
       // (measurements) is taken to be in them already.
       TCurve values = run.Columns[*column];
-      if (run.Kind == TRun::TKind::PlotFile) {
+      if (IsCalculation(run.Kind)) {
         const TDisplayUnit unit = ColumnUnit(columns_[c]);
         ScaleCurve(values, unit.factor, unit.offset);
       }

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "document/document.h"
-#include "plotfile/plotfile.h"
+#include "reading/resultfile.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
 #include "ui/userdialogs.h"
@@ -18,18 +18,13 @@ QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap
   return button;
 }
 
-QString OpenPlotFile(TPageServices& services, TPlotFile& file) {
+QString AskPlotFile(TPageServices& services) {
   TDocument& doc = services.Document();
   const QString path = services.Dialogs().OpenFileName(
       QStringLiteral("Открываем файл Типа Inpup for Relap"), ToQString(doc.Files.PlotFileName));
   if (path.isEmpty()) return {};
   doc.Files.PlotFileName = ToStdString(path);
   if (!QFileInfo::exists(path)) return {};
-  if (!file.Open(ToStdString(path))) {
-    services.Dialogs().Message(QStringLiteral("Файл ") + path + QStringLiteral(" не открывается!"),
-                               kError);
-    return {};
-  }
   return path;
 }
 
@@ -41,7 +36,7 @@ void ReportNoVariableList(TPageServices& services, const QString& path, const QS
                              kError);
 }
 
-void ShowProblems(TPageServices& services, const TPlotFile& file) {
+void ShowProblems(TPageServices& services, const TResultFile& file) {
   if (file.Problems().empty()) return;
   if (file.Problems().size() == 1 && file.EndsInsideRecord()) {  // a file still being written
     services.Dialogs().Message(ToQString(file.Problems().front()), QStringLiteral("Внимание"));

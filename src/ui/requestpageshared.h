@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace telk {
 class TPageServices;
-class TPlotFile;
+class TResultFile;
 }  // namespace telk
 
 // What the panels of the page "Запрос и RSTPLT" share.
@@ -39,13 +39,13 @@ inline std::vector<std::string> ItemTexts(const QListWidget* list) {
 QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap glyph,
                    QWidget* parent);
 
-// Asks for a restart-plot file (remembered as the document's) and opens it; the path, or an
-// empty text when the command should stop.
-QString OpenPlotFile(TPageServices& services, TPlotFile& file);
+// Asks for a calculation's file, a restart-plot or a strip file (remembered as the
+// document's), and its path; an empty text when the command should stop.
+QString AskPlotFile(TPageServices& services);
 // Says that the file has no variable list, and what was left as it was.
 void ReportNoVariableList(TPageServices& services, const QString& path, const QString& kept);
 // Says what of a damaged or growing file could not be read.
-void ShowProblems(TPageServices& services, const TPlotFile& file);
+void ShowProblems(TPageServices& services, const TResultFile& file);
 // The overwrite question and the "Прочти" note; false when the user declined.
 bool ConfirmWrite(TPageServices& services, const QString& path);
 

@@ -4,9 +4,10 @@
 
 #include <cmath>
 
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
 #include "plotfilebuilder.h"
+#include "reading/catalogue.h"
+#include "reading/extraction.h"
+#include "readrows.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -169,15 +170,12 @@ TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
                           MakeQueryItem("voidg", "7", 1, 0)};
 
   TTableRows expected = DataTableHeader(request);
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(dir / "rstplt"));
-  TRequest copy = request;
-  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
+  for (const auto& [time, values] : test::ReadRows(dir / "rstplt", request).rows) {
     expected.push_back(DataTableRow(time, values, ','));
-    return true;
-  });
+  }
   TDataTable table;
-  const TExtractionResult result = FillDataTable(file, request, ',', table);
+  const TExtractionResult result =
+      FillDataTable(*OpenResultFile(dir / "rstplt"), request, ',', table);
   EXPECT_EQ(result.records, 50);
   EXPECT_EQ(CellTexts(table), expected);
   EXPECT_EQ(table.Values(2).size(), 50u);  // one contiguous column per variable
@@ -186,9 +184,8 @@ TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
 TEST(FillDataTable, RealFileEveryVariable) {
   const auto path = test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared file " << path;
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(path));
-  const auto catalogue = ReadCatalogue(file);
+  const std::unique_ptr<TResultFile> file = OpenResultFile(path);
+  const auto catalogue = file->Catalogue();
   ASSERT_TRUE(catalogue.has_value());
   TRequest request;
   request.StartTime = -1;
@@ -199,13 +196,11 @@ TEST(FillDataTable, RealFileEveryVariable) {
     }
   }
   TTableRows expected = DataTableHeader(request);
-  TRequest copy = request;
-  ExtractData(file, copy, [&](float time, const std::vector<float>& values) {
+  for (const auto& [time, values] : test::ReadRows(path, request).rows) {
     expected.push_back(DataTableRow(time, values, '.'));
-    return true;
-  });
+  }
   TDataTable table;
-  FillDataTable(file, request, '.', table);
+  FillDataTable(*file, request, '.', table);
   ASSERT_EQ(table.DataRows(), 2u);
   EXPECT_EQ(CellTexts(table), expected);
 }

@@ -1,4 +1,4 @@
-#include "plotfile/catalogue.h"
+#include "plotfile/plotresult.h"
 
 #include <gtest/gtest.h>
 

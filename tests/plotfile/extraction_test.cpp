@@ -1,10 +1,11 @@
-#include "plotfile/extraction.h"
+#include "reading/extraction.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "plotfilebuilder.h"
+#include "readrows.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -15,25 +16,22 @@ using Rows = std::vector<std::vector<std::string>>;
 // The rows an extraction gives for the file and request. The same rows must come out when
 // they are gathered into the reader's own memory, which here holds what an earlier row left
 // there (a value not written would show).
-Rows Extract(const std::string& bytes, TRequest& request) {
+Rows Extract(const std::string& bytes, const TRequest& request) {
   test::TempDir dir;
   test::WriteBytes(dir / "rstplt", bytes);
-  TPlotFile file;
-  EXPECT_TRUE(file.Open(dir / "rstplt"));
+  const std::unique_ptr<TResultFile> file = OpenResultFile(dir / "rstplt");
   Rows rows;
-  ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+  for (const auto& [time, values] : test::ReadRows(dir / "rstplt", request).rows) {
     rows.push_back(DataTableRow(time, values, '.'));
-    return true;
-  });
-  TRequest again = request;
-  TExtraction extraction(again);
-  std::vector<float> room(again.RequestItems.size(), 12345.0f);
+  }
+  const std::unique_ptr<TResultReading> extraction = file->Read(request);
+  std::vector<float> room(request.RequestItems.size(), 12345.0f);
   Rows intoRoom;
   float time = 0;
   const auto rowDone = [&] {
     if (!intoRoom.empty()) intoRoom.back() = DataTableRow(time, room, '.');
   };
-  extraction.ScanInto(file, [&](float t) {
+  extraction->ScanInto([&](float t) {
     rowDone();
     time = t;
     intoRoom.emplace_back();
@@ -134,8 +132,6 @@ TEST(Extraction, AVariableListedTwiceHidesNoOther) {
   TRequest request = RequestOf({MakeQueryItem("p", "10", 1, 0), MakeQueryItem("tempf", "20", 1, 0),
                                 MakeQueryItem("p", "10", 1, 0)});
   EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "5", "300", "5"}}));
-  EXPECT_EQ(request.RequestItems[0].ValuePosition, 4);  // the first copy
-  EXPECT_EQ(request.RequestItems[2].ValuePosition, 4);
 }
 
 TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
@@ -147,8 +143,6 @@ TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
   TRequest request = RequestOf({MakeQueryItem("p", "1", 1, 0), MakeQueryItem("t", "1", 1, 0),
                                 MakeQueryItem("t", "1", 1, 0)});
   EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "10", "20", "20"}, {"2", "0", "21", "21"}}));
-  EXPECT_EQ(request.RequestItems[0].ValuePosition, 0);
-  EXPECT_EQ(request.RequestItems[1].ValuePosition, 4);
 }
 
 TEST(Extraction, HeaderRows) {

@@ -51,7 +51,7 @@ class PlotFileTest : public testing::Test {
 TEST_F(PlotFileTest, ExampleFileByteByByte) {
   const std::string bytes = ExampleFile();
   ASSERT_EQ(bytes.size(), 208u);
-  const auto log = ScanFile(Write(bytes), {4});
+  const auto log = ScanFile(Write(bytes), {1});
   EXPECT_EQ(log.events, (Events{"list 2 time:0 p:100010000", "rec 188 16 0.5 7.25"}));
   EXPECT_TRUE(log.problems.empty());
 }
@@ -65,7 +65,7 @@ TEST_F(PlotFileTest, NamesCodesAndLabels) {
            Int32Bytes(0) + Int32Bytes(2147483647));
   b.Record("Plotrec " + Real32Bytes(9.0f));  // other labels only in small letters
   b.PlotRecord({1.0f, 2.0f, 3.0f});
-  const auto log = ScanFile(Write(b.Bytes()), {0, 4, 8});
+  const auto log = ScanFile(Write(b.Bytes()), {0, 1, 2});
   ASSERT_EQ(log.events.size(), 2u);
   EXPECT_EQ(log.events[0], "list 3 :5 q:-6 ab:2147483647");
   EXPECT_EQ(log.events[1].substr(log.events[1].size() - 8), " 1 1 2 3");
@@ -81,7 +81,7 @@ TEST_F(PlotFileTest, BlocksRestartsAndRecordsInFileOrder) {
   b.RestartBlock(3);
   b.PlotRecord({3.0f, 30.0f, 300.0f});
   b.MutableBytes() += std::string(9, 'z');  // ends inside the bytes after the last record
-  const auto log = ScanFile(Write(b.Bytes()), {4});
+  const auto log = ScanFile(Write(b.Bytes()), {1});
   Events times;
   for (const auto& e : log.events)
     times.push_back(e.starts_with("rec") ? e.substr(e.find(' ', 4) + 1) : e);
@@ -200,7 +200,7 @@ TEST_F(PlotFileTest, ValuesPastTheEndReadAsNotANumber) {
   TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"p", 1}});
   b.PlotRecord({1.0f, 5.0f});
-  const auto log = ScanFile(Write(b.Bytes()), {4, 1 << 20});
+  const auto log = ScanFile(Write(b.Bytes()), {1, 1 << 18});
   ASSERT_EQ(log.events.size(), 2u);
   EXPECT_TRUE(log.events[1].ends_with(" 1 5 nan")) << log.events[1];
 }
@@ -229,7 +229,7 @@ TEST_F(PlotFileTest, AFileThatGrowsOrShrinksWhileItIsRead) {
           std::filesystem::resize_file(path, size / 2);
         }
       }
-      const float value = record.Value(4);
+      const float value = record.Value(1);
       if (!std::isnan(value)) {
         EXPECT_EQ(value, record.Time() * 2) << records;
       }

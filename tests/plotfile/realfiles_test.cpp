@@ -1,8 +1,9 @@
 // The reader on restart-plot files of a real RELAP5 run (skipped when they are absent).
 #include <gtest/gtest.h>
 
-#include "plotfile/catalogue.h"
-#include "plotfile/extraction.h"
+#include "reading/catalogue.h"
+#include "reading/extraction.h"
+#include "readrows.h"
 #include "scan.h"
 #include "tempdir.h"
 
@@ -20,9 +21,7 @@ TEST(RealPlotFiles, ChannelRunHasOneListTwoRecordsAndRestarts) {
   EXPECT_TRUE(log.events[1].starts_with("rec "));
   EXPECT_TRUE(log.problems.empty());
 
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(path));
-  const auto catalogue = ReadCatalogue(file);
+  const auto catalogue = OpenResultFile(path)->Catalogue();
   ASSERT_TRUE(catalogue.has_value());
   EXPECT_EQ(catalogue->front(), (TRstpltData{"time", {0}}));
   size_t variables = 0;
@@ -34,11 +33,10 @@ TEST(RealPlotFiles, ChannelRunHasOneListTwoRecordsAndRestarts) {
   request.StartTime = -1;
   request.RequestItems = {MakeQueryItem("time", "0", 1, 0)};
   std::vector<float> times;
-  ExtractData(file, request, [&](float time, const std::vector<float>& values) {
+  for (const auto& [time, values] : test::ReadRows(path, request).rows) {
     EXPECT_EQ(values[0], time);
     times.push_back(time);
-    return true;
-  });
+  }
   ASSERT_EQ(times.size(), 2u);
   EXPECT_LT(times[0], times[1]);
 }

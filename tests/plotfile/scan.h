@@ -15,8 +15,8 @@ struct ScanLog {
 };
 
 // Scans the file and logs each list (all entries) and each record (the time and the values
-// at the given offsets).
-inline ScanLog ScanFile(const std::filesystem::path& path, std::vector<int32_t> offsets = {}) {
+// of the given entries).
+inline ScanLog ScanFile(const std::filesystem::path& path, std::vector<int32_t> entries = {}) {
   ScanLog log;
   TPlotFile file;
   if (!file.Open(path)) {
@@ -41,7 +41,7 @@ inline ScanLog ScanFile(const std::filesystem::path& path, std::vector<int32_t> 
     };
     std::string event = "rec " + std::to_string(record.Position()) + " " +
                         std::to_string(record.Length()) + " " + text(record.Time());
-    for (int32_t offset : offsets) event += " " + text(record.Value(offset));
+    for (int32_t entry : entries) event += " " + text(record.Value(entry));
     log.events.push_back(event);
     return true;
   };

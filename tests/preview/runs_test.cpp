@@ -74,7 +74,7 @@ TEST_F(RunsTest, ACsvOfMeasurements) {
                                  "1,,301\r\n"  // no pressure measured at 1 s
                                  "2,2.5,302\r\n"),
                            Request());
-  EXPECT_EQ(run.Kind, TRun::TKind::Csv);
+  EXPECT_EQ(run.Kind, TResultKind::Csv);
   EXPECT_EQ(run.Name, "exp.csv");
   EXPECT_EQ(run.Titles, (std::vector<std::string>{"P  10", "T, outlet"}));
   EXPECT_EQ(run.Columns[0].x, (std::vector<double>{0, 2}));
@@ -92,12 +92,20 @@ TEST_F(RunsTest, ACsvOfMeasurements) {
 }
 
 TEST_F(RunsTest, ADataFileTakesTheRequestsItemsInOrder) {
-  const TRun run = ReadRun(
-      Write("data.txt", "  0,5  2,75  300\r\n  1  3,25  301\r\n  1.5  4  302  7\r\n"), Request());
-  EXPECT_EQ(run.Kind, TRun::TKind::DataFile);
+  const TRun run =
+      ReadRun(Write("data.txt", "  0,5  2,75  300  5\r\n  1  3,25  301  6\r\n  1.5  4  302  7\r\n"),
+              Request());
+  EXPECT_EQ(run.Kind, TResultKind::DataFile);
   EXPECT_EQ(run.Titles, (std::vector<std::string>{"p 10", "tempf 10", "столбец 4"}));
   EXPECT_EQ(run.Columns[0].y, (std::vector<double>{2.75, 3.25, 4}));
   EXPECT_EQ(RunColumn(run, "tempf 10"), 1u);
+  // A row of another length is damaged, named by its line.
+  try {
+    ReadRun(Write("data.txt", "  0  1  2\r\n  1  2  3\r\n  2  3  4  5\r\n"), Request());
+    ADD_FAILURE() << "a longer row read";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find("Строка 3 файла"), std::string::npos) << error.what();
+  }
 }
 
 TEST_F(RunsTest, APlotFileIsReadWithTheRequest) {
@@ -108,7 +116,7 @@ TEST_F(RunsTest, APlotFileIsReadWithTheRequest) {
   TRequest request = Request();
   request.RequestItems[0].Multiplier = 2;  // p 10 is divided by 2
   const TRun run = ReadRun(Write("rstplt", b.Bytes()), request);
-  EXPECT_EQ(run.Kind, TRun::TKind::PlotFile);
+  EXPECT_EQ(run.Kind, TResultKind::PlotFile);
   EXPECT_EQ(run.Titles, (std::vector<std::string>{"p 10", "tempf 10"}));
   EXPECT_EQ(run.Columns[0].y, (std::vector<double>{0.5, 1}));
   EXPECT_EQ(run.Columns[1].x, (std::vector<double>{0, 0.5}));

@@ -19,7 +19,6 @@ TEST(Request, ItemFromTheVariableText) {
     EXPECT_EQ(item.DisplayText, display) << text;
     EXPECT_EQ(item.Multiplier, 1.5f);
     EXPECT_EQ(item.Addend, -2.0f);
-    EXPECT_EQ(item.ValuePosition, 0);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "plotfile/catalogue.h"
 #include "plotfile/plotfile.h"
+#include "plotfile/plotresult.h"
 #include "units/unitsystem.h"
 #include "units/variabletable.h"
 

@@ -1,4 +1,4 @@
-#include "plotfile/extraction.h"
+#include "reading/extraction.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,12 +41,11 @@ float Scaled(float raw, const TQuerydata& item) {
 
 }  // namespace
 
-TExtraction::TExtraction(TRequest& request) : request_(request) {
-  std::vector<TQuerydata>& items = request_.RequestItems;
+TExtraction::TExtraction(TRequest request) : request_(std::move(request)) {
+  const std::vector<TQuerydata>& items = request_.RequestItems;
   result_.itemFound.assign(items.size(), false);
-  for (TQuerydata& item : items) item.ValuePosition = 0;
   found_.assign(items.size(), false);
-  positions_.assign(items.size(), 0);
+  entries_.assign(items.size(), 0);
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     plain_.push_back(items[k].Multiplier == 1 && items[k].Addend == 0 && items[k].UnitFactor == 1 &&
@@ -55,13 +54,10 @@ TExtraction::TExtraction(TRequest& request) : request_(request) {
   }
 }
 
-void TExtraction::MatchList(const TVariableList& list) {
+void TExtraction::MatchList(const TListView& list) {
   ++result_.variableLists;
-  std::vector<TQuerydata>& items = request_.RequestItems;
-  for (size_t k = 0; k < items.size(); ++k) {
-    items[k].ValuePosition = 0;
-    found_[k] = false;
-  }
+  const std::vector<TQuerydata>& items = request_.RequestItems;
+  std::fill(found_.begin(), found_.end(), false);
   // Each item takes the first entry that names its variable; the walk ends when every
   // item has one. A variable listed twice is counted once.
   size_t matches = 0;
@@ -71,31 +67,30 @@ void TExtraction::MatchList(const TVariableList& list) {
     if (asked == itemsByVariable_.end()) continue;
     for (size_t k : asked->second) {
       if (found_[k]) continue;
-      items[k].ValuePosition = 4 * j;
+      entries_[k] = j;
       found_[k] = true;
       result_.itemFound[k] = true;
       ++matches;
     }
   }
-  // The bytes of a record that hold every value asked for: read at once when the record
+  // The entries of a record that hold every value asked for: read at once when the record
   // has them all. An item not in the list reads 0 until the next list: its value is set
   // here, not per record.
-  valueBytes_ = 0;
+  valueCount_ = 0;
   takenItems_.clear();
-  takenPositions_.clear();
+  takenEntries_.clear();
   scaledItems_.clear();
   missingItems_.clear();
   for (size_t k = 0; k < items.size(); ++k) {
-    positions_[k] = items[k].ValuePosition;
     if (!found_[k]) {
       values_[k] = 0.0f;
       missingItems_.push_back(static_cast<uint32_t>(k));
       continue;
     }
-    valueBytes_ = std::max(valueBytes_, items[k].ValuePosition + 4);
+    valueCount_ = std::max(valueCount_, entries_[k] + 1);
     if (plain_[k]) {
       takenItems_.push_back(static_cast<uint32_t>(k));
-      takenPositions_.push_back(positions_[k]);
+      takenEntries_.push_back(entries_[k]);
     } else {
       scaledItems_.push_back(static_cast<uint32_t>(k));
     }
@@ -107,15 +102,15 @@ void TExtraction::MatchList(const TVariableList& list) {
   for (size_t j = 0; j < takenItems_.size(); ++j) {
     const size_t k = takenItems_[j];
     if (runs_.empty() || k != runs_.back().item + runs_.back().count ||
-        positions_[k] != runs_.back().position + 4 * runs_.back().count) {
-      runs_.push_back({k, positions_[k], 0});
+        entries_[k] != runs_.back().entry + runs_.back().count) {
+      runs_.push_back({k, entries_[k], 0});
     }
     ++runs_.back().count;
   }
   if (runs_.size() * 4 > takenItems_.size()) runs_.clear();
 }
 
-bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler* onRow,
+bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow,
                              const TRowTarget* target) {
   // Each step computed from the single-precision inputs and rounded once.
   const float time = static_cast<float>(static_cast<double>(record.Time()) + request_.ShiftTime);
@@ -130,25 +125,27 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler* onRow
     for (const uint32_t k : missingItems_) values[k] = 0.0f;
   }
   const auto handOver = [&] { return target != nullptr || (*onRow)(time, values_); };
-  const unsigned char* bytes = record.ValueBytes(valueBytes_);
+  constexpr size_t kReal = sizeof(float);
+  const unsigned char* bytes = valueCount_ > 0 ? record.Values(valueCount_) : nullptr;
   if (bytes != nullptr) {
     if (!runs_.empty()) {
       for (const TValueRun& run : runs_) {
-        CopyValues(bytes + run.position, run.count, values + run.item);
+        CopyValues(bytes + kReal * static_cast<size_t>(run.entry), static_cast<size_t>(run.count),
+                   values + run.item);
       }
     } else {
       // The usual case in one tight loop: values taken as they are.
       const uint32_t* taken = takenItems_.data();
-      const int32_t* positions = takenPositions_.data();
+      const int32_t* entries = takenEntries_.data();
       for (size_t j = 0; j < takenItems_.size(); ++j) {
         float raw;
-        std::memcpy(&raw, bytes + positions[j], sizeof raw);
+        std::memcpy(&raw, bytes + kReal * static_cast<size_t>(entries[j]), sizeof raw);
         values[taken[j]] = raw + 0.0f;
       }
     }
     for (const uint32_t k : scaledItems_) {
       float raw;
-      std::memcpy(&raw, bytes + positions_[k], sizeof raw);
+      std::memcpy(&raw, bytes + kReal * static_cast<size_t>(entries_[k]), sizeof raw);
       values[k] = Scaled(raw, items[k]);
     }
     return handOver();
@@ -159,55 +156,18 @@ bool TExtraction::ReadRecord(const TPlotRecord& record, const TRowHandler* onRow
       values[k] = 0.0f;
       continue;
     }
-    const float raw = record.Value(positions_[k]);
+    const float raw = record.Value(entries_[k]);
     values[k] = plain_[k] ? raw + 0.0f : Scaled(raw, items[k]);
   }
   return handOver();
 }
 
-bool TExtraction::Scan(TPlotFile& file, const TRowHandler& onRow,
-                       const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
-  return ScanWith(file, &onRow, nullptr, onProgress, from);
-}
-
-bool TExtraction::ScanInto(TPlotFile& file, const TRowTarget& target) {
-  return ScanWith(file, nullptr, &target, {}, -1);
-}
-
-bool TExtraction::ScanWith(TPlotFile& file, const TRowHandler* onRow, const TRowTarget* target,
-                           const std::function<bool(int64_t, int64_t)>& onProgress, int64_t from) {
-  TScanHandlers handlers;
-  handlers.OnVariableList = [&](const TVariableList& list) {
-    if (onList_) onList_(list);
-    MatchList(list);
-    return true;
-  };
-  handlers.OnPlotRecord = [&](const TPlotRecord& record) {
-    return ReadRecord(record, onRow, target);
-  };
-  handlers.OnProgress = onProgress;
-  result_.completed = file.Scan(handlers, from);
-  return result_.completed;
-}
-
-TExtractionResult ExtractData(TPlotFile& file, TRequest& request, const TRowHandler& onRow,
-                              const std::function<bool(int64_t, int64_t)>& onProgress) {
-  TExtraction extraction(request);
-  extraction.Scan(file, onRow, onProgress);
-  return extraction.Result();
-}
-
-std::vector<size_t> ItemsInListOrder(TPlotFile& file, const TRequest& request) {
+std::vector<size_t> ItemsInListOrder(const TListView& list, const TRequest& request) {
   const std::vector<TQuerydata>& items = request.RequestItems;
   std::unordered_map<std::string, int32_t> indexOf;
-  TScanHandlers handlers;
-  handlers.OnVariableList = [&](const TVariableList& list) {
-    for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
-      indexOf[AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
-    }
-    return false;
-  };
-  file.Scan(handlers);
+  for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
+    indexOf[AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
+  }
   std::vector<int64_t> place(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     const auto at = indexOf.find(AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText));

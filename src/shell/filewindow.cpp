@@ -1,4 +1,4 @@
-#include "plotfile/filewindow.h"
+#include "shell/filewindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "plotfile/datafile.h"
+#include "reading/datafile.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "plotfile/catalogue.h"
+#include "reading/catalogue.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -7,7 +7,7 @@
 
 namespace telk {
 
-TCatalogue BuildCatalogue(const TVariableList& list, const std::function<void(int)>& progress) {
+TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>& progress) {
   const int64_t count = list.Count();
   int threshold = 0;
   auto report = [&](int64_t base, int64_t j) {
@@ -39,30 +39,6 @@ TCatalogue BuildCatalogue(const TVariableList& list, const std::function<void(in
     report(50, j);
     catalogue[entryOf[static_cast<size_t>(j)]].Codes.push_back(list.Code(static_cast<int32_t>(j)));
   }
-  return catalogue;
-}
-
-std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const std::function<void(int)>& progress,
-                                        const std::function<bool()>& stop) {
-  std::optional<TCatalogue> catalogue;
-  TScanHandlers handlers;
-  handlers.OnVariableList = [&](const TVariableList& list) {
-    catalogue = BuildCatalogue(list, progress);
-    return !(stop && stop());
-  };
-  handlers.OnProgress = [&](int64_t, int64_t) { return !(stop && stop()); };
-  file.Scan(handlers);
-  return catalogue;
-}
-
-std::optional<TCatalogue> ReadFirstCatalogue(TPlotFile& file) {
-  std::optional<TCatalogue> catalogue;
-  TScanHandlers handlers;
-  handlers.OnVariableList = [&](const TVariableList& list) {
-    catalogue = BuildCatalogue(list);
-    return false;
-  };
-  file.Scan(handlers);
   return catalogue;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plotfile/plotfile.h"
+#include "reading/records.h"
 
 namespace telk {
 
@@ -23,17 +23,7 @@ using TCatalogue = std::vector<TRstpltData>;
 
 // Builds the catalogue of one variable list. `progress` gets the bar positions 0..100 as
 // the two passes over the entries go on.
-TCatalogue BuildCatalogue(const TVariableList& list, const std::function<void(int)>& progress = {});
-
-// The catalogue of the last variable list of the file; empty when the file has none.
-// `progress` as above; `stop` is asked between blocks and now and then within the file.
-std::optional<TCatalogue> ReadCatalogue(TPlotFile& file,
-                                        const std::function<void(int)>& progress = {},
-                                        const std::function<bool()>& stop = {});
-
-// The catalogue of the first variable list of the file, read without walking the rest of it
-// (the last list is that one in nearly every file); empty when the file has none.
-std::optional<TCatalogue> ReadFirstCatalogue(TPlotFile& file);
+TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>& progress = {});
 
 // The texts of a sorted list box: the order the catalogue lists use for names and codes.
 bool TextLess(std::string_view a, std::string_view b);

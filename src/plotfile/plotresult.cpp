@@ -1,0 +1,108 @@
+#include "plotfile/plotresult.h"
+
+#include "reading/extraction.h"
+#include "shell/error.h"
+
+namespace telk {
+namespace {
+
+class TPlotReading : public TResultReading {
+ public:
+  TPlotReading(TPlotFile& file, const TRequest& request) : file_(file), extraction_(request) {}
+
+  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
+    return ScanWith(&onRow, nullptr, onProgress);
+  }
+  bool ScanInto(const TRowTarget& target) override { return ScanWith(nullptr, &target, {}); }
+  const TExtractionResult& Result() const override { return extraction_.Result(); }
+  void ShowLists(std::function<void(const TListView&)> onList) override {
+    onList_ = std::move(onList);
+  }
+
+ private:
+  bool ScanWith(const TRowHandler* onRow, const TRowTarget* target,
+                const TReadProgress& onProgress) {
+    file_.SetChunkSize(TPlotFile::kRecordsChunk);
+    TScanHandlers handlers;
+    handlers.OnVariableList = [&](const TVariableList& list) {
+      if (onList_) onList_(list);
+      extraction_.MatchList(list);
+      return true;
+    };
+    handlers.OnPlotRecord = [&](const TPlotRecord& record) {
+      return extraction_.ReadRecord(record, onRow, target);
+    };
+    handlers.OnProgress = onProgress;
+    const bool completed = file_.Scan(handlers, resumeAt_);
+    resumeAt_ = file_.ResumeAt();
+    extraction_.Result().completed = completed;
+    return completed;
+  }
+
+  TPlotFile& file_;
+  TExtraction extraction_;
+  std::function<void(const TListView&)> onList_;
+  int64_t resumeAt_ = -1;  // the file's start
+};
+
+}  // namespace
+
+std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const std::function<void(int)>& progress,
+                                        const std::function<bool()>& stop) {
+  std::optional<TCatalogue> catalogue;
+  TScanHandlers handlers;
+  handlers.OnVariableList = [&](const TVariableList& list) {
+    catalogue = BuildCatalogue(list, progress);
+    return !(stop && stop());
+  };
+  handlers.OnProgress = [&](int64_t, int64_t) { return !(stop && stop()); };
+  file.Scan(handlers);
+  return catalogue;
+}
+
+std::optional<TCatalogue> ReadFirstCatalogue(TPlotFile& file) {
+  std::optional<TCatalogue> catalogue;
+  TScanHandlers handlers;
+  handlers.OnVariableList = [&](const TVariableList& list) {
+    catalogue = BuildCatalogue(list);
+    return false;
+  };
+  file.Scan(handlers);
+  return catalogue;
+}
+
+TPlotResultFile::TPlotResultFile(const std::filesystem::path& path) {
+  if (!file_.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
+}
+
+std::optional<TCatalogue> TPlotResultFile::Catalogue(const std::function<void(int)>& progress,
+                                                     const std::function<bool()>& stop) {
+  file_.SetChunkSize(TPlotFile::kCatalogueChunk);
+  return ReadCatalogue(file_, progress, stop);
+}
+
+std::optional<TCatalogue> TPlotResultFile::FirstCatalogue() {
+  file_.SetChunkSize(TPlotFile::kCatalogueChunk);
+  return ReadFirstCatalogue(file_);
+}
+
+std::vector<size_t> TPlotResultFile::ItemsInFileOrder(const TRequest& request) {
+  file_.SetChunkSize(TPlotFile::kCatalogueChunk);
+  std::vector<size_t> order;
+  TScanHandlers handlers;
+  handlers.OnVariableList = [&](const TVariableList& list) {
+    order = ItemsInListOrder(list, request);
+    return false;
+  };
+  file_.Scan(handlers);
+  if (order.empty()) {
+    for (size_t k = 0; k < request.RequestItems.size(); ++k) order.push_back(k);
+  }
+  return order;
+}
+
+std::unique_ptr<TResultReading> TPlotResultFile::Read(const TRequest& request) {
+  return std::make_unique<TPlotReading>(file_, request);
+}
+
+}  // namespace telk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace telk {
+
+// A list of the variables a result file holds values of, entry by entry: a name and a code
+// (entry 0 is the time). How a file keeps it is the file reader's own affair.
+class TListView {
+ public:
+  virtual ~TListView() = default;
+  virtual int32_t Count() const = 0;
+  virtual std::string Name(int32_t entry) const = 0;  // trimmed
+  virtual int32_t Code(int32_t entry) const = 0;
+};
+
+// One record of a result file: the values of its list's entries at one time.
+class TRecordView {
+ public:
+  virtual ~TRecordView() = default;
+  float Time() const { return Value(0); }
+  // Entry j's value; NaN when the record does not hold it.
+  virtual float Value(int32_t entry) const = 0;
+  // The values of the first `count` entries side by side as 4-byte reals of this machine,
+  // when the record holds them all and can give them at once; null otherwise (Value then
+  // gives them one by one). Valid until the record is read on.
+  virtual const unsigned char* Values(int32_t count) const = 0;
+};
+
+// One accepted record: its shifted time and one value per request item.
+using TRowHandler = std::function<bool(float time, const std::vector<float>& values)>;
+// For a reader that keeps the rows in memory of its own: the room for the values of the
+// accepted record at `time` (one per request item), written before the next call, so that
+// the values are gathered straight into it instead of copied there; null stops the reading.
+using TRowTarget = std::function<float*(float time)>;
+// Told now and then where a reading is and how large the file is; false stops it.
+using TReadProgress = std::function<bool(int64_t position, int64_t size)>;
+
+// What a reading saw, for telling the user why no row came out.
+struct TExtractionResult {
+  bool completed = true;      // false when a handler stopped it
+  int32_t variableLists = 0;  // variable lists found
+  int64_t records = 0;        // records read, inside the window or not
+  float firstTime = 0.0f;     // shifted times of the first and the last of them
+  float lastTime = 0.0f;
+  std::vector<bool> itemFound;  // per request item: whether some variable list holds it
+};
+
+}  // namespace telk

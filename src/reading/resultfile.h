@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reading/catalogue.h"
+#include "reading/records.h"
+#include "request/request.h"
+#include "shell/filewindow.h"
+
+namespace telk {
+
+// The kinds of result file the program reads, told apart by their content.
+enum class TResultKind { PlotFile, StripFile, DataFile, Csv };
+
+// Whether files of the kind hold a calculation's variables by name and code, in SI, read
+// with a request's coefficients and window (the others hold values as they are shown).
+inline bool IsCalculation(TResultKind kind) {
+  return kind == TResultKind::PlotFile || kind == TResultKind::StripFile;
+}
+
+// A reading of a request's items (their coefficients and time window) from a result file,
+// scan after scan as the file grows: each scan reads on from where the last one ended.
+class TResultReading {
+ public:
+  virtual ~TResultReading() = default;
+  // Hands each row inside the window to onRow; false when a handler stopped it.
+  virtual bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress = {}) = 0;
+  // The same, each row's values gathered into the room `target` gives.
+  virtual bool ScanInto(const TRowTarget& target) = 0;
+  virtual const TExtractionResult& Result() const = 0;
+  // Shows each variable list to `onList` as a scan comes to it.
+  virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;
+};
+
+// A result file of any kind: its variables and their values through one interface, read as
+// a stream (memory independent of the records) and followed as the file grows. Errors of
+// the data are told in the program's words: thrown as Error, or listed in Problems() when
+// the reading could go on.
+class TResultFile {
+ public:
+  virtual ~TResultFile() = default;
+  virtual TResultKind Kind() const = 0;
+  virtual const std::filesystem::path& Path() const = 0;
+
+  // The names and codes of the file's last variable list (the one it ends with), in its
+  // order; none when the file holds no list. `progress` gets 0..100, `stop` is asked now and
+  // then.
+  virtual std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress = {},
+                                              const std::function<bool()>& stop = {}) = 0;
+  // The first variable list's, read from the file's head only.
+  virtual std::optional<TCatalogue> FirstCatalogue() = 0;
+  // The request's items in the order the file's first list holds their values (see
+  // ItemsInListOrder).
+  virtual std::vector<size_t> ItemsInFileOrder(const TRequest& request) = 0;
+
+  // The columns of a table in text, by their titles (a CSV's first line; a data file, which
+  // names nothing, "столбец 2", "столбец 3"...), the time's aside; none for a file of
+  // variables.
+  virtual std::vector<std::string> ColumnTitles() { return {}; }
+
+  // A reading of the request's items, from the file's start.
+  virtual std::unique_ptr<TResultReading> Read(const TRequest& request) = 0;
+
+  // Looks at the file again (see TFileWindow::Refresh): a reading goes on after Grew; after
+  // Shrank or Replaced the file is read anew.
+  virtual TFileWindow::Change Refresh() = 0;
+  // What the last scan found wrong with the file, in the program's words.
+  virtual const std::vector<std::string>& Problems() const = 0;
+  // Whether the last scan ended inside a record not yet wholly written (a calculation that
+  // is still running); that record gave nothing.
+  virtual bool EndsInsideRecord() const = 0;
+};
+
+}  // namespace telk

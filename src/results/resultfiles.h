@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "reading/resultfile.h"
+
+namespace telk {
+
+// What kind of result file this is, by its content, not its name: a restart-plot file
+// (binary), a strip file (text with a "plotinf" block), the program's data file (text that
+// starts with a number) or a CSV (text whose first line names its columns). Throws Error
+// for a file that is missing or empty.
+TResultKind KindOfResultFile(const std::filesystem::path& path);
+
+// Opens a result file of any kind for reading (see TResultFile). Throws Error, in the
+// program's words, for a file that is missing, empty or does not open.
+std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path);
+
+// The file's message when it holds no variable list.
+std::string NoVariableListMessage(const TResultFile& file);
+
+}  // namespace telk

@@ -1,0 +1,326 @@
+#include "stripfile/stripfile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "reading/extraction.h"
+#include "shell/error.h"
+#include "stripfile/fortranreal.h"
+
+namespace telk {
+namespace {
+
+// A line longer than this is no line of a strip file (they are 80 characters).
+constexpr size_t kLongestLine = size_t{256} << 10;
+constexpr int64_t kProgressStep = 8 << 20;
+
+enum class TLabel { None, Info, Names, Codes, Record };
+
+// The label in columns 3-9, after two blanks.
+TLabel LabelOf(std::string_view line) {
+  if (line.size() < 9 || line[0] != ' ' || line[1] != ' ') return TLabel::None;
+  if (line.size() > 9 && line[9] != ' ' && line[9] != '\t') return TLabel::None;
+  char word[7];
+  for (size_t i = 0; i < 7; ++i) {
+    const char c = line[2 + i];
+    word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const std::string_view label(word, 7);
+  if (label == "plotrec") return TLabel::Record;
+  if (label == "plotinf") return TLabel::Info;
+  if (label == "plotalf") return TLabel::Names;
+  if (label == "plotnum") return TLabel::Codes;
+  return TLabel::None;
+}
+
+// Calls f(word, column) for each word of the line from `from` on (columns from 1).
+template <typename F>
+void ForEachWord(std::string_view line, size_t from, F&& f) {
+  size_t i = from;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) f(line.substr(start, i - start), start + 1);
+  }
+}
+
+std::string_view AfterLabel(std::string_view line, TLabel label) {
+  return label == TLabel::None ? line : line.substr(std::min<size_t>(9, line.size()));
+}
+
+// A record's values as the strip file gave them, the time first.
+class TValuesRecord : public TRecordView {
+ public:
+  explicit TValuesRecord(const std::vector<float>& values) : values_(values) {}
+  float Value(int32_t entry) const override {
+    return entry >= 0 && static_cast<size_t>(entry) < values_.size()
+               ? values_[static_cast<size_t>(entry)]
+               : std::numeric_limits<float>::quiet_NaN();
+  }
+  const unsigned char* Values(int32_t count) const override {
+    if (count < 0 || static_cast<size_t>(count) > values_.size()) return nullptr;
+    return reinterpret_cast<const unsigned char*>(values_.data());
+  }
+
+ private:
+  const std::vector<float>& values_;
+};
+
+class TStripReading : public TResultReading {
+ public:
+  TStripReading(TStripFile& file, const TRequest& request) : file_(file), extraction_(request) {}
+
+  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
+    return ScanWith(&onRow, nullptr, onProgress);
+  }
+  bool ScanInto(const TRowTarget& target) override { return ScanWith(nullptr, &target, {}); }
+  const TExtractionResult& Result() const override { return extraction_.Result(); }
+  void ShowLists(std::function<void(const TListView&)> onList) override {
+    onList_ = std::move(onList);
+  }
+
+ private:
+  bool ScanWith(const TRowHandler* onRow, const TRowTarget* target,
+                const TReadProgress& onProgress) {
+    extraction_.Result().completed = true;
+    if (!started_) {
+      if (!file_.ReadHead()) return true;  // no list yet: nothing to read
+      if (onList_) onList_(file_.List());
+      extraction_.MatchList(file_.List());
+      at_ = file_.RecordsStart();
+      started_ = true;
+    }
+    bool stopped = false;
+    at_ = file_.ScanRecords(
+        at_,
+        [&](const TRecordView& record) { return extraction_.ReadRecord(record, onRow, target); },
+        onProgress, stopped);
+    extraction_.Result().completed = !stopped;
+    return !stopped;
+  }
+
+  TStripFile& file_;
+  TExtraction extraction_;
+  std::function<void(const TListView&)> onList_;
+  bool started_ = false;
+  TStripFile::TPlace at_;
+};
+
+}  // namespace
+
+struct TStripFile::TLine {
+  std::string_view text;
+  int64_t number = 0;
+  bool ended = false;  // by a line break (the last line of a file may lack one)
+};
+
+TStripFile::TStripFile(const std::filesystem::path& path) : path_(path) {
+  if (!window_.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
+  window_.SetChunkSize(kLongestLine);
+}
+
+void TStripFile::Fail(int64_t line, const std::string& what) const {
+  throw Error("Строка " + std::to_string(line) + " файла " + path_.string() + ": " + what);
+}
+
+bool TStripFile::NextLine(TPlace& at, TLine& line) {
+  const int64_t left = window_.Size() - at.offset;
+  if (left <= 0) return false;
+  const size_t n = static_cast<size_t>(std::min<int64_t>(left, kLongestLine));
+  const auto* bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
+  const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', n));
+  if (end == nullptr && static_cast<int64_t>(n) < left) {
+    Fail(at.line, "строка длиннее " + std::to_string(kLongestLine) + " байт");
+  }
+  const size_t length = end != nullptr ? static_cast<size_t>(end - bytes) : n;
+  line.text = std::string_view(bytes, length);
+  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+  line.number = at.line;
+  line.ended = end != nullptr;
+  at.offset += static_cast<int64_t>(end != nullptr ? length + 1 : length);
+  ++at.line;
+  return true;
+}
+
+bool TStripFile::ReadHead() {
+  if (headRead_) return true;
+  list_ = {};
+  TPlace at;
+  TLine line;
+  TLabel block = TLabel::None;
+  int64_t entriesSaid = -1, codesLine = 0;
+  const auto add = [&](std::string_view text) {
+    ForEachWord(text, 0, [&](std::string_view word, size_t column) {
+      if (block == TLabel::Names) {
+        list_.names.emplace_back(word);
+      } else if (block == TLabel::Codes) {
+        int32_t code = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), code);
+        if (error != std::errc() || end != word.data() + word.size()) {
+          Fail(line.number, "столбец " + std::to_string(column) + ": код «" + std::string(word) +
+                                "» — не целое число");
+        }
+        list_.codes.push_back(code);
+      }
+    });
+  };
+  while (true) {
+    const TPlace lineStart = at;
+    if (!NextLine(at, line)) break;  // the end: a head without records, if it is whole
+    if (!line.ended) return false;   // the head's last line is still being written
+    const TLabel label = LabelOf(line.text);
+    if (label == TLabel::Record) {
+      recordsAt_ = lineStart;
+      break;
+    }
+    if (label == TLabel::Info) {
+      block = TLabel::Info;
+      ForEachWord(AfterLabel(line.text, label), 0, [&](std::string_view word, size_t) {
+        if (entriesSaid < 0) {
+          int64_t said = -1;
+          std::from_chars(word.data(), word.data() + word.size(), said);
+          entriesSaid = said;
+        }
+      });
+      continue;
+    }
+    if (label != TLabel::None) {
+      block = label;
+      if (label == TLabel::Codes) codesLine = line.number;
+    }
+    if (block == TLabel::Names || block == TLabel::Codes) {
+      add(AfterLabel(line.text, label));
+    }
+    recordsAt_ = at;
+  }
+  if (list_.names.empty()) return false;  // no list (yet)
+  if (list_.codes.size() != list_.names.size()) {
+    Fail(codesLine, "в перечне " + std::to_string(list_.names.size()) + " имён и " +
+                        std::to_string(list_.codes.size()) + " кодов");
+  }
+  // plotinf counts its own label with the entries.
+  if (entriesSaid >= 0 && entriesSaid - 1 != static_cast<int64_t>(list_.names.size())) {
+    problems_.push_back("Файл " + path_.string() + ": plotinf называет " +
+                        std::to_string(entriesSaid - 1) + " переменных, в перечне их " +
+                        std::to_string(list_.names.size()) + ".");
+  }
+  headRead_ = true;
+  return true;
+}
+
+TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
+                                           const std::function<bool(const TRecordView&)>& onRecord,
+                                           const TReadProgress& onProgress, bool& stopped) {
+  problems_.clear();
+  endsInsideRecord_ = false;
+  stopped = false;
+  const size_t entries = list_.names.size();
+  std::vector<float> values;
+  values.reserve(entries);
+  const TValuesRecord record(values);
+  TPlace at = from;
+  TLine line;
+  int64_t nextProgress = at.offset + kProgressStep, lastRecordLine = 0;
+  // The values of a line into the record's. A line not yet ended may end in a number still
+  // being written: false then instead of a fault.
+  const auto take = [&](std::string_view text, bool ended) {
+    bool numbers = true;
+    ForEachWord(text, 0, [&](std::string_view word, size_t column) {
+      const auto value = numbers ? ParseFortranReal(word) : std::nullopt;
+      if (!value && numbers && ended) {
+        const auto lead = static_cast<size_t>(text.data() - line.text.data());
+        Fail(line.number, "столбец " + std::to_string(column + lead) + ": «" + std::string(word) +
+                              "» — не число");
+      }
+      if (!value) {
+        numbers = false;
+        return;
+      }
+      values.push_back(*value);
+    });
+    return numbers;
+  };
+  while (true) {
+    const TPlace start = at;
+    if (!NextLine(at, line)) return start;
+    if (at.offset >= nextProgress) {
+      nextProgress = at.offset + kProgressStep;
+      if (onProgress && !onProgress(at.offset, window_.Size())) {
+        stopped = true;
+        return start;
+      }
+    }
+    const TLabel label = LabelOf(line.text);
+    if (label == TLabel::None) {
+      if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
+      Fail(lastRecordLine, "в записи plotrec больше " + std::to_string(entries) + " значений");
+    }
+    if (label != TLabel::Record) {
+      Fail(line.number, "новый перечень переменных после записей не читается");
+    }
+    const int64_t recordLine = line.number;
+    values.clear();
+    // Whole when every value came on lines that ended, or the last one gave the last value.
+    bool whole =
+        take(AfterLabel(line.text, label), line.ended) && (line.ended || values.size() == entries);
+    while (whole && values.size() < entries) {
+      if (!NextLine(at, line)) {
+        whole = false;
+        break;
+      }
+      if (LabelOf(line.text) != TLabel::None) {
+        Fail(recordLine, "в записи plotrec " + std::to_string(values.size()) + " значений вместо " +
+                             std::to_string(entries));
+      }
+      whole = take(line.text, line.ended) && (line.ended || values.size() == entries);
+    }
+    if (!whole) {
+      // Cut: a calculation still writing it, or a file that ends here.
+      problems_.push_back("Файл " + path_.string() + " кончается внутри записи plotrec в строке " +
+                          std::to_string(recordLine) + ": прочитаны записи до неё.");
+      endsInsideRecord_ = true;
+      return start;
+    }
+    if (values.size() > entries) {
+      Fail(recordLine, "в записи plotrec больше " + std::to_string(entries) + " значений");
+    }
+    lastRecordLine = recordLine;
+    if (!onRecord(record)) {
+      stopped = true;
+      return at;
+    }
+  }
+}
+
+std::optional<TCatalogue> TStripFile::Catalogue(const std::function<void(int)>& progress,
+                                                const std::function<bool()>&) {
+  if (!ReadHead()) return std::nullopt;
+  return BuildCatalogue(list_, progress);
+}
+
+std::optional<TCatalogue> TStripFile::FirstCatalogue() { return Catalogue({}, {}); }
+
+std::vector<size_t> TStripFile::ItemsInFileOrder(const TRequest& request) {
+  if (ReadHead()) return ItemsInListOrder(list_, request);
+  std::vector<size_t> order;
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) order.push_back(k);
+  return order;
+}
+
+std::unique_ptr<TResultReading> TStripFile::Read(const TRequest& request) {
+  return std::make_unique<TStripReading>(*this, request);
+}
+
+TFileWindow::Change TStripFile::Refresh() {
+  const TFileWindow::Change change = window_.Refresh(path_);
+  if (change == TFileWindow::Change::Shrank || change == TFileWindow::Change::Replaced) {
+    headRead_ = false;
+  }
+  window_.SetChunkSize(kLongestLine);
+  return change;
+}
+
+}  // namespace telk
