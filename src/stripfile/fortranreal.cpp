@@ -1,6 +1,7 @@
 #include "stripfile/fortranreal.h"
 
 #include <charconv>
+#include <limits>
 
 namespace telk {
 
@@ -46,9 +47,11 @@ std::optional<float> ParseFortranReal(std::string_view text) {
   const auto [end, error] = std::from_chars(normal, normal + n, value);
   if (end != normal + n) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
-    // Too small for a single-precision value is zero; too large is no value.
-    if (!smallExponent) return std::nullopt;
-    return normal[0] == '-' ? -0.0f : 0.0f;
+    // Beyond single precision: zero when too small, infinite when too large.
+    const bool negative = normal[0] == '-';
+    if (smallExponent) return negative ? -0.0f : 0.0f;
+    return negative ? -std::numeric_limits<float>::infinity()
+                    : std::numeric_limits<float>::infinity();
   }
   if (error != std::errc()) return std::nullopt;
   return value;

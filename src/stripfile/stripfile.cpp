@@ -13,6 +13,7 @@ namespace telk {
 namespace {
 
 // A line longer than this is no line of a strip file (they are 80 characters).
+constexpr size_t kUsualLine = 4096;
 constexpr size_t kLongestLine = size_t{256} << 10;
 constexpr int64_t kProgressStep = 8 << 20;
 
@@ -129,9 +130,15 @@ void TStripFile::Fail(int64_t line, const std::string& what) const {
 bool TStripFile::NextLine(TPlace& at, TLine& line) {
   const int64_t left = window_.Size() - at.offset;
   if (left <= 0) return false;
-  const size_t n = static_cast<size_t>(std::min<int64_t>(left, kLongestLine));
+  // A usual line lies in the window's buffer; a long one is looked for in a larger piece.
+  size_t n = static_cast<size_t>(std::min<int64_t>(left, kUsualLine));
   const auto* bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
   const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', n));
+  if (end == nullptr && static_cast<int64_t>(n) < left) {
+    n = static_cast<size_t>(std::min<int64_t>(left, kLongestLine));
+    bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
+    end = static_cast<const char*>(std::memchr(bytes, '\n', n));
+  }
   if (end == nullptr && static_cast<int64_t>(n) < left) {
     Fail(at.line, "строка длиннее " + std::to_string(kLongestLine) + " байт");
   }
