@@ -1,19 +1,56 @@
-// libFuzzer target: any bytes as a data file, animated over a small schematic: Play, every
+// libFuzzer target: any bytes as a result file (a data file or a CSV most often), its columns
+// read as telk-cli render reads them and animated over a small schematic: Play, every
 // interval by ticks forward and a jump back, as the playback does.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "animation/animation.h"
-#include "shell/codepage.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
-#include "shell/textfile.h"
-#include "table/datatablefile.h"
+#include "textdata/tablefile.h"
+
+namespace {
+
+// The file's columns as rows of an animation table; none when it does not read.
+std::optional<telk::TAnimationTable> ReadTable(const uint8_t* data, size_t size) {
+  const int fd = memfd_create("data", 0);
+  if (fd < 0) return std::nullopt;
+  std::optional<telk::TAnimationTable> table;
+  if (write(fd, data, size) == static_cast<ssize_t>(size)) {
+    try {
+      const auto file = telk::OpenResultFile("/proc/self/fd/" + std::to_string(fd));
+      telk::TRequest request;
+      request.StartTime = -1e30f;
+      request.EndTime = 1e30f;
+      for (const std::string& title : file->ColumnTitles()) {
+        request.RequestItems.push_back(telk::ColumnItem(title));
+      }
+      std::vector<float> rows;
+      file->Read(request)->Scan([&](float time, const std::vector<float>& values) {
+        rows.push_back(time);
+        rows.insert(rows.end(), values.begin(), values.end());
+        return true;
+      });
+      table = telk::TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
+      table->AppendRows(rows);
+    } catch (const telk::Error&) {
+      // A damaged file is named with its line: what a user sees.
+    }
+  }
+  close(fd);
+  return table;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const telk::TextLines lines = telk::SplitLines(
-      telk::DecodeFileText(std::string(reinterpret_cast<const char*>(data), size)));
-  const telk::TAnimationTable table = telk::DataTableFromDataFile(lines, '.');
+  const std::optional<telk::TAnimationTable> read = ReadTable(data, size);
+  if (!read) return 0;
+  const telk::TAnimationTable& table = *read;
   telk::TSchematicModel model;
   auto series = std::make_unique<telk::TSeries>();
   series->Volumes.resize(3);

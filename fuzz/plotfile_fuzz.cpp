@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "reading/catalogue.h"
-#include "reading/extraction.h"
+#include "plotfile/plotresult.h"
+#include "shell/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fd = memfd_create("rstplt", 0);
@@ -21,12 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file.Open(path)) {
     file.SetChunkSize(256);  // small windows reach every refill path
     telk::ReadCatalogue(file);
+  }
+  try {
+    telk::TPlotResultFile results(path);
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;
     request.RequestItems = {telk::MakeQueryItem("time", "0", 1, 0),
                             telk::MakeQueryItem("p", "1", 2, 3)};
-    telk::ExtractData(file, request, [](float, const std::vector<float>&) { return true; });
+    results.Read(request)->Scan([](float, const std::vector<float>&) { return true; });
+  } catch (const telk::Error&) {
   }
   close(fd);
   return 0;

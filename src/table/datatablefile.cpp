@@ -124,18 +124,4 @@ bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
   return true;
 }
 
-TTableRows DataFileRows(const std::vector<std::string>& lines) {
-  TTableRows table;
-  for (const std::string& line : lines) {
-    std::vector<std::string> cells = DataFileCells(line);
-    if (!cells.empty()) table.push_back(std::move(cells));
-  }
-  if (table.empty()) table.push_back({""});
-  return table;
-}
-
-TDataTable DataTableFromDataFile(const TextLines& lines, char sep) {
-  return TDataTable::FromTexts(DataFileRows(lines), 0, sep);
-}
-
 }  // namespace telk

@@ -8,10 +8,6 @@
 
 namespace telk {
 
-// The cell texts of a data file's lines (cells after blanks; blank lines skipped); at least
-// one row.
-TTableRows DataFileRows(const std::vector<std::string>& lines);
-
 // The data rows of the table as lines of the data file: every cell preceded by two blanks,
 // exactly as the table shows it.
 TextLines DataFileLines(const TDataTable& table);
@@ -23,9 +19,5 @@ TextLines DataFileLines(const TDataTable& table);
 // whole in the program's code page, as every text file is.)
 bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
                    const std::function<bool(int percent)>& progress = {});
-
-// The animation table of a data file's lines (cells after blanks; blank lines skipped); at
-// least one row.
-TDataTable DataTableFromDataFile(const TextLines& lines, char decimalSeparator);
 
 }  // namespace telk

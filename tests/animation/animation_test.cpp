@@ -44,8 +44,6 @@ TEST(Transfer, DropsTheHeaderRows) {
             (TTableRows{{"0.5", "2"}, {"1", "x"}}));
   EXPECT_EQ(transfer({{"time", "p"}, {"0", "1"}}), (TTableRows{{"", ""}}));
   EXPECT_EQ(transfer({{"time", "p"}, {"0", "1"}, {"3", "4"}}), (TTableRows{{"3", "4"}}));
-  EXPECT_EQ(DataFileRows({"  0.5  2  3", "  1  4  5", ""}),
-            (TTableRows{{"0.5", "2", "3"}, {"1", "4", "5"}}));
 }
 
 TEST(ValueLines, InterpolateBetweenTimePoints) {

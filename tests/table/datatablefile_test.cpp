@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/codepage.h"
+#include "readrows.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -67,17 +68,20 @@ TEST(WriteDataFile, AStoppedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(files, 1u);  // no temporary file left
 }
 
-TEST(DataTableFromDataFile, GivesBackTheFileItsTableWrote) {
+// The data file a table writes reads back through the one reader of result files: every
+// value as the table holds it.
+TEST(DataFile, GivesBackTheFileItsTableWrote) {
+  test::TempDir dir;
   const TDataTable table = LongTable(4);
-  const TextLines lines = DataFileLines(table);
-  const TDataTable read = DataTableFromDataFile(lines, '.');
-  EXPECT_EQ(read.HeaderRows(), 0u);
-  EXPECT_FALSE(read.HasEdits());  // every cell back as its value
-  EXPECT_EQ(DataFileLines(read), lines);
-  // Blank lines are skipped; an empty file gives one empty row.
-  EXPECT_EQ(CellTexts(DataTableFromDataFile({"  0.5  2", "", "  1  x"}, '.')),
-            (TTableRows{{"0.5", "2"}, {"1", "x"}}));
-  EXPECT_EQ(CellTexts(DataTableFromDataFile({}, '.')), (TTableRows{{""}}));
+  ASSERT_TRUE(WriteDataFile(dir / "data.txt", table));
+  TRequest request;
+  request.RequestItems = {MakeQueryItem("p", "10", 1, 0)};
+  const test::TReadRows read = test::ReadRows(dir / "data.txt", request);
+  ASSERT_EQ(read.rows.size(), 4u);
+  for (size_t r = 0; r < read.rows.size(); ++r) {
+    EXPECT_EQ(read.rows[r].first, table.Values(0)[r]);
+    EXPECT_EQ(read.rows[r].second, (std::vector<float>{table.Values(1)[r]}));
+  }
 }
 
 }  // namespace
