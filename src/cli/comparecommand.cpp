@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commandtable.h"
+#include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -30,10 +31,7 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   const bool csv = options.Has("csv");
   std::optional<double> tolerance;
   if (const auto text = options.Value("tolerance")) {
-    tolerance = ParseReal(*text, '.');
-    if (!tolerance || !(*tolerance >= 0)) {
-      throw Error("Значение --tolerance \"" + *text + "\" не является неотрицательным числом");
-    }
+    tolerance = NumberOption("--tolerance", *text, TNumberRule::NotNegative);
   }
   TRequest request = RequestFromOptions(options, nullptr);
   // A restart-plot file's values are shown in the units asked for; a data file or CSV (say,
@@ -81,19 +79,12 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   return exceeded ? 1 : 0;
 }
 
-constexpr TOption kCompareOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
-    {"start", "T", "начало временного окна"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна"},
+constexpr TOption kCompareOwnOptions[] = {
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
-    {"units", "СИСТЕМА",
-     "si, british или engineering: значения файлов RSTPLT в этих единицах (файлы данных и CSV "
-     "- уже в них)"},
     {"tolerance", "ОТН", "код возврата 1, если макс_отн какой-либо переменной больше ОТН"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
+constexpr auto kCompareOptions = JoinOptions(kSelectionOptions, kUnitsOption, kCompareOwnOptions);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "cli/drawingcommands.h"
 
+#include "cli/requestoptions.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -44,17 +46,12 @@ TDrawEntry LoadDrawingModule() {
 }  // namespace
 
 // Each command's options are its table's (constexpr: private to this file).
-constexpr TOption kPlotOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"units", "СИСТЕМА", "si, british или engineering: для файла RSTPLT, как в telk-cli extract"},
-    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
-    {"start", "T", "начало временного окна"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна"},
+constexpr TOption kPlotOwnOptions[] = {
     {"title", "ТЕКСТ", "заголовок графика"},
     {"size", "ШxВ", "размер рисунка (по умолчанию 800x500)"},
     {"o,output", "ФАЙЛ", "рисунок: .png, .svg или .pdf по имени"},
 };
+constexpr auto kPlotOptions = JoinOptions(kSelectionOptions, kUnitsOption, kPlotOwnOptions);
 
 const TCommand kPlotCommand = {
     "plot",

@@ -7,6 +7,7 @@
 
 #include "cli/commandtable.h"
 #include "cli/ensembleslurm.h"
+#include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -32,11 +33,7 @@ TEnsembleReading ReadingFromOptions(const TOptions& options, const std::vector<s
     throw TUsageError("--grid и --grid-from: нужен один из них");
   }
   if (const auto step = options.Value("grid")) {
-    const auto value = ParseReal(*step, '.');
-    if (!value || !(*value > 0) || !std::isfinite(*value)) {
-      throw TUsageError("--grid: нужен шаг по времени больше нуля");
-    }
-    reading.grid.step = *value;
+    reading.grid.step = NumberOption("--grid", *step, TNumberRule::Positive);
     // From the start of the window; from time 0 for a window open to the left.
     if (std::isfinite(reading.request.StartTime)) reading.grid.origin = reading.request.StartTime;
   } else if (const auto first = options.Value("grid-from")) {
@@ -47,14 +44,10 @@ TEnsembleReading ReadingFromOptions(const TOptions& options, const std::vector<s
     throw TUsageError("нужен --grid ШАГ или --grid-from RSTPLT");
   }
   for (const std::string& text : options.Values("cross")) {
-    const auto value = ParseReal(text, '.');
-    if (!value) throw TUsageError("--cross: " + NotANumberMessage(text));
-    reading.crossValues.push_back(*value);
+    reading.crossValues.push_back(NumberOption("--cross", text));
   }
   if (const auto text = options.Value("steady")) {
-    const auto value = ParseReal(*text, '.');
-    if (!value || !(*value > 0)) throw TUsageError("--steady: нужно число секунд больше нуля");
-    reading.steadySeconds = *value;
+    reading.steadySeconds = NumberOption("--steady", *text, TNumberRule::Positive);
   }
   return reading;
 }
@@ -201,12 +194,7 @@ int Ensemble(const TOptions& options, std::ostream& out, std::ostream& err) {
   return Reduce(options, ReadRunSummaries(paths, reading, threads), err);
 }
 
-constexpr TOption kEnsembleOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
-    {"start", "T", "начало временного окна"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна"},
+constexpr TOption kEnsembleOwnOptions[] = {
     {"list", "ФАЙЛ", "файл со списком прогонов, по пути в строке"},
     {"grid", "ШАГ", "общая сетка времени с шагом ШАГ от начала окна"},
     {"grid-from", "RSTPLT", "общая сетка - времена записей этого прогона (без обоих - первого)"},
@@ -223,6 +211,7 @@ constexpr TOption kEnsembleOptions[] = {
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"o,output", "ПАПКА", "папка для таблиц (без неё - стандартный вывод); с --map - файл"},
 };
+constexpr auto kEnsembleOptions = JoinOptions(kSelectionOptions, kEnsembleOwnOptions);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "cli/ensembleslurm.h"
 
+#include "cli/requestoptions.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -16,9 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The options that choose what each run gives, passed on to every task as they were given.
-constexpr const char* kReadingOptions[] = {"request", "var",       "start", "shift",  "end",
-                                           "grid",    "grid-from", "cross", "steady", "fom"};
+// The options that choose what each run gives, passed on to every task as they were given:
+// the selection's (as defined once for every command), and the grid's and figures'.
+constexpr auto kReadingOptions = [] {
+  std::array<const char*, std::size(kSelectionOptions) + 5> names{};
+  size_t at = 0;
+  for (const TOption& option : kSelectionOptions) names[at++] = option.names;
+  for (const char* name : {"grid", "grid-from", "cross", "steady", "fom"}) names[at++] = name;
+  return names;
+}();
 // And those that shape the tables, to the tables' job.
 constexpr const char* kTableOptions[] = {"percentiles", "wilks", "design"};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -22,6 +24,18 @@ struct TOption {
   const char* value = nullptr;
   const char* description = "";
 };
+
+// Option lists one after another, as one command's table (a command's own options after the
+// ones it shares with others).
+template <size_t... N>
+constexpr std::array<TOption, (N + ...)> JoinOptions(const TOption (&... lists)[N]) {
+  std::array<TOption, (N + ...)> all{};
+  size_t at = 0;
+  ((std::copy(std::begin(lists), std::end(lists), all.begin() + static_cast<std::ptrdiff_t>(at)),
+    at += N),
+   ...);
+  return all;
+}
 
 // A command line that cannot be run as given (exit 2): the message, and whether to point to
 // the command's help after it.

@@ -9,6 +9,7 @@
 
 #include "cli/commandtable.h"
 #include "cli/followextract.h"
+#include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -140,11 +141,7 @@ TExtractionResult ExtractFollowing(TResultFile& file, const TRequest& request,
                                    const std::string& plotPath) {
   double idle = 10;
   if (const auto text = options.Value("idle")) {
-    const auto value = ParseReal(*text, '.');
-    if (!value || !(*value > 0)) {
-      throw Error("Значение --idle \"" + *text + "\" не является положительным числом");
-    }
-    idle = *value;
+    idle = NumberOption("--idle", *text, TNumberRule::Positive);
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
   std::FILE* stream = stdout;
@@ -259,25 +256,16 @@ constexpr TOption kCatalogueOptions[] = {
     {"describe", nullptr, "описание и единица каждой переменной"},
 };
 
-constexpr TOption kExtractOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"var", "ИМЯ:КОД[:М[:С]]",
-     "ещё одна переменная: имя, код, множитель М и слагаемое С (значение делится на М, затем к "
-     "нему прибавляется С; по умолчанию 1 и 0)"},
-    {"all", nullptr, "все переменные последнего перечня файла, в порядке каталога (кроме time)"},
-    {"start", "T", "начало временного окна (записи строго после него)"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна (записи строго до него)"},
+constexpr TOption kExtractOwnOptions[] = {
     {"o,output", "ФАЙЛ", "файл данных (без него или \"-\" - стандартный вывод)"},
     {"csv", nullptr, "CSV вместо файла данных"},
-    {"units", "СИСТЕМА",
-     "si, british или engineering: значения в этих единицах (кроме переменных со своим "
-     "множителем или слагаемым), в заголовке CSV - единица в скобках"},
     {"expr", "ИМЯ=ВЫРАЖЕНИЕ",
      "ещё один столбец ИМЯ, вычисленный по столбцам: \"dT=tempf 555010000 - sattemp 555010000\""},
     {"follow", nullptr, "следить за файлом идущего расчёта"},
     {"idle", "СЕКУНДЫ", "с --follow: конец, когда файл не растёт столько секунд (10)"},
 };
+constexpr auto kExtractOptions =
+    JoinOptions(kSelectionOptions, kAllOption, kUnitsOption, kExtractOwnOptions);
 
 }  // namespace
 

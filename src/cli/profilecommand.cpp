@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commandtable.h"
+#include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -94,9 +95,7 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   std::vector<double> times;
   for (const std::string& text : timeTexts) {
-    const auto t = ParseReal(text, '.');
-    if (!t) throw TUsageError("--time: " + NotANumberMessage(text));
-    times.push_back(*t);
+    times.push_back(NumberOption("--time", text));
   }
   const std::string by = options.Value("by").value_or("");
   if (!by.empty() && by != "height" && by != "length") {
@@ -154,7 +153,7 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   return 0;
 }
 
-constexpr TOption kProfileOptions[] = {
+constexpr TOption kProfileOwnOptions[] = {
     {"model", "ФАЙЛ", "файл модели (схемы)"},
     {"series", "СЕРИЯ", "имя серии, как в списке построителя, или её номер в модели с 1"},
     {"data", "ФАЙЛ", "файл RSTPLT, файл данных или CSV telk-cli extract --csv"},
@@ -163,12 +162,10 @@ constexpr TOption kProfileOptions[] = {
     {"time", "T", "момент профиля (можно несколько)"},
     {"by", "height|length",
      "по высоте или по длине (по умолчанию по высоте, если серия не горизонтальна)"},
-    {"units", "СИСТЕМА",
-     "si, british или engineering: значения файла RSTPLT в этих единицах (кроме переменной со "
-     "своим множителем или слагаемым в серии)"},
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
+constexpr auto kProfileOptions = JoinOptions(kProfileOwnOptions, kUnitsOption);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "animation/animation.h"
 #include "cli/drawingcommands.h"
+#include "cli/numberoption.h"
 #include "cli/offscreen.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
@@ -28,11 +29,6 @@
 
 namespace telk::cli {
 namespace {
-
-double Number(const std::string& option, const std::string& text) {
-  if (auto value = ParseReal(text, '.')) return *value;
-  throw Error("Значение " + option + " \"" + text + "\" не является числом");
-}
 
 // The rows to animate, from a result file of any kind: a calculation's variables as the
 // model's request names them (every record), a data file's columns in order, a CSV's by
@@ -149,7 +145,7 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
   look.Labels = options.Has("labels");
   look.View.Proportional = options.Has("proportional");
   if (!sequence) {
-    const double t = Number("--time", *time);
+    const double t = NumberOption("--time", *time);
     const std::string path = output.value_or("frame.png");
     if (!IsStandardOutput(output) && PictureKindOf(path) != TPictureKind::Png) {
       SavePicture(path, FrameSize(schematic, true), [&](QPainter& painter) {
@@ -160,13 +156,12 @@ int Render(const TOptions& options, std::ostream&, std::ostream& err) {
     WritePng(RenderFrame(model, table, t, schematic, true, sep, look), path);
     return 0;
   }
-  const double first = Number("--from", *from), last = Number("--to", *to),
-               by = Number("--step", *step);
-  if (!(by > 0)) throw Error("Шаг --step должен быть больше нуля");
+  const double first = NumberOption("--from", *from), last = NumberOption("--to", *to),
+               by = NumberOption("--step", *step, TNumberRule::Positive);
   double fps = 10;
   if (const auto text = options.Value("fps")) {
-    fps = Number("--fps", *text);
-    if (!(fps > 0 && fps <= 1000)) throw Error("--fps: нужно число кадров в секунду от 0 до 1000");
+    fps = NumberOption("--fps", *text, TNumberRule::Positive);
+    if (fps > 1000) throw TUsageError("--fps: «" + *text + "» — нужно число не больше 1000");
   }
   if (IsVideoName(*output)) {
     // Frames go to ffmpeg as they are painted; the video appears whole or not at all.

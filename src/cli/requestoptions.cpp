@@ -1,5 +1,7 @@
 #include "cli/requestoptions.h"
 
+#include "cli/numberoption.h"
+
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -24,10 +26,12 @@ TQuerydata VariableOption(const std::string& spec) {
     from = colon + 1;
   }
   if (parts.size() < 2 || parts.size() > 4 || parts[0].empty() || parts[1].empty()) {
-    throw Error("--var \"" + spec + "\": нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]]");
+    throw TUsageError("--var: «" + spec + "» — нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]]");
   }
-  const float multiplier = parts.size() > 2 ? TimeOption("--var " + spec, parts[2]) : 1.0f;
-  const float addend = parts.size() > 3 ? TimeOption("--var " + spec, parts[3]) : 0.0f;
+  // The value is divided by the multiplier.
+  const float multiplier =
+      parts.size() > 2 ? Number32Option("--var", parts[2], TNumberRule::NonZero) : 1.0f;
+  const float addend = parts.size() > 3 ? Number32Option("--var", parts[3]) : 0.0f;
   return MakeQueryItem(parts[0], parts[1], multiplier, addend);
 }
 
@@ -37,12 +41,6 @@ std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path) { return OpenR
 
 void ReportProblems(const TResultFile& file, std::ostream& err) {
   for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
-}
-
-float TimeOption(const std::string& name, const std::string& text) {
-  const auto value = ParseReal32(text, '.');
-  if (!value) throw Error("Значение " + name + " \"" + text + "\" не является числом");
-  return *value;
 }
 
 std::string NoVariableList(const std::string& path) {
@@ -71,9 +69,11 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
     if (!catalogue) throw Error(NoVariableList(catalogueSource->Path().string()));
     AddCatalogueItems(*catalogue, request);
   }
-  if (const auto start = options.Value("start")) request.StartTime = TimeOption("--start", *start);
-  if (const auto shift = options.Value("shift")) request.ShiftTime = TimeOption("--shift", *shift);
-  if (const auto end = options.Value("end")) request.EndTime = TimeOption("--end", *end);
+  if (const auto start = options.Value("start"))
+    request.StartTime = Number32Option("--start", *start);
+  if (const auto shift = options.Value("shift"))
+    request.ShiftTime = Number32Option("--shift", *shift);
+  if (const auto end = options.Value("end")) request.EndTime = Number32Option("--end", *end);
   return request;
 }
 

@@ -11,15 +11,33 @@
 
 namespace telk::cli {
 
+// The options that choose what is read of a calculation, each defined once; RequestFromOptions
+// reads them. Every command that selects variables and a window takes the selection; those
+// that can also take --all and --units.
+inline constexpr TOption kSelectionOptions[] = {
+    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
+    {"var", "ИМЯ:КОД[:М[:С]]",
+     "ещё одна переменная: имя, код, множитель М и слагаемое С (значение делится на М, затем к "
+     "нему прибавляется С; по умолчанию 1 и 0)"},
+    {"start", "T", "начало временного окна (записи строго после него)"},
+    {"shift", "T", "сдвиг времени"},
+    {"end", "T", "конец временного окна (записи строго до него)"},
+};
+inline constexpr TOption kAllOption[] = {
+    {"all", nullptr, "все переменные последнего перечня файла, в порядке каталога (кроме time)"},
+};
+inline constexpr TOption kUnitsOption[] = {
+    {"units", "СИСТЕМА",
+     "si, british или engineering: значения расчёта (RSTPLT, strip-файла) в этих единицах, кроме "
+     "переменных со своим множителем или слагаемым; файлы данных и CSV - уже в них"},
+};
+
 // Opens a result file of any kind; throws Error naming it when it is missing, empty or does
 // not open.
 std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path);
 
 // The problems the last scan of the file met, one warning line each.
 void ReportProblems(const TResultFile& file, std::ostream& err);
-
-// A number given for an option; throws Error naming the option.
-float TimeOption(const std::string& name, const std::string& text);
 
 std::string NoVariableList(const std::string& path);
 

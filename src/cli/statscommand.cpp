@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commandtable.h"
+#include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
@@ -18,12 +19,6 @@
 
 namespace telk::cli {
 namespace {
-
-// A number given for an option; a bad one is a bad parameter (exit 2).
-double NumberOption(const std::string& option, const std::string& text) {
-  if (const auto value = ParseReal(text, '.')) return *value;
-  throw TUsageError(option + ": " + NotANumberMessage(text));
-}
 
 // The items of every code of the names in the catalogue; with `strict`, a name it lacks is
 // an error.
@@ -145,13 +140,12 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   double steady = 0;
   if (const auto text = options.Value("steady")) {
-    steady = NumberOption("--steady", *text);
-    if (!(steady > 0)) throw TUsageError("--steady: нужно число секунд больше нуля");
+    steady = NumberOption("--steady", *text, TNumberRule::Positive);
   }
   std::optional<double> drift;
   if (const auto text = options.Value("drift")) {
     if (steady == 0) throw TUsageError("--drift: нужен и --steady");
-    drift = NumberOption("--drift", *text);
+    drift = NumberOption("--drift", *text, TNumberRule::NotNegative);
   }
   const std::string& plotPath = options.Positional().front();
   const bool csv = options.Has("csv");
@@ -219,24 +213,17 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   return drifted ? 1 : 0;
 }
 
-constexpr TOption kStatsOptions[] = {
-    {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
-    {"var", "ИМЯ:КОД[:М[:С]]", "ещё одна переменная, как в telk-cli extract"},
-    {"all", nullptr, "все переменные последнего перечня файла"},
+constexpr TOption kStatsOwnOptions[] = {
     {"name", "ИМЯ", "все коды переменной ИМЯ из перечня файла"},
-    {"start", "T", "начало временного окна"},
-    {"shift", "T", "сдвиг времени"},
-    {"end", "T", "конец временного окна"},
     {"cross", "ЗНАЧЕНИЕ", "моменты прохождения значения вверх и вниз"},
     {"steady", "СЕКУНДЫ", "дрейф и размах за последние секунды окна"},
     {"drift", "ОТН", "с --steady: код возврата 1 при дрейфе больше ОТН"},
     {"peak", nullptr, "по строке на имя с наибольшим значением"},
-    {"units", "СИСТЕМА",
-     "si, british или engineering: значения (и --cross) в этих единицах, как в telk-cli "
-     "extract; у каждой переменной - её единица в скобках"},
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
+constexpr auto kStatsOptions =
+    JoinOptions(kSelectionOptions, kAllOption, kUnitsOption, kStatsOwnOptions);
 
 }  // namespace
 

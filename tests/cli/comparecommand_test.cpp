@@ -104,7 +104,7 @@ TEST_F(CompareCommandTest, BadArgumentsAndFiles) {
       {{Path("exp.csv"), Path("exp.csv")}, 2},
       {{Path("exp.csv"), Path("missing"), "--var", "p:10", "-o", Path("out")}, 1},
       {{Path("exp.csv"), Path("exp.csv"), "--var", "p:10", "--tolerance", "x", "-o", Path("out")},
-       1},
+       2},
   };
   for (const auto& c : cases) {
     const Result r = Compare(c.args);

@@ -137,7 +137,7 @@ TEST_F(EnsembleCommandTest, WrongInputStopsWithOneLineAndWritesNothing) {
   };
   const Case cases[] = {
       {{runs[0], "--grid", "1"}, 2, "нужен --request или --var"},
-      {{runs[0], "--var", "p:10", "--grid", "0"}, 2, "--grid: нужен шаг"},
+      {{runs[0], "--var", "p:10", "--grid", "0"}, 2, "--grid: «0» — нужно число больше нуля"},
       {{runs[0], "--var", "p:10", "--grid", "1", "--grid-from", runs[0]}, 2, "нужен один из них"},
       {{"--var", "p:10", "--map", runs[0], "--grid", "1"}, 2, "нужен -o"},
       {{"--var", "p:10", "--map", runs[0], "-o", Path("s")}, 2, "нужен --grid"},

@@ -6,6 +6,8 @@
 
 #include "cli/commandtable.h"
 #include "cli/options.h"
+#include "plotfilebuilder.h"
+#include "tempdir.h"
 
 namespace telk::cli {
 namespace {
@@ -66,6 +68,60 @@ TEST(Options, ErrorsNameTheOptionInOneLine) {
     EXPECT_EQ(r.code, 2) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_TRUE(r.out.empty()) << c.what;
+  }
+}
+
+// A numeric option's value that the option does not take is a usage error, in one wording,
+// for every command and option; no output is written.
+TEST(Options, BadNumbersAreUsageErrorsInOneWording) {
+  test::TempDir dir;
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 10}});
+  b.PlotRecord({0, 1});
+  b.PlotRecord({1, 2});
+  const std::string run = (dir / "rstplt").string(), out = (dir / "out").string();
+  test::WriteBytes(run, b.Bytes());
+  struct Case {
+    Command command;
+    Arguments args;
+    std::string said;
+  };
+  const Arguments var = {"--var", "p:10"};
+  const auto with = [&](Arguments args, const Arguments& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Case cases[] = {
+      {&kExtractCommand, with({run, "--start", "x"}, var), "--start: «x» — не число"},
+      {&kExtractCommand, with({run, "--shift", "1e99"}, var), "--shift: «1e99» — не число"},
+      {&kExtractCommand, with({run, "--end", "inf"}, var), "--end: «inf» — не число"},
+      {&kExtractCommand, {run, "--var", "p:10:0"}, "--var: «0» — нужно число, не равное нулю"},
+      {&kExtractCommand, {run, "--var", "p:10:1:z"}, "--var: «z» — не число"},
+      {&kExtractCommand, with({run, "--follow", "--idle", "0"}, var),
+       "--idle: «0» — нужно число больше нуля"},
+      {&kStatsCommand, with({run, "--cross", "x"}, var), "--cross: «x» — не число"},
+      {&kStatsCommand, with({run, "--steady", "0"}, var),
+       "--steady: «0» — нужно число больше нуля"},
+      {&kStatsCommand, with({run, "--steady", "5", "--drift", "-1"}, var),
+       "--drift: «-1» — нужно число не меньше нуля"},
+      {&kStatsCommand, with({run, "--start", "nan"}, var), "--start: «nan» — не число"},
+      {&kCompareCommand, with({run, run, "--tolerance", "-0.1"}, var),
+       "--tolerance: «-0.1» — нужно число не меньше нуля"},
+      {&kCompareCommand, with({run, run, "--end", "1,5"}, var), "--end: «1,5» — не число"},
+      {&kEnsembleCommand, with({run, "--grid", "0"}, var), "--grid: «0» — нужно число больше нуля"},
+      {&kEnsembleCommand, with({run, "--grid", "1", "--cross", "x"}, var),
+       "--cross: «x» — не число"},
+      {&kEnsembleCommand, with({run, "--grid", "1", "--steady", "-5"}, var),
+       "--steady: «-5» — нужно число больше нуля"},
+      {&kProfileCommand,
+       {"--model", run, "--series", "a", "--data", run, "--time", "t"},
+       "--time: «t» — не число"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Invoke(c.command, with(c.args, {"-o", out}));
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err, "telk-cli " + std::string(c.command->name) + ": " + c.said + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.said;
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(RenderCommandTest, AVideoThroughFfmpeg) {
     EXPECT_NE(err_.str().find("нужна программа ffmpeg"), std::string::npos) << err_.str();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "none.mp4"));
   }
-  EXPECT_EQ(render("bad.mp4", {"--fps", "0"}), 1);
+  EXPECT_EQ(render("bad.mp4", {"--fps", "0"}), 2);
   if (FindFfmpeg().empty()) GTEST_SKIP() << "нет программы ffmpeg";
   ASSERT_EQ(render("plant.mp4", {"--fps", "4"}), 0) << err_.str();  // odd sides: padded
   EXPECT_EQ(test::ReadBytes(dir_ / "plant.mp4").substr(4, 4), "ftyp");

@@ -189,7 +189,7 @@ TEST_F(StatsCommandTest, BadInputSaysOneLineAndWritesNothing) {
   } cases[] = {
       {{Path("rstplt"), "--var", "p:10", "--cross", "1,5"},
        2,
-       "telk-cli stats: --cross: '1,5' is not a valid floating point value\n"},
+       "telk-cli stats: --cross: «1,5» — не число\n"},
       {{Path("rstplt"), "--var", "p:10", "--drift", "0.1"},
        2,
        "telk-cli stats: --drift: нужен и --steady\n"},

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/codepage.h"
 #include "readrows.h"
+#include "shell/codepage.h"
 #include "tempdir.h"
 
 namespace telk {
