@@ -263,16 +263,17 @@ TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
     const TLabel label = LabelOf(line.text);
     if (label == TLabel::None) {
       if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
-      Fail(lastRecordLine, "в записи plotrec больше " + std::to_string(entries) + " значений");
+      Fail(lastRecordLine > 0 ? lastRecordLine : line.number,
+           "в записи plotrec больше " + std::to_string(entries) + " значений");
     }
     if (label != TLabel::Record) {
       Fail(line.number, "новый перечень переменных после записей не читается");
     }
     const int64_t recordLine = line.number;
     values.clear();
-    // Whole when every value came on lines that ended, or the last one gave the last value.
-    bool whole =
-        take(AfterLabel(line.text, label), line.ended) && (line.ended || values.size() == entries);
+    // Whole when every value came on lines that ended: a line without its end may still be
+    // being written, and a number cut short may read as another number.
+    bool whole = take(AfterLabel(line.text, label), line.ended) && line.ended;
     while (whole && values.size() < entries) {
       if (!NextLine(at, line)) {
         whole = false;
@@ -282,7 +283,7 @@ TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
         Fail(recordLine, "в записи plotrec " + std::to_string(values.size()) + " значений вместо " +
                              std::to_string(entries));
       }
-      whole = take(line.text, line.ended) && (line.ended || values.size() == entries);
+      whole = take(line.text, line.ended) && line.ended;
     }
     if (!whole) {
       // Cut: a calculation still writing it, or a file that ends here.

@@ -8,6 +8,7 @@
 #include "reading/catalogue.h"
 #include "reading/extraction.h"
 #include "readrows.h"
+#include "stripfilebuilder.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -69,6 +70,29 @@ TEST(FollowedFill, RefreshReadsWhatTheFileGained) {
   ASSERT_EQ(table.DataRows(), 4u);
   EXPECT_EQ(table.Cell(1, 5), "13");
   EXPECT_EQ(table.Cell(2, 5), "303");
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Nothing);
+}
+
+// A strip run still being written is followed as a restart-plot file is: a record cut in
+// the middle of a line waits for the rest.
+TEST(FollowedFill, AStripFileAsItGrows) {
+  test::TempDir dir;
+  const std::vector<std::pair<std::string, int32_t>> variables = {
+      {"time", 0}, {"p", 100}, {"tempf", 100}};
+  std::string text = test::StripFileText(variables, {{0.0f, 10.0f, 300.0f}});
+  const std::string next = test::StripRecordText({1.0f, 11.0f, 301.0f});
+  test::WriteBytes(dir / "stripf", text + next.substr(0, next.size() - 6));
+  TFollowedFill follow(dir / "stripf", PressureAndTemperature(), '.');
+  TDataTable table;
+  follow.Fill(table);
+  EXPECT_EQ(table.DataRows(), 1u);
+  EXPECT_TRUE(follow.File().EndsInsideRecord());
+  test::WriteBytes(dir / "stripf", text + next);
+  EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Appended);
+  EXPECT_EQ(
+      CellTexts(table),
+      (TTableRows{
+          {"time", "p", "tempf"}, {"0", "100", "100"}, {"0", "10", "300"}, {"1", "11", "301"}}));
   EXPECT_EQ(follow.Refresh(table), TFollowedFill::TRefresh::Nothing);
 }
 
