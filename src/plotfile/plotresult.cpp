@@ -1,47 +1,34 @@
 #include "plotfile/plotresult.h"
 
-#include "reading/extraction.h"
+#include "reading/extractionreading.h"
 #include "shell/error.h"
 
 namespace telk {
 namespace {
 
-class TPlotReading : public TResultReading {
+class TPlotReading : public TExtractionReading {
  public:
-  TPlotReading(TPlotFile& file, const TRequest& request) : file_(file), extraction_(request) {}
-
-  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
-    return ScanWith(&onRow, nullptr, onProgress);
-  }
-  bool ScanInto(const TRowTarget& target) override { return ScanWith(nullptr, &target, {}); }
-  const TExtractionResult& Result() const override { return extraction_.Result(); }
-  void ShowLists(std::function<void(const TListView&)> onList) override {
-    onList_ = std::move(onList);
-  }
+  TPlotReading(TPlotFile& file, const TRequest& request)
+      : TExtractionReading(request), file_(file) {}
 
  private:
-  bool ScanWith(const TRowHandler* onRow, const TRowTarget* target,
-                const TReadProgress& onProgress) {
+  bool ReadOn(const std::function<void(const TListView&)>& onList,
+              const std::function<bool(const TRecordView&)>& onRecord,
+              const TReadProgress& onProgress) override {
     file_.SetChunkSize(TPlotFile::kRecordsChunk);
     TScanHandlers handlers;
     handlers.OnVariableList = [&](const TVariableList& list) {
-      if (onList_) onList_(list);
-      extraction_.MatchList(list);
+      onList(list);
       return true;
     };
-    handlers.OnPlotRecord = [&](const TPlotRecord& record) {
-      return extraction_.ReadRecord(record, onRow, target);
-    };
+    handlers.OnPlotRecord = [&](const TPlotRecord& record) { return onRecord(record); };
     handlers.OnProgress = onProgress;
     const bool completed = file_.Scan(handlers, resumeAt_);
     resumeAt_ = file_.ResumeAt();
-    extraction_.Result().completed = completed;
     return completed;
   }
 
   TPlotFile& file_;
-  TExtraction extraction_;
-  std::function<void(const TListView&)> onList_;
   int64_t resumeAt_ = -1;  // the file's start
 };
 

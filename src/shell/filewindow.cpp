@@ -117,4 +117,29 @@ int64_t TFileWindow::Find(int64_t from, std::string_view pattern) {
   return size_;
 }
 
+std::optional<TFileWindow::TLine> TFileWindow::LineAt(int64_t& offset, size_t longest) {
+  constexpr size_t kUsualLine = 4096;
+  const int64_t left = size_ - offset;
+  if (left <= 0) return std::nullopt;
+  size_t n = static_cast<size_t>(std::min<int64_t>(left, kUsualLine));
+  const auto* bytes = reinterpret_cast<const char*>(Bytes(offset, n));
+  const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', n));
+  if (end == nullptr && static_cast<int64_t>(n) < left) {
+    n = static_cast<size_t>(std::min<int64_t>(left, std::min(longest, chunk_)));
+    bytes = reinterpret_cast<const char*>(Bytes(offset, n));
+    end = static_cast<const char*>(std::memchr(bytes, '\n', n));
+  }
+  TLine line;
+  if (end == nullptr && static_cast<int64_t>(n) < left) {
+    line.tooLong = true;
+    return line;
+  }
+  const size_t length = end != nullptr ? static_cast<size_t>(end - bytes) : n;
+  line.text = std::string_view(bytes, length);
+  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+  line.ended = end != nullptr;
+  offset += static_cast<int64_t>(end != nullptr ? length + 1 : length);
+  return line;
+}
+
 }  // namespace telk

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,18 @@ class TFileWindow {
   int32_t Int32(int64_t pos);
   // The 4-byte real at pos; NaN when the file does not hold all four bytes.
   float Real32(int64_t pos);
+
+  // A line of a text file: its text without its line end (LF or CR LF); `ended` false for a
+  // last line without one, `tooLong` when no line end comes within the longest allowed.
+  struct TLine {
+    std::string_view text;
+    bool ended = false;
+    bool tooLong = false;
+  };
+  // The line at `offset`, which moves past it; none at the file's end. A usual line is
+  // found in the buffer; a long one is looked for in a piece up to `longest` bytes (at most
+  // the chunk size). Valid until the next read.
+  std::optional<TLine> LineAt(int64_t& offset, size_t longest);
 
   // The first position from `from` on where `pattern` stands, or Size() when none does.
   int64_t Find(int64_t from, std::string_view pattern);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "reading/extraction.h"
+#include "reading/extractionreading.h"
 #include "shell/error.h"
 #include "stripfile/fortranreal.h"
 
@@ -13,7 +13,6 @@ namespace telk {
 namespace {
 
 // A line longer than this is no line of a strip file (they are 80 characters).
-constexpr size_t kUsualLine = 4096;
 constexpr size_t kLongestLine = size_t{256} << 10;
 constexpr int64_t kProgressStep = 8 << 20;
 
@@ -70,42 +69,27 @@ class TValuesRecord : public TRecordView {
   const std::vector<float>& values_;
 };
 
-class TStripReading : public TResultReading {
+class TStripReading : public TExtractionReading {
  public:
-  TStripReading(TStripFile& file, const TRequest& request) : file_(file), extraction_(request) {}
-
-  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
-    return ScanWith(&onRow, nullptr, onProgress);
-  }
-  bool ScanInto(const TRowTarget& target) override { return ScanWith(nullptr, &target, {}); }
-  const TExtractionResult& Result() const override { return extraction_.Result(); }
-  void ShowLists(std::function<void(const TListView&)> onList) override {
-    onList_ = std::move(onList);
-  }
+  TStripReading(TStripFile& file, const TRequest& request)
+      : TExtractionReading(request), file_(file) {}
 
  private:
-  bool ScanWith(const TRowHandler* onRow, const TRowTarget* target,
-                const TReadProgress& onProgress) {
-    extraction_.Result().completed = true;
+  bool ReadOn(const std::function<void(const TListView&)>& onList,
+              const std::function<bool(const TRecordView&)>& onRecord,
+              const TReadProgress& onProgress) override {
     if (!started_) {
       if (!file_.ReadHead()) return true;  // no list yet: nothing to read
-      if (onList_) onList_(file_.List());
-      extraction_.MatchList(file_.List());
+      onList(file_.List());
       at_ = file_.RecordsStart();
       started_ = true;
     }
     bool stopped = false;
-    at_ = file_.ScanRecords(
-        at_,
-        [&](const TRecordView& record) { return extraction_.ReadRecord(record, onRow, target); },
-        onProgress, stopped);
-    extraction_.Result().completed = !stopped;
+    at_ = file_.ScanRecords(at_, onRecord, onProgress, stopped);
     return !stopped;
   }
 
   TStripFile& file_;
-  TExtraction extraction_;
-  std::function<void(const TListView&)> onList_;
   bool started_ = false;
   TStripFile::TPlace at_;
 };
@@ -128,27 +112,12 @@ void TStripFile::Fail(int64_t line, const std::string& what) const {
 }
 
 bool TStripFile::NextLine(TPlace& at, TLine& line) {
-  const int64_t left = window_.Size() - at.offset;
-  if (left <= 0) return false;
-  // A usual line lies in the window's buffer; a long one is looked for in a larger piece.
-  size_t n = static_cast<size_t>(std::min<int64_t>(left, kUsualLine));
-  const auto* bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
-  const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', n));
-  if (end == nullptr && static_cast<int64_t>(n) < left) {
-    n = static_cast<size_t>(std::min<int64_t>(left, kLongestLine));
-    bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
-    end = static_cast<const char*>(std::memchr(bytes, '\n', n));
-  }
-  if (end == nullptr && static_cast<int64_t>(n) < left) {
-    Fail(at.line, "строка длиннее " + std::to_string(kLongestLine) + " байт");
-  }
-  const size_t length = end != nullptr ? static_cast<size_t>(end - bytes) : n;
-  line.text = std::string_view(bytes, length);
-  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
-  line.number = at.line;
-  line.ended = end != nullptr;
-  at.offset += static_cast<int64_t>(end != nullptr ? length + 1 : length);
-  ++at.line;
+  const auto read = window_.LineAt(at.offset, kLongestLine);
+  if (!read) return false;
+  if (read->tooLong) Fail(at.line, "строка длиннее " + std::to_string(kLongestLine) + " байт");
+  line.text = read->text;
+  line.ended = read->ended;
+  line.number = at.line++;
   return true;
 }
 

@@ -16,7 +16,6 @@
 namespace telk {
 namespace {
 
-constexpr size_t kUsualLine = 4096;
 constexpr size_t kLongestLine = size_t{1} << 20;
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == line.npos; }
@@ -134,26 +133,14 @@ TTableFile::TTableFile(const std::filesystem::path& path, TResultKind kind)
 }
 
 bool TTableFile::NextLine(TPlace& at, std::string_view& line, bool& ended) {
-  const int64_t left = window_.Size() - at.offset;
-  if (left <= 0) return false;
-  // A usual line lies in the window's buffer; a long one is looked for in a larger piece.
-  size_t n = static_cast<size_t>(std::min<int64_t>(left, kUsualLine));
-  const auto* bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
-  const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', n));
-  if (end == nullptr && static_cast<int64_t>(n) < left) {
-    n = static_cast<size_t>(std::min<int64_t>(left, kLongestLine));
-    bytes = reinterpret_cast<const char*>(window_.Bytes(at.offset, n));
-    end = static_cast<const char*>(std::memchr(bytes, '\n', n));
-  }
-  if (end == nullptr && static_cast<int64_t>(n) < left) {
+  const auto read = window_.LineAt(at.offset, kLongestLine);
+  if (!read) return false;
+  if (read->tooLong) {
     throw Error("Строка " + std::to_string(at.line) + " файла " + path_.string() +
                 ": строка длиннее " + std::to_string(kLongestLine) + " байт.");
   }
-  const size_t length = end != nullptr ? static_cast<size_t>(end - bytes) : n;
-  line = std::string_view(bytes, length);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  ended = end != nullptr;
-  at.offset += static_cast<int64_t>(end != nullptr ? length + 1 : length);
+  line = read->text;
+  ended = read->ended;
   ++at.line;
   return true;
 }

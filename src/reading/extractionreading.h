@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "reading/extraction.h"
+#include "reading/resultfile.h"
+
+namespace telk {
+
+// A reading of a file that holds variable lists and records (a restart-plot or a strip
+// file): the file's reader hands them on in file order, an extraction makes the rows.
+class TExtractionReading : public TResultReading {
+ public:
+  explicit TExtractionReading(const TRequest& request) : extraction_(request) {}
+
+  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
+    return Run(&onRow, nullptr, onProgress);
+  }
+  bool ScanInto(const TRowTarget& target) override { return Run(nullptr, &target, {}); }
+  const TExtractionResult& Result() const override { return extraction_.Result(); }
+  void ShowLists(std::function<void(const TListView&)> onList) override {
+    onList_ = std::move(onList);
+  }
+
+ protected:
+  // Reads on from where the last call ended: each list to onList, each record to onRecord
+  // (false stops); false when stopped.
+  virtual bool ReadOn(const std::function<void(const TListView&)>& onList,
+                      const std::function<bool(const TRecordView&)>& onRecord,
+                      const TReadProgress& onProgress) = 0;
+
+ private:
+  bool Run(const TRowHandler* onRow, const TRowTarget* target, const TReadProgress& onProgress) {
+    const bool completed = ReadOn(
+        [&](const TListView& list) {
+          if (onList_) onList_(list);
+          extraction_.MatchList(list);
+        },
+        [&](const TRecordView& record) { return extraction_.ReadRecord(record, onRow, target); },
+        onProgress);
+    extraction_.Result().completed = completed;
+    return completed;
+  }
+
+  TExtraction extraction_;
+  std::function<void(const TListView&)> onList_;
+};
+
+}  // namespace telk
