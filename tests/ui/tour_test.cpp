@@ -79,20 +79,6 @@ class TourTest : public QObject {
     QVERIFY(form1.TabSheet2->Label1->text() != QStringLiteral("0.000"));
     Picture("plant");
 
-    // A chart: the heat structure's hottest point against the whole structure's maximum,
-    // a curve of one's own, in engineering units.
-    ShowPage(3);
-    TPreviewPage& preview = *form1.TabSheet5;
-    Click("Button10");
-    preview.ComboBoxUnits->setCurrentIndex(2);
-    dialogs.textAnswers = {QStringLiteral("voidmax = 100 * max(voidg 555*)")};
-    Click("BitBtnNewCurve");
-    QCOMPARE(preview.ListBox14->item(preview.ListBox14->count() - 1)->text(),
-             QStringLiteral("voidmax"));
-    QCOMPARE(preview.Curves().size(), size_t{1});
-    QCOMPARE(preview.Curves().front().y.size(), size_t{2});
-    Picture("chart");
-
     // The profile along the channel at the last record.
     ShowPage(5);
     auto* series = Find<QComboBox>("ComboBoxProfileSeries");
@@ -100,6 +86,38 @@ class TourTest : public QObject {
     Slide(Find<QSlider>("TrackBarProfileTime"), 1);
     QVERIFY(!form1.TabSheetProfiles->ChartProfile->chart()->series().isEmpty());
     Picture("profile");
+    // A chart of the strip run (201 records over 100 s): the request of three variables
+    // from its catalogue, the table filled from it; the fuel's centre and surface and the
+    // liquid beside it as a set of curves, in engineering units; and a curve of one's own.
+    ShowPage(2);
+    Click("BitBtn26");
+    const QString strip = QString::fromStdString(
+        (std::filesystem::path(TELK_SHARED_DIR) / "stripf/lm_pwr_stripf.txt").string());
+    dialogs.fileAnswers = {strip};
+    Click("BitBtn20");
+    for (const char* variable : {"httemp 555002501", "httemp 555002510", "tempf 555250000"}) {
+      Type("Edit1", QString::fromLatin1(variable));
+      Key(Find<QLineEdit>("Edit1"), Qt::Key_Return);
+    }
+    dialogs.fileAnswers = {strip};
+    Click("BitBtn22");
+    QCOMPARE(form1.Document.DataTable.DataRows(), size_t{201});
+    ShowPage(3);
+    TPreviewPage& preview = *form1.TabSheet5;
+    Click("Button10");
+    preview.ComboBoxUnits->setCurrentIndex(2);
+    dialogs.textAnswers = {QStringLiteral("overheat = httemp 555002510 - tempf 555250000")};
+    Click("BitBtnNewCurve");
+    QCOMPARE(preview.ListBox14->item(preview.ListBox14->count() - 1)->text(),
+             QStringLiteral("overheat"));
+    ClickItem("ListBox14", 0);
+    QListWidget* list = preview.ListBox14;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      list->visualItemRect(list->item(2)).center());
+    Click("BitBtn35");  // the three as a set of curves
+    QCOMPARE(preview.Curves().size(), size_t{3});
+    QCOMPARE(preview.Curves().front().y.size(), size_t{201});
+    Picture("chart");
   }
 };
 
