@@ -16,6 +16,7 @@
 #include "reading/extraction.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 namespace telk::cli {
 namespace {

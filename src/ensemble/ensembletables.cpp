@@ -7,6 +7,7 @@
 #include "merit/figuretable.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 namespace telk {
 namespace {

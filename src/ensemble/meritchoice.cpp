@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "merit/figuretable.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 namespace telk {
 

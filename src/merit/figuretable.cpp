@@ -14,20 +14,6 @@ std::string OptionalText(const std::optional<double>& value) {
 
 }  // namespace
 
-std::string ShortestDoubleText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
-std::string ShortestSingleText(double value) {
-  std::string text;
-  AppendShortestReal32(text, static_cast<float>(value));
-  return text;
-}
-
 std::vector<std::string> FigureHeader(const std::vector<std::string>& crossTexts, bool steady) {
   std::vector<std::string> header = {
       "переменная", "записей",   "время_первой", "первое",     "время_последней", "последнее",

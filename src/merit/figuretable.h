@@ -20,11 +20,6 @@ std::vector<std::string> FigureHeader(const std::vector<std::string>& crossTexts
 std::vector<std::string> FigureFields(const std::string& variable, const THistoryFigures& figures,
                                       bool steady);
 
-// The shortest text of a double that reads back to it ("NAN", "INF" and "-INF" otherwise).
-std::string ShortestDoubleText(double value);
-// The shortest text of the value rounded to single precision, as the CSV of extract writes it.
-std::string ShortestSingleText(double value);
-
 // The figures of every value column (column 1 on) of a data table, row by row in the
 // table's order, taking only the rows it gained since the last time (a followed file); a
 // cell that is not a number is left out of its column.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "merit/figuretable.h"
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 
 namespace telk {
 

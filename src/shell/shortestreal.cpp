@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -189,6 +190,20 @@ char* WriteShortestReal32(char* out, float value) {
 void AppendShortestReal32(std::string& line, float value) {
   char buffer[kShortestReal32Room];
   line.append(buffer, WriteShortestReal32(buffer, value));
+}
+
+std::string ShortestDoubleText(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+std::string ShortestSingleText(double value) {
+  std::string text;
+  AppendShortestReal32(text, static_cast<float>(value));
+  return text;
 }
 
 }  // namespace telk

@@ -13,4 +13,9 @@ void AppendShortestReal32(std::string& line, float value);
 inline constexpr size_t kShortestReal32Room = 24;
 char* WriteShortestReal32(char* out, float value);
 
+// The shortest text of a double that reads back to it ("NAN", "INF" and "-INF" otherwise).
+std::string ShortestDoubleText(double value);
+// The shortest text of the value rounded to single precision, as the CSV of extract writes it.
+std::string ShortestSingleText(double value);
+
 }  // namespace telk

@@ -18,11 +18,11 @@
 #include <set>
 
 #include "document/document.h"
-#include "merit/figuretable.h"
 #include "paint/curvechart.h"
 #include "paint/schematicpainter.h"
 #include "preview/curve.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 #include "shell/textfile.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "cli/commandtable.h"
-#include "merit/figuretable.h"
 #include "shell/csv.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 #include "shell/textfile.h"
 #include "tempdir.h"
 

@@ -11,10 +11,10 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "merit/figuretable.h"
 #include "profile/profile.h"
 #include "shell/csv.h"
 #include "shell/numbertext.h"
+#include "shell/shortestreal.h"
 #include "shell/textfile.h"
 #include "tempdir.h"
 #include "ui/Unit1.h"

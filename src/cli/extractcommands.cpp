@@ -1,3 +1,5 @@
+// The commands that read variables out of a result file: catalogue (their names and codes)
+// and extract (their time histories).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
