@@ -20,6 +20,13 @@ constexpr size_t kLongestLine = size_t{1} << 20;
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == line.npos; }
 
+// A number of the text in single precision, as a table holds it: beyond its range infinite.
+float Single(double value) {
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);  // (NaN stays NaN)
+}
+
 class TTextReading : public TResultReading {
  public:
   TTextReading(TTableFile& file, const TRequest& request) : file_(file), request_(request) {
@@ -64,7 +71,7 @@ class TTextReading : public TResultReading {
         at_,
         [&](double time, const std::vector<double>& row) {
           if (!matched_) Match(row.size());
-          const auto t = static_cast<float>(time);
+          const float t = Single(time);
           if (result_.records++ == 0) result_.firstTime = t;
           result_.lastTime = t;
           float* into = values_.data();
@@ -75,7 +82,7 @@ class TTextReading : public TResultReading {
           for (size_t k = 0; k < count; ++k) {
             const int64_t c = column_[k];
             into[k] = c >= 0 && static_cast<size_t>(c) < row.size()
-                          ? static_cast<float>(row[static_cast<size_t>(c)])
+                          ? Single(row[static_cast<size_t>(c)])
                           : std::numeric_limits<float>::quiet_NaN();
           }
           return target != nullptr || (*onRow)(t, values_);

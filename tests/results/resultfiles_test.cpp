@@ -72,6 +72,14 @@ TEST(ResultFiles, TablesInTextOneRuleForEveryReader) {
   EXPECT_TRUE(std::isnan(csv.rows[2].second[0]));
   EXPECT_EQ(csv.result.itemFound, (std::vector<bool>{true, true, false}));
 
+  // A number beyond single precision is infinite, as a table holds it.
+  test::WriteBytes(dir / "huge.csv", "time,p 10\n0,1e300\n1e300,-1e300\n");
+  const test::TReadRows huge = test::ReadRows(dir / "huge.csv", request);
+  ASSERT_EQ(huge.rows.size(), 2u);
+  EXPECT_EQ(huge.rows[0].second[1], INFINITY);
+  EXPECT_EQ(huge.rows[1].first, INFINITY);
+  EXPECT_EQ(huge.rows[1].second[1], -INFINITY);
+
   // A data file: the request's items by place; a row of another length names its line,
   // however long (a single line of many words is no table to pad).
   std::string data = "  0  1  2\n  1  3  4\n";
