@@ -119,7 +119,7 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
   // variables): the room is then made larger as soon as that shows.
   size_t reserved = 0;
   size_t rows = 0;
-  int64_t lastAt = -1;
+  int64_t lastAt = 0;
   size_t lastRows = 0;
   const bool completed = reading.Scan(
       [&](float time, const std::vector<float>& values) {
@@ -133,7 +133,7 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
         return true;
       },
       [&](int64_t at, int64_t of) {
-        if (lastAt >= 0 && at > lastAt && rows > lastRows) {
+        if (at > lastAt && rows > lastRows) {
           const double rowsPerByte =
               static_cast<double>(rows - lastRows) / static_cast<double>(at - lastAt);
           const size_t expected =

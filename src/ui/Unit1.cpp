@@ -76,6 +76,7 @@ TForm1::TForm1(TUserDialogs& dialogs, QWidget* parent)
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   setGeometry(241, 125, 975, 809);
 
+  CreateToolWindows();
   CreateMenu();
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -97,29 +98,17 @@ TForm1::~TForm1() {
   delete takeCentralWidget();
 }
 
-void TForm1::SetToolWindows(TForm3* form3, TForm4* form4) {
-  form3_ = form3;
-  form4_ = form4;
-}
-
 void TForm1::RunCommand(const std::function<void()>& command) { services_->RunCommand(command); }
 
-QString TForm1::ProposedFile(const QString& last, const QString& name) const {
-  return services_->ProposedFile(last, name);
-}
-
-QString TForm1::AskFileToSave(const QString& title, QString& last, const QString& name) {
-  return services_->AskFileToSave(title, last, name);
-}
-
-bool TForm1::ConfirmOverwrite(const QString& path) { return services_->ConfirmOverwrite(path); }
-
-std::optional<double> TForm1::ParseNumberOrComplain(const QLineEdit* box) {
-  return services_->ParseNumberOrComplain(box);
-}
-
-std::optional<float> TForm1::ParseSingleOrComplain(const QLineEdit* box) {
-  return services_->ParseSingleOrComplain(box);
+// The tool windows stay beside the main window for the whole run; what they change in the
+// picture reaches the events page here.
+void TForm1::CreateToolWindows() {
+  form4_ = new TForm4(*services_, this);
+  form3_ = new TForm3(*services_, *form4_, this);
+  connect(form3_, &TForm3::SchematicChanged, this, [this] { RepaintSchematic(); });
+  connect(form3_, &TForm3::SchematicReplaced, this, [this] { SchematicReplaced(); });
+  connect(form4_, &TForm4::SchematicChanged, this, [this] { RepaintSchematic(); });
+  connect(form4_, &TForm4::SchematicReplaced, this, [this] { SchematicReplaced(); });
 }
 
 void TForm1::CreateMenu() {
@@ -129,11 +118,11 @@ void TForm1::CreateMenu() {
   connect(indta1, &QAction::triggered, this, Command([this] { indta1Click(); }));
   OpenModelItem = file->addAction(QStringLiteral("открыть модель"));
   OpenModelItem->setObjectName(QStringLiteral("OpenModelItem"));
-  connect(OpenModelItem, &QAction::triggered, this, Command([this] { LoadModelFile(); }));
+  connect(OpenModelItem, &QAction::triggered, this, Command([this] { form4_->BitBtn28Click(); }));
   file->addAction(QStringLiteral("открыть данные"))->setObjectName(QStringLiteral("OpenDataItem"));
   SaveModelItem = file->addAction(QStringLiteral("Записать модель"));
   SaveModelItem->setObjectName(QStringLiteral("SaveModelItem"));
-  connect(SaveModelItem, &QAction::triggered, this, Command([this] { SaveModelFile(); }));
+  connect(SaveModelItem, &QAction::triggered, this, Command([this] { form4_->BitBtn29Click(); }));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));
   N6 = help->addAction(QStringLiteral("О програме"));
@@ -167,8 +156,8 @@ QWidget* TForm1::CreateGeneralPage() {
   toolLayout->addWidget(BitBtn32, 0, 2);
   toolLayout->addWidget(BitBtn25, 1, 1);
   connect(BitBtn16, &QToolButton::clicked, this, Command([this] { indta1Click(); }));
-  connect(BitBtn18, &QToolButton::clicked, this, Command([this] { LoadModelFile(); }));
-  connect(BitBtn25, &QToolButton::clicked, this, Command([this] { SaveModelFile(); }));
+  connect(BitBtn18, &QToolButton::clicked, this, Command([this] { form4_->BitBtn28Click(); }));
+  connect(BitBtn25, &QToolButton::clicked, this, Command([this] { form4_->BitBtn29Click(); }));
   leftLayout->addWidget(tools);
 
   StringGrid1 = new TStringGrid(left);
@@ -229,7 +218,7 @@ void TForm1::ConnectPages() {
           [this](double t) { RunCommand([this, t] { AnimationTimeShown(t); }); });
   connect(TabSheet2, &TEventsPage::VolumePicked, this, [this](int series, int volume) {
     RunCommand([this, series, volume] {
-      if (form4_) form4_->PickVolume(series, volume);
+      form4_->PickVolume(series, volume);
     });
   });
   connect(
@@ -397,38 +386,6 @@ void TForm1::SchematicReplaced() {
   RepaintSchematic();
 }
 
-void TForm1::LoadModelFile() {
-  const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
-                                             ToQString(Document.Files.ModelFileName));
-  if (path.isEmpty()) return;
-  Document.Files.ModelFileName = ToStdString(path);
-  if (!QFileInfo(path).isFile()) return;
-  std::vector<std::string> notes;
-  try {
-    notes = telk::LoadModelFile(ReadTextFile(Document.Files.ModelFileName),
-                                LocaleDecimalSeparator(), Document.Schematic);
-  } catch (...) {
-    form4_->RefreshSeriesList(-1);  // the list shows what the model holds, read so far
-    throw;
-  }
-  form4_->RefreshSeriesList(-1);
-  SchematicReplaced();
-  if (!notes.empty()) {
-    QString text;
-    for (const std::string& note : notes) text += ToQString(note) + '\n';
-    dialogs_.Message(text.trimmed(), QStringLiteral("Внимание"));
-  }
-}
-
-void TForm1::SaveModelFile() {
-  const QString path = dialogs_.SaveFileName(QStringLiteral("Сохраняем в файл типа MODEL"),
-                                             ToQString(Document.Files.ModelFileName));
-  if (path.isEmpty()) return;
-  if (!ConfirmOverwrite(path)) return;
-  WriteTextFile(ToStdString(path), ModelFileLines(Document.Schematic, LocaleDecimalSeparator()));
-  Document.Files.ModelFileName = ToStdString(path);
-}
-
 void TForm1::N6Click() {
   auto* about = new TForm2(this);
   about->show();
@@ -440,12 +397,9 @@ std::function<void()> TForm1::Command(std::function<void()> command) {
 
 std::unique_ptr<TForm1> CreateMainWindows(TUserDialogs& dialogs) {
   auto form1 = std::make_unique<TForm1>(dialogs);
-  auto* form3 = new TForm3(form1.get());
-  auto* form4 = new TForm4(form1.get());
-  form1->SetToolWindows(form3, form4);
   form1->show();
-  form3->show();
-  form4->show();
+  form1->Form3()->show();
+  form1->Form4()->show();
   return form1;
 }
 

@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "document/document.h"
 
 class QAction;
-class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 class QTabWidget;
@@ -43,32 +41,13 @@ class TForm1 final : public QMainWindow {
   // The command as a slot for a control's signal, run as RunCommand runs it.
   std::function<void()> Command(std::function<void()> command);
 
-  TUserDialogs& Dialogs() { return dialogs_; }
-
-  // The file a save dialog of the program's own images and tables proposes: the one of
-  // that kind saved last, or `name` in the folder of the data file.
-  QString ProposedFile(const QString& last, const QString& name) const;
-
-  // Asks before a file is replaced: false when it exists and the user declines.
-  bool ConfirmOverwrite(const QString& path);
-  // The file to save the program's own images and tables in: asked with the proposed name
-  // (`last` of that kind, or `name` in the data's folder), remembered in `last`, and
-  // confirmed when it exists. Empty when the user cancels or declines.
-  QString AskFileToSave(const QString& title, QString& last, const QString& name);
-
-  // The number in an edit box, read with the locale's separator; otherwise the
-  // "не совсем число" message, and nothing. A value kept in single precision must fit it.
-  std::optional<double> ParseNumberOrComplain(const QLineEdit* box);
-  std::optional<float> ParseSingleOrComplain(const QLineEdit* box);
+  // The components window and the model builder window, made with the main window.
   TForm3* Form3() const { return form3_; }
   TForm4* Form4() const { return form4_; }
-  void SetToolWindows(TForm3* form3, TForm4* form4);
 
   // Commands.
   void indta1Click();
   void N6Click();
-  void LoadModelFile();  // appends the series of a model file
-  void SaveModelFile();  // writes the model file
   // Shows the schematic as it is now.
   void RepaintSchematic();
   // The preview page, drawing the data table's column (1 the first variable).
@@ -121,6 +100,7 @@ class TForm1 final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;    // FormClose
 
  private:
+  void CreateToolWindows();
   void CreateMenu();
   void ConnectPages();
   QWidget* CreateGeneralPage();

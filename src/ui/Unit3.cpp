@@ -9,22 +9,24 @@
 #include <QVBoxLayout>
 
 #include "deck/componenttable.h"
+#include "document/document.h"
 #include "schematic/builders.h"
 #include "schematic/plantlayout.h"
 #include "shell/numbertext.h"
-#include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
 
 namespace telk {
 
-TForm3::TForm3(TForm1* main)
-    : TToolWindow(main, QStringLiteral("Компоненты модели"), QSize(329, 640)),
-      main_(main),
-      doc_(main->Document) {
+TForm3::TForm3(TPageServices& services, TForm4& builder, QWidget* owner)
+    : TToolWindow(owner, QStringLiteral("Компоненты модели"), QSize(329, 640)),
+      services_(services),
+      builder_(builder),
+      doc_(services.Document()) {
   setObjectName(QStringLiteral("Form3"));
   move(0, 100);
 
@@ -81,15 +83,15 @@ TForm3::TForm3(TForm1* main)
   StringGrid4->hide();
   StringGrid5->hide();
 
-  OnPick(StringGrid4, main_->Command([this] { StringGrid4Click(); }), &picking_);
-  connect(ListBox2, &QListWidget::itemClicked, this, main_->Command([this] { ListBox2Click(); }));
-  connect(ListBox3, &QListWidget::itemClicked, this, main_->Command([this] { ListBox3Click(); }));
+  OnPick(StringGrid4, services_.Command([this] { StringGrid4Click(); }), &picking_);
+  connect(ListBox2, &QListWidget::itemClicked, this, services_.Command([this] { ListBox2Click(); }));
+  connect(ListBox3, &QListWidget::itemClicked, this, services_.Command([this] { ListBox3Click(); }));
   connect(StringGrid5, &QAbstractItemView::doubleClicked, this,
-          main_->Command([this] { StringGrid5DblClick(); }));
-  connect(Button3, &QPushButton::clicked, this, main_->Command([this] { Button3Click(); }));
-  connect(Button11, &QPushButton::clicked, this, main_->Command([this] { Button11Click(); }));
+          services_.Command([this] { StringGrid5DblClick(); }));
+  connect(Button3, &QPushButton::clicked, this, services_.Command([this] { Button3Click(); }));
+  connect(Button11, &QPushButton::clicked, this, services_.Command([this] { Button11Click(); }));
   connect(BitBtnWholePlant, &QPushButton::clicked, this,
-          main_->Command([this] { BitBtnWholePlantClick(); }));
+          services_.Command([this] { BitBtnWholePlantClick(); }));
   ListBox2->clear();
   ListBox3->clear();
 }
@@ -170,18 +172,17 @@ void TForm3::Button3Click() {
   if (StringGrid4->Cell(2, row) == "HeatStruct") return;
   const std::string number = StringGrid4->Cell(0, row);
   const std::string name = StringGrid4->Cell(1, row);
-  TForm4* builder = main_->Form4();
   try {
     const TBuildSettings settings = {CheckBox1->isChecked(), CheckBox3->isChecked(),
-                                     builder->ShapeSetting(), builder->SizeSetting()};
+                                     builder_.ShapeSetting(), builder_.SizeSetting()};
     BuildSeriesFromComponent(doc_.Schematic, *doc_.DeckCards, number, name, settings,
                              LocaleDecimalSeparator());
   } catch (...) {
-    builder->RefreshSeriesList(doc_.Schematic.Count() - 1);  // the series stays, as built so far
+    builder_.RefreshSeriesList(doc_.Schematic.Count() - 1);  // the series stays, as built so far
     throw;
   }
-  builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
-  main_->RepaintSchematic();
+  builder_.RefreshSeriesList(doc_.Schematic.Count() - 1);
+  emit SchematicChanged();
 }
 
 void TForm3::Button11Click() {
@@ -195,20 +196,20 @@ void TForm3::Button11Click() {
   const TRelapCompJun& entry = junctions[static_cast<size_t>(row - 1)];
   if (entry.Number != h || entry.Type != "HeatStruct") return;
   if (BuildHeatStructureSeries(doc_.Schematic, *doc_.DeckCards, h, entry) != nullptr) {
-    main_->Form4()->RefreshSeriesList(doc_.Schematic.Count() - 1);
+    builder_.RefreshSeriesList(doc_.Schematic.Count() - 1);
   }
-  main_->RepaintSchematic();
+  emit SchematicChanged();
 }
 
 void TForm3::BitBtnWholePlantClick() {
   const QString caption = QStringLiteral("Вся схема");
   if (!doc_.DeckCards || doc_.ComponentModel.Components.empty()) {
-    main_->Dialogs().Message(QStringLiteral("Сначала прочтите входной файл RELAP5."), caption);
+    services_.Dialogs().Message(QStringLiteral("Сначала прочтите входной файл RELAP5."), caption);
     return;
   }
   if (doc_.Schematic.Count() > 0) {
     // Да: the new plant instead; Нет: beside the present picture.
-    switch (main_->Dialogs().YesNoCancel(QStringLiteral("Заменить текущую схему?"), caption)) {
+    switch (services_.Dialogs().YesNoCancel(QStringLiteral("Заменить текущую схему?"), caption)) {
       case TUserDialogs::TAnswer::Yes:
         DeleteAllSeries(doc_.Schematic);
         break;
@@ -218,17 +219,16 @@ void TForm3::BitBtnWholePlantClick() {
         return;
     }
   }
-  TForm4* builder = main_->Form4();
   const TPlantLayout layout = BuildWholePlant(
       doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
       {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
-      {false, false, builder->ShapeSetting(), builder->SizeSetting()}, LocaleDecimalSeparator());
-  builder->RefreshSeriesList(doc_.Schematic.Count() - 1);
-  main_->SchematicReplaced();
+      {false, false, builder_.ShapeSetting(), builder_.SizeSetting()}, LocaleDecimalSeparator());
+  builder_.RefreshSeriesList(doc_.Schematic.Count() - 1);
+  emit SchematicReplaced();
   LabelStatus->setText(ToQString(PlantLayoutSummary(layout)));
   QStringList warnings;
   for (const std::string& line : PlantLayoutWarnings(layout)) warnings.append(ToQString(line));
-  if (!warnings.isEmpty()) main_->Dialogs().Message(warnings.join('\n'), caption);
+  if (!warnings.isEmpty()) services_.Dialogs().Message(warnings.join('\n'), caption);
 }
 
 void TForm3::ResetTables() {

@@ -10,15 +10,18 @@ class QPushButton;
 
 namespace telk {
 
-class TForm1;
+class TForm4;
+class TPageServices;
 struct TDocument;
 class TStringGrid;
 
-// The components and connections window: the components and junctions of the deck.
+// The components and connections window: the components and junctions of the deck. Its
+// series go into the model builder's list; what it changes in the picture it tells through
+// its signals, which the main window hears.
 class TForm3 final : public TToolWindow {
   Q_OBJECT
  public:
-  explicit TForm3(TForm1* main);
+  TForm3(TPageServices& services, TForm4& builder, QWidget* owner);
 
   // Empties both tables and the two connection lists before a deck is read.
   void ResetTables();
@@ -49,12 +52,19 @@ class TForm3 final : public TToolWindow {
   QCheckBox* CheckBoxToScale = nullptr;
   QLabel* LabelStatus = nullptr;  // what the last whole-plant layout did
 
+ signals:
+  // Series were added: the schematic is to be drawn again.
+  void SchematicChanged();
+  // A new picture (the whole plant laid out): drawn fitted again.
+  void SchematicReplaced();
+
  private:
   void FollowConnection(QListWidget* list, bool outlet);
   // Picks the first component row whose number text is `number` (or keeps the current one).
   void PickComponent(const std::string& number);
 
-  TForm1* main_;
+  TPageServices& services_;
+  TForm4& builder_;
   TDocument& doc_;
   bool picking_ = false;  // the program picks a row of StringGrid4 itself
 };

@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/document.h"
 #include "paint/schematicpainter.h"
 #include "schematic/modelfile.h"
 #include "shell/numbertext.h"
+#include "shell/textfile.h"
 #include "shell/trim.h"
-#include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/pageservices.h"
 #include "ui/qtbridge.h"
 #include "ui/userdialogs.h"
 
@@ -57,10 +59,10 @@ const QStringList kParameters = {"boron", "floreg", "p",    "quala", "quale",   
 
 }  // namespace
 
-TForm4::TForm4(TForm1* main)
-    : TToolWindow(main, QStringLiteral("Построение TELK"), QSize(258, 575)),
-      main_(main),
-      doc_(main->Document) {
+TForm4::TForm4(TPageServices& services, QWidget* owner)
+    : TToolWindow(owner, QStringLiteral("Построение TELK"), QSize(258, 575)),
+      services_(services),
+      doc_(services.Document()) {
   setObjectName(QStringLiteral("Form4"));
   move(1000, 100);
 
@@ -186,15 +188,15 @@ TForm4::TForm4(TForm1* main)
   ShowPreviews();
   for (QLineEdit* edit : findChildren<QLineEdit*>()) ShowWholeText(edit);
 
-  OnPick(ListBox5, main_->Command([this] { ListBox5Click(); }), &refreshing_);
-  connect(Button1, &QPushButton::clicked, this, main_->Command([this] { Button1Click(); }));
-  connect(CheckBox2, &QCheckBox::clicked, this, main_->Command([this] { CheckBox2Click(); }));
-  connect(ComboBox3, &QComboBox::activated, this, main_->Command([this] { ComboBox3Change(); }));
-  connect(BitBtn10, &QToolButton::clicked, this, main_->Command([this] { BitBtn10Click(); }));
-  connect(BitBtn15, &QToolButton::clicked, this, main_->Command([this] { BitBtn15Click(); }));
-  connect(BitBtn28, &QToolButton::clicked, this, main_->Command([this] { BitBtn28Click(); }));
-  connect(BitBtn29, &QToolButton::clicked, this, main_->Command([this] { BitBtn29Click(); }));
-  connect(Button12, &QPushButton::clicked, this, main_->Command([this] { Button12Click(); }));
+  OnPick(ListBox5, services_.Command([this] { ListBox5Click(); }), &refreshing_);
+  connect(Button1, &QPushButton::clicked, this, services_.Command([this] { Button1Click(); }));
+  connect(CheckBox2, &QCheckBox::clicked, this, services_.Command([this] { CheckBox2Click(); }));
+  connect(ComboBox3, &QComboBox::activated, this, services_.Command([this] { ComboBox3Change(); }));
+  connect(BitBtn10, &QToolButton::clicked, this, services_.Command([this] { BitBtn10Click(); }));
+  connect(BitBtn15, &QToolButton::clicked, this, services_.Command([this] { BitBtn15Click(); }));
+  connect(BitBtn28, &QToolButton::clicked, this, services_.Command([this] { BitBtn28Click(); }));
+  connect(BitBtn29, &QToolButton::clicked, this, services_.Command([this] { BitBtn29Click(); }));
+  connect(Button12, &QPushButton::clicked, this, services_.Command([this] { Button12Click(); }));
   connect(UpDown1, &QSpinBox::valueChanged, this, [this] { ShowPreviews(); });
   connect(UpDown3, &QSpinBox::valueChanged, this, [this] { ShowPreviews(); });
 }
@@ -314,18 +316,18 @@ void TForm4::Button1Click() {
   if (CheckBox2->isChecked()) {
     if (AttachSeries(doc_.Schematic, *s, ToStdString(ComboBox1->currentText()),
                      static_cast<TAttachMode>(ComboBox2->currentIndex()), integer(Edit6, 0))) {
-      main_->RepaintSchematic();
+      emit SchematicChanged();
     }
     return;
   }
-  const auto x = main_->ParseNumberOrComplain(Edit12);
+  const auto x = services_.ParseNumberOrComplain(Edit12);
   if (!x) return;
-  const auto y = main_->ParseNumberOrComplain(Edit13);
+  const auto y = services_.ParseNumberOrComplain(Edit13);
   if (!y) return;
   s->StartX = *x;
   s->StartY = *y;
   UpdateSeries(*s);
-  main_->RepaintSchematic();
+  emit SchematicChanged();
 }
 
 void TForm4::CheckBox2Click() {
@@ -355,16 +357,16 @@ void TForm4::Button12Click() {
   TSeries* s = PickedSeries();
   const int volume = ComboBox3->currentIndex();
   if (s == nullptr || volume < 0 || static_cast<size_t>(volume) >= s->Volumes.size()) return;
-  const auto dx = main_->ParseNumberOrComplain(Edit19);
+  const auto dx = services_.ParseNumberOrComplain(Edit19);
   if (!dx) return;
-  const auto dy = main_->ParseNumberOrComplain(Edit20);
+  const auto dy = services_.ParseNumberOrComplain(Edit20);
   if (!dy) return;
   TVol& v = s->Volumes[static_cast<size_t>(volume)];
   v.DX = *dx;
   v.DY = *dy;
   v.Length = std::sqrt(v.DX * v.DX + v.DY * v.DY);
   UpdateSeries(*s);
-  main_->RepaintSchematic();
+  emit SchematicChanged();
 }
 
 void TForm4::BitBtn10Click() {
@@ -373,7 +375,7 @@ void TForm4::BitBtn10Click() {
   if (DeleteSeries(doc_.Schematic, row, ToStdString(ListBox5->item(row)->text()))) {
     RefreshSeriesList(row - 1);
     ListBox5Click();  // the panel shows the series picked now, or none
-    main_->RepaintSchematic();
+    emit SchematicChanged();
   }
 }
 
@@ -381,10 +383,40 @@ void TForm4::BitBtn15Click() {
   DeleteAllSeries(doc_.Schematic);
   RefreshSeriesList(-1);
   ListBox5Click();  // no series is picked: the panel shows none
-  main_->RepaintSchematic();
+  emit SchematicChanged();
 }
 
-void TForm4::BitBtn28Click() { main_->LoadModelFile(); }
-void TForm4::BitBtn29Click() { main_->SaveModelFile(); }
+void TForm4::BitBtn28Click() {
+  TUserDialogs& dialogs = services_.Dialogs();
+  const QString path = dialogs.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
+                                            ToQString(doc_.Files.ModelFileName));
+  if (path.isEmpty()) return;
+  doc_.Files.ModelFileName = ToStdString(path);
+  if (!QFileInfo(path).isFile()) return;
+  std::vector<std::string> notes;
+  try {
+    notes = LoadModelFile(ReadTextFile(doc_.Files.ModelFileName), LocaleDecimalSeparator(),
+                          doc_.Schematic);
+  } catch (...) {
+    RefreshSeriesList(-1);  // the list shows what the model holds, read so far
+    throw;
+  }
+  RefreshSeriesList(-1);
+  emit SchematicReplaced();
+  if (!notes.empty()) {
+    QString text;
+    for (const std::string& note : notes) text += ToQString(note) + '\n';
+    dialogs.Message(text.trimmed(), QStringLiteral("Внимание"));
+  }
+}
+
+void TForm4::BitBtn29Click() {
+  const QString path = services_.Dialogs().SaveFileName(
+      QStringLiteral("Сохраняем в файл типа MODEL"), ToQString(doc_.Files.ModelFileName));
+  if (path.isEmpty()) return;
+  if (!services_.ConfirmOverwrite(path)) return;
+  WriteTextFile(ToStdString(path), ModelFileLines(doc_.Schematic, LocaleDecimalSeparator()));
+  doc_.Files.ModelFileName = ToStdString(path);
+}
 
 }  // namespace telk

@@ -16,15 +16,16 @@ class QToolButton;
 
 namespace telk {
 
-class TForm1;
+class TPageServices;
 struct TDocument;
 struct TSeries;
 
 // The model builder window: the series of the schematic, their place, attachment and look.
+// What it changes in the picture it tells through its signals, which the main window hears.
 class TForm4 final : public TToolWindow {
   Q_OBJECT
  public:
-  explicit TForm4(TForm1* main);
+  TForm4(TPageServices& services, QWidget* owner);
 
   void ListBox5Click();  // ShowSelectedSeries
   void Button1Click();   // apply the controls to the picked series
@@ -32,7 +33,7 @@ class TForm4 final : public TToolWindow {
   void ComboBox3Change();
   void BitBtn10Click();  // delete the picked series
   void BitBtn15Click();  // delete all series
-  void BitBtn28Click();  // load a model file
+  void BitBtn28Click();  // load a model file: its series are appended
   void BitBtn29Click();  // save the model file
   void Button12Click();  // store the vector of the picked volume
 
@@ -84,12 +85,18 @@ class TForm4 final : public TToolWindow {
   std::array<QImage, 3> ImageList1;
   std::array<QImage, 3> ImageList2;
 
+ signals:
+  // A series was added, moved, restyled or deleted: the schematic is to be drawn again.
+  void SchematicChanged();
+  // A new picture (a model file loaded): drawn fitted again.
+  void SchematicReplaced();
+
  private:
   void SetAttachmentControls(bool attached);
   TSeries* PickedSeries() const;
   void ShowPreviews();
 
-  TForm1* main_;
+  TPageServices& services_;
   TDocument& doc_;
   bool refreshing_ = false;  // the program refills ListBox5 itself
 };
