@@ -66,8 +66,10 @@ int Report(const TOptions& options, std::ostream&, std::ostream& err) {
 
   const TOffscreenApplication application;
   const QSize size(report.width, report.height);
+  std::vector<TChartPage> shown;
+  for (const TReportPage& page : report.pages) shown.push_back(ChartPageOf(page));
   const auto paint = [&](QPainter& painter, size_t page) {
-    PaintReportPage(painter, size, report, page, curves[page]);
+    PaintReportPage(painter, size, report.title, shown[page], page, shown.size(), curves[page]);
   };
   if (pages) {
     SavePageFiles(*output, *pages, size, report.pages.size(), paint);

@@ -65,10 +65,6 @@ QString Capitalised(const std::string& text) {
 
 }  // namespace
 
-TChartLook ChartLookOf(const TReportChart& chart) {
-  return {chart.title, chart.x, chart.y, chart.limits, chart.events};
-}
-
 void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& curves,
                      const TChartLook& look) {
   // The chart as the preview page draws it: its colours over the window's own background.
@@ -142,9 +138,9 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
              look);
 }
 
-void PaintReportPage(QPainter& painter, QSize size, const TReportTemplate& report, size_t page,
+void PaintReportPage(QPainter& painter, QSize size, const std::string& reportTitle,
+                     const TChartPage& wanted, size_t page, size_t count,
                      const std::vector<TChartCurves>& charts) {
-  const TReportPage& wanted = report.pages.at(page);
   const double margin = 28, gap = 12;
   QFont titleFont = painter.font();
   titleFont.setBold(true);
@@ -161,23 +157,23 @@ void PaintReportPage(QPainter& painter, QSize size, const TReportTemplate& repor
   painter.setFont(footFont);
   const QRectF footBox(margin, size.height() - margin - footMetrics.height(),
                        size.width() - 2 * margin, footMetrics.height());
-  painter.drawText(footBox, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(report.title));
+  painter.drawText(footBox, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(reportTitle));
   painter.drawText(footBox, Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Страница %1 из %2").arg(page + 1).arg(report.pages.size()));
+                   QStringLiteral("Страница %1 из %2").arg(page + 1).arg(count));
 
   // One chart across a page of one or two; two across from three on.
-  const size_t count = std::min(wanted.charts.size(), charts.size());
-  if (count == 0) return;
-  const size_t across = count <= 2 ? 1 : 2;
-  const size_t down = (count + across - 1) / across;
+  const size_t shown = std::min(wanted.charts.size(), charts.size());
+  if (shown == 0) return;
+  const size_t across = shown <= 2 ? 1 : 2;
+  const size_t down = (shown + across - 1) / across;
   const QRectF field(margin, titleBox.bottom() + gap, size.width() - 2 * margin,
                      footBox.top() - gap - titleBox.bottom() - gap);
   const double cellWidth = std::floor((field.width() - gap * (across - 1)) / across);
   const double cellHeight = std::floor((field.height() - gap * (down - 1)) / down);
-  for (size_t k = 0; k < count; ++k) {
+  for (size_t k = 0; k < shown; ++k) {
     const QRectF cell(field.left() + (k % across) * (cellWidth + gap),
                       field.top() + (k / across) * (cellHeight + gap), cellWidth, cellHeight);
-    PaintCurveChart(painter, cell, charts[k], ChartLookOf(wanted.charts[k]));
+    PaintCurveChart(painter, cell, charts[k], wanted.charts[k]);
   }
 }
 

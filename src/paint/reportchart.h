@@ -3,24 +3,14 @@
 #include <QRectF>
 #include <QSize>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "report/reportcurves.h"
-#include "report/reporttemplate.h"
+#include "paint/charttypes.h"
 
 class QPainter;
 
 namespace telk {
-
-// What a chart shows besides its curves.
-struct TChartLook {
-  std::string title;
-  std::optional<TAxisLimits> x, y;  // the axes' ranges; fitted to the curves where not given
-  std::vector<TMark> limits;        // horizontal lines at values, labelled
-  std::vector<TMark> events;        // vertical lines at times, labelled
-};
 
 // The chart of time histories the preview page shows, drawn into `area` of the painter: the
 // calculation's curves in the program's colours, each run's in its curve's colour and a line
@@ -29,12 +19,10 @@ struct TChartLook {
 void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& curves,
                      const TChartLook& look);
 
-// The look of a template's chart.
-TChartLook ChartLookOf(const TReportChart& chart);
-
 // Page `page` (from 0) of `count` of a report: the page's title, its charts in a grid (one or
 // two across), and at the foot the report's title and "Страница k из n".
-void PaintReportPage(QPainter& painter, QSize size, const TReportTemplate& report, size_t page,
+void PaintReportPage(QPainter& painter, QSize size, const std::string& reportTitle,
+                     const TChartPage& wanted, size_t page, size_t count,
                      const std::vector<TChartCurves>& charts);
 
 }  // namespace telk

@@ -208,4 +208,14 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
   return pages;
 }
 
+TChartPage ChartPageOf(const TReportPage& page) {
+  TChartPage shown{page.title, {}};
+  for (const TReportChart& chart : page.charts) shown.charts.push_back(ChartLookOf(chart));
+  return shown;
+}
+
+TChartLook ChartLookOf(const TReportChart& chart) {
+  return {chart.title, chart.x, chart.y, chart.limits, chart.events};
+}
+
 }  // namespace telk

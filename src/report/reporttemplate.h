@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "derived/namedexpression.h"
+#include "paint/charttypes.h"
 #include "request/request.h"
 #include "shell/error.h"
 #include "shell/textfile.h"
@@ -43,16 +44,6 @@ struct TReportRun {
   std::filesystem::path path;
   std::string label;  // the legend's; the file's name when the template gives none
   size_t line = 0;
-};
-
-// A value or a time marked across a chart, with its label.
-struct TMark {
-  double at = 0;
-  std::string label;
-};
-
-struct TAxisLimits {
-  double min = 0, max = 0;
 };
 
 struct TReportChart {

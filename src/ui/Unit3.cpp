@@ -84,8 +84,10 @@ TForm3::TForm3(TPageServices& services, TForm4& builder, QWidget* owner)
   StringGrid5->hide();
 
   OnPick(StringGrid4, services_.Command([this] { StringGrid4Click(); }), &picking_);
-  connect(ListBox2, &QListWidget::itemClicked, this, services_.Command([this] { ListBox2Click(); }));
-  connect(ListBox3, &QListWidget::itemClicked, this, services_.Command([this] { ListBox3Click(); }));
+  connect(ListBox2, &QListWidget::itemClicked, this,
+          services_.Command([this] { ListBox2Click(); }));
+  connect(ListBox3, &QListWidget::itemClicked, this,
+          services_.Command([this] { ListBox3Click(); }));
   connect(StringGrid5, &QAbstractItemView::doubleClicked, this,
           services_.Command([this] { StringGrid5DblClick(); }));
   connect(Button3, &QPushButton::clicked, this, services_.Command([this] { Button3Click(); }));
