@@ -1,6 +1,7 @@
 #include "cli/rowpipeline.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "shell/error.h"
 
@@ -49,84 +50,53 @@ void TOutput::Flush() {
 }
 
 TRowPipeline::TRowPipeline(Formatter format, Writer write)
-    : format_(std::move(format)), write_(std::move(write)), thread_([this] { Run(); }) {}
-
-TRowPipeline::~TRowPipeline() {
-  if (thread_.joinable()) Close();
-}
+    : format_(std::move(format)),
+      write_(std::move(write)),
+      queue_(4, [this](Batch& batch) { Write(batch); }) {}
 
 bool TRowPipeline::Add(float time, const std::vector<float>& values) {
-  width_ = values.size();
-  current_.push_back(time);
-  current_.insert(current_.end(), values.begin(), values.end());
-  if (current_.size() >= kBatchValues) Hand();
-  return !failed_;
+  current_.width = values.size();
+  current_.values.push_back(time);
+  current_.values.insert(current_.values.end(), values.begin(), values.end());
+  if (current_.values.size() >= kBatchValues) return Hand();
+  return !queue_.Failed();
 }
 
 void TRowPipeline::Finish() {
   Hand();
-  Close();
-  if (failure_) std::rethrow_exception(failure_);
+  queue_.Finish();
 }
 
-void TRowPipeline::Hand() {
-  if (current_.empty()) return;
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < kWaitingBatches || failed_; });
-  queue_.push_back({std::move(current_), width_});
-  current_ = {};
-  changed_.notify_all();
+bool TRowPipeline::Hand() {
+  if (current_.values.empty()) return !queue_.Failed();
+  const bool handed = queue_.Hand(std::move(current_));
+  current_ = queue_.Spare();
+  current_.values.clear();
+  return handed;
 }
 
-void TRowPipeline::Close() {
-  {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
-}
-
-void TRowPipeline::Run() {
-  for (;;) {
-    Batch batch;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !queue_.empty() || closed_; });
-      if (queue_.empty()) return;
-      batch = std::move(queue_.front());
-      queue_.pop_front();
+void TRowPipeline::Write(const Batch& batch) {
+  const size_t stride = batch.width + 1;
+  const size_t rows = batch.values.size() / stride;
+  const size_t room = format_.Room(batch.width);
+  // Each half of the batch into a text buffer of its own, the second on a helper thread.
+  auto format = [&](size_t from, size_t to, std::vector<char>& text) {
+    if (text.size() < (to - from) * room) text.resize((to - from) * room);
+    char* out = text.data();
+    for (size_t r = from; r < to; ++r) {
+      const float* row = batch.values.data() + r * stride;
+      out = format_.Write(out, row[0], row + 1, batch.width);
     }
-    changed_.notify_all();
-    if (failed_) continue;  // drain what is left
-    try {
-      const size_t stride = batch.width + 1;
-      const size_t rows = batch.values.size() / stride;
-      const size_t room = format_.Room(batch.width);
-      // Each half of the batch into a text buffer of its own, the second on a helper thread.
-      auto format = [&](size_t from, size_t to, std::vector<char>& text) {
-        if (text.size() < (to - from) * room) text.resize((to - from) * room);
-        char* out = text.data();
-        for (size_t r = from; r < to; ++r) {
-          const float* row = batch.values.data() + r * stride;
-          out = format_.Write(out, row[0], row + 1, batch.width);
-        }
-        return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
-      };
-      const size_t half = rows >= 64 ? rows / 2 : rows;
-      std::string_view second;
-      std::thread helper;
-      if (half < rows) helper = std::thread([&] { second = format(half, rows, second_); });
-      const std::string_view first = format(0, half, first_);
-      if (helper.joinable()) helper.join();
-      write_(first);
-      if (!second.empty()) write_(second);
-    } catch (...) {
-      failure_ = std::current_exception();
-      failed_ = true;
-      changed_.notify_all();
-    }
-  }
+    return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
+  };
+  const size_t half = rows >= 64 ? rows / 2 : rows;
+  std::string_view second;
+  std::thread helper;
+  if (half < rows) helper = std::thread([&] { second = format(half, rows, second_); });
+  const std::string_view first = format(0, half, first_);
+  if (helper.joinable()) helper.join();
+  write_(first);
+  if (!second.empty()) write_(second);
 }
 
 }  // namespace telk::cli

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "shell/batchqueue.h"
 #include "shell/textfile.h"
 
 namespace telk::cli {
@@ -50,7 +45,6 @@ class TRowPipeline {
   using Writer = std::function<void(std::string_view text)>;
 
   TRowPipeline(Formatter format, Writer write);
-  ~TRowPipeline();
   TRowPipeline(const TRowPipeline&) = delete;
   TRowPipeline& operator=(const TRowPipeline&) = delete;
 
@@ -61,29 +55,20 @@ class TRowPipeline {
 
  private:
   static constexpr size_t kBatchValues = 1 << 18;
-  static constexpr size_t kWaitingBatches = 4;
 
   struct Batch {
     std::vector<float> values;
     size_t width = 0;
   };
 
-  void Hand();
-  void Close();
-  void Run();
+  bool Hand();
+  void Write(const Batch& batch);
 
   Formatter format_;
   Writer write_;
   std::vector<char> first_, second_;  // the text of a batch's halves
-  std::vector<float> current_;
-  size_t width_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Batch> queue_;
-  bool closed_ = false;
-  std::atomic<bool> failed_{false};
-  std::exception_ptr failure_;
-  std::thread thread_;
+  Batch current_;
+  TBatchQueue<Batch> queue_;
 };
 
 }  // namespace telk::cli

@@ -10,8 +10,8 @@
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
-#include "merit/columnstats.h"
 #include "merit/figuretable.h"
+#include "merit/filefigures.h"
 #include "reading/catalogue.h"
 #include "reading/extraction.h"
 #include "shell/error.h"
@@ -46,38 +46,13 @@ TRequest WithCatalogueItems(TRequest request, const TCatalogue& catalogue, const
   return request;
 }
 
-// The figures of a request's items from one pass over the file, and the catalogue of the
-// last variable list the pass came to.
-struct TPass {
-  std::vector<std::optional<THistoryFigures>> figures;
-  std::vector<bool> found;
-  TExtractionResult result;
-  std::optional<TCatalogue> lastCatalogue;
-};
-
-TPass ReadFigures(TResultFile& file, const TRequest& request, const std::vector<double>& cross,
-                  double steady, std::optional<TUnitSystem> units) {
-  // The columns are read in the file's order (each column's figures do not depend on it)
-  // and put back in the request's.
-  const std::vector<size_t> order = file.ItemsInFileOrder(request);
+// The figures of a request's items from one pass over the file, in the units asked for.
+TFileFigures ReadFigures(TResultFile& file, const TRequest& request,
+                         const std::vector<double>& cross, double steady,
+                         std::optional<TUnitSystem> units) {
   TRequest reading = request;
-  for (size_t j = 0; j < order.size(); ++j)
-    reading.RequestItems[j] = request.RequestItems[order[j]];
   if (units) ApplyUnitSystem(reading, *units);
-  TPass pass;
-  TColumnStats columns(reading.RequestItems.size(), cross, steady);
-  const std::unique_ptr<TResultReading> extraction = file.Read(reading);
-  extraction->ShowLists([&](const TListView& list) { pass.lastCatalogue = BuildCatalogue(list); });
-  extraction->ScanInto([&](float time) { return columns.Row(time); });
-  pass.result = extraction->Result();
-  std::vector<std::optional<THistoryFigures>> read = columns.Finish();
-  pass.figures.resize(read.size());
-  pass.found.resize(read.size());
-  for (size_t j = 0; j < order.size(); ++j) {
-    pass.figures[order[j]] = std::move(read[j]);
-    pass.found[order[j]] = pass.result.itemFound[j];
-  }
-  return pass;
+  return ReadFileFigures(file, reading, cross, steady);
 }
 
 // The figures of the request the options ask for. --all and --name take the variables of the
@@ -85,8 +60,8 @@ TPass ReadFigures(TResultFile& file, const TRequest& request, const std::vector<
 // file it is the first one, so the pass reads the first list's, and a second pass reads only
 // those that a later list added. A variable's figures do not depend on the pass that reads
 // it: where the current list lacks it, it reads 0 either way.
-TPass ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest& request,
-                           const std::vector<double>& cross, double steady) {
+TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest& request,
+                                  const std::vector<double>& cross, double steady) {
   const std::string& path = options.Positional().front();
   const std::optional<TUnitSystem> units = UnitsOption(options);
   if (!options.Has("all") && !options.Has("name")) {
@@ -96,7 +71,7 @@ TPass ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest&
   if (!first) throw Error(NoVariableList(path));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
   const TRequest guess = WithCatalogueItems(request, *first, options, false, path);
-  TPass pass = ReadFigures(file, guess, cross, steady, units);
+  TFileFigures pass = ReadFigures(file, guess, cross, steady, units);
   const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
   request = WithCatalogueItems(request, last, options, true, path);
   if (last == *first) return pass;
@@ -114,16 +89,16 @@ TPass ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest&
       rest.RequestItems.push_back(request.RequestItems[k]);
     }
   }
-  TPass more;
+  TFileFigures more;
   if (!rest.RequestItems.empty()) more = ReadFigures(file, rest, cross, steady, units);
-  TPass all;
+  TFileFigures all;
   all.result = pass.result;
   size_t next = 0;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     const auto at = k < own ? readAt.end() : readAt.find(key(request.RequestItems[k]));
     const bool inFirst = k < own || at != readAt.end();
     const size_t j = k < own ? k : inFirst ? at->second : next++;
-    const TPass& from = inFirst ? pass : more;
+    const TFileFigures& from = inFirst ? pass : more;
     all.figures.push_back(from.figures[j]);
     all.found.push_back(from.found[j]);
   }
@@ -153,7 +128,7 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
   TRequest request = RequestFromOptions(options, nullptr);
   const std::optional<TUnitSystem> units = UnitsOption(options);
-  const TPass pass = ReadRequestedFigures(*file, options, request, cross, steady);
+  const TFileFigures pass = ReadRequestedFigures(*file, options, request, cross, steady);
   // Each variable named with its unit when units were asked for.
   std::vector<std::string> names;
   TRequest shown = request;

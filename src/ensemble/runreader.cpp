@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "merit/rowfigures.h"
+#include "merit/filefigures.h"
 #include "reading/catalogue.h"
 #include "reading/extraction.h"
 #include "results/resultfiles.h"
@@ -35,17 +35,20 @@ std::string ScanProblem(const TResultFile& file, const TExtractionResult& result
   return {};
 }
 
-// The sampler's rows (a point's values side by side) as the summary keeps them: each
-// variable's points side by side. In tiles, so that both sides are read and written a few
-// cache lines at a time.
-std::vector<float> ByVariable(const std::vector<float>& rows, size_t points, size_t columns) {
+// The sampler's rows (a point's values side by side, the columns in the order read) as the
+// summary keeps them: each variable's points side by side, the variables in the request's
+// order (column c is variable order[c]). In tiles, so that both sides are read and written a
+// few cache lines at a time.
+std::vector<float> ByVariable(const std::vector<float>& rows, size_t points,
+                              const std::vector<size_t>& order) {
+  const size_t columns = order.size();
   std::vector<float> byVariable(rows.size());
   constexpr size_t kTile = 16;
   for (size_t i0 = 0; i0 < points; i0 += kTile) {
     for (size_t c0 = 0; c0 < columns; c0 += kTile) {
       for (size_t i = i0; i < std::min(points, i0 + kTile); ++i) {
         for (size_t c = c0; c < std::min(columns, c0 + kTile); ++c) {
-          byVariable[c * points + i] = rows[i * columns + c];
+          byVariable[order[c] * points + i] = rows[i * columns + c];
         }
       }
     }
@@ -67,31 +70,19 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
   summary.problem = OpenProblem(file, path);
   if (!summary.problem.empty()) return summary;
   try {
+    // The grid's samples are taken on the figures' thread, from the same rows.
     TGridSampler sampler(summary.grid, columns);
-    TRowFigures figures(columns, reading.crossValues, reading.steadySeconds);
-    // Rows wait in a batch for the figures, each a time and its values.
-    std::vector<float> batch;
-    const size_t width = columns + 1;
-    const size_t batchRows = std::max<size_t>(1, (size_t{1} << 16) / width);
-    batch.reserve(batchRows * width);
-    const auto flush = [&] {
-      figures.AddRows(batch.data(), batch.size() / width, width);
-      batch.clear();
-    };
-    const std::unique_ptr<TResultReading> extraction = file->Read(request);
-    extraction->Scan([&](float time, const std::vector<float>& values) {
-      sampler.Add(time, values.data());
-      batch.push_back(time);
-      batch.insert(batch.end(), values.begin(), values.end());
-      if (batch.size() >= batchRows * width) flush();
-      return true;
-    });
-    flush();
-    const TExtractionResult& result = extraction->Result();
+    const TFileFigures read =
+        ReadFileFigures(*file, request, reading.crossValues, reading.steadySeconds,
+                        [&sampler](const float* rows, size_t count, size_t stride) {
+                          for (size_t r = 0; r < count; ++r)
+                            sampler.Add(rows[r * stride], rows + r * stride + 1);
+                        });
+    const TExtractionResult& result = read.result;
     summary.problem = ScanProblem(*file, result);
     std::string missing;
     for (size_t k = 0; k < columns; ++k) {
-      if (!result.itemFound[k]) missing += (missing.empty() ? "" : ", ") + summary.variables[k];
+      if (!read.found[k]) missing += (missing.empty() ? "" : ", ") + summary.variables[k];
     }
     if (summary.problem.empty() && !missing.empty()) summary.problem = "нет переменных: " + missing;
     if (summary.problem.empty() && sampler.Points() == 0 && columns > 0) {
@@ -100,8 +91,8 @@ TRunSummary ReadRunSummary(const std::string& path, const TEnsembleReading& read
     if (!summary.problem.empty()) return summary;
     summary.firstIndex = sampler.FirstIndex();
     summary.points = sampler.Points();
-    summary.samples = ByVariable(sampler.TakeSamples(), summary.points, columns);
-    summary.figures = figures.Figures();
+    summary.samples = ByVariable(sampler.TakeSamples(), summary.points, read.order);
+    summary.figures = read.figures;
   } catch (const std::exception& error) {
     summary.problem = error.what();
   }

@@ -5,28 +5,25 @@
 namespace telk {
 
 TColumnStats::TColumnStats(size_t columns, const std::vector<double>& crossValues,
-                           double steadySeconds)
+                           double steadySeconds, TRowsSeen seen)
     : width_(columns + 1),
       batchValues_((kBatchValues / width_ + 1) * width_),
       figures_(columns, crossValues, steadySeconds),
-      worker_([this] { Run(); }) {}
-
-TColumnStats::~TColumnStats() {
-  {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-  }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+      seen_(std::move(seen)),
+      queue_(2, [this](TBatch& batch) {
+        const size_t rows = batch.used / width_;
+        figures_.AddRows(batch.values.data(), rows, width_);
+        if (seen_) seen_(batch.values.data(), rows, width_);
+        batch.used = 0;
+      }) {}
 
 void TColumnStats::Add(float time, const std::vector<float>& values) {
-  std::copy(values.begin(), values.end(), Row(time));
+  if (float* row = Row(time)) std::copy(values.begin(), values.end(), row);
 }
 
 float* TColumnStats::Row(float time) {
   if (current_.used == current_.values.size()) {  // full, or not yet made
-    Hand();
+    if (!Hand()) return nullptr;
     if (current_.values.empty()) current_.values.resize(batchValues_);
   }
   float* row = current_.values.data() + current_.used;
@@ -35,47 +32,17 @@ float* TColumnStats::Row(float time) {
   return row + 1;
 }
 
-void TColumnStats::Hand() {
-  if (current_.used == 0) return;
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_.size() < kWaitingBatches; });
-  waiting_.push_back(std::move(current_));
-  if (!spare_.empty()) {
-    current_ = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    current_ = {};  // made when the next row comes
-  }
-  changed_.notify_all();
+bool TColumnStats::Hand() {
+  if (current_.used == 0) return !queue_.Failed();
+  if (!queue_.Hand(std::move(current_))) return false;
+  current_ = queue_.Spare();  // its memory is made when the next row comes when there is none
+  return true;
 }
 
 std::vector<std::optional<THistoryFigures>> TColumnStats::Finish() {
   Hand();
-  {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-  }
-  changed_.notify_all();
-  worker_.join();
+  queue_.Finish();
   return figures_.Figures();
-}
-
-void TColumnStats::Run() {
-  for (;;) {
-    TBatch batch;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
-      if (waiting_.empty()) return;
-      batch = std::move(waiting_.front());
-      waiting_.pop_front();
-    }
-    changed_.notify_all();
-    figures_.AddRows(batch.values.data(), batch.used / width_, width_);
-    batch.used = 0;
-    std::lock_guard lock(mutex_);
-    spare_.push_back(std::move(batch));
-  }
 }
 
 }  // namespace telk
