@@ -73,14 +73,6 @@ TRequest ReportRequest(const TReportTemplate& report) {
   return request;
 }
 
-// The unit of a run's column in the chart's units: a restart-plot file's variable's, none for
-// a measurement (taken to be in them already).
-TDisplayUnit ColumnUnit(const TRun& run, const TRequest& request, size_t column,
-                        TUnitSystem units) {
-  if (!IsCalculation(run.Kind) || column >= request.RequestItems.size()) return {};
-  return ItemDisplayUnit(request.RequestItems[column], units);
-}
-
 // The curve of one template curve from one file, in the chart's units; nothing with the
 // reason when the file cannot give it.
 struct TMadeCurve {
@@ -88,21 +80,14 @@ struct TMadeCurve {
   std::string problem;
 };
 
-TMadeCurve MakeCurve(const TRun& run, const TRequest& request, const TReportCurve& curve,
-                     TUnitSystem units) {
-  const auto scaled = [&](size_t column) {
-    TCurve values = run.Columns[column];
-    const TDisplayUnit unit = ColumnUnit(run, request, column, units);
-    ScaleCurve(values, unit.factor, unit.offset);
-    return values;
-  };
+TMadeCurve MakeCurve(const TRun& run, const TReportCurve& curve) {
   if (!curve.IsChannel()) {
     const auto column = RunColumn(run, curve.variable);
     if (!column || std::find(run.Missing.begin(), run.Missing.end(), run.Titles[*column]) !=
                        run.Missing.end()) {
       return {std::nullopt, "нет переменной \"" + curve.variable + "\""};
     }
-    TCurve points = scaled(*column);
+    TCurve points = run.Columns[*column];
     SortByTime(points);
     return {std::move(points), {}};
   }
@@ -117,7 +102,7 @@ TMadeCurve MakeCurve(const TRun& run, const TRequest& request, const TReportCurv
   const std::vector<size_t>& used = channel->Columns();
   std::vector<TCurve> columns(run.Columns.size());
   for (const size_t k : used) {
-    columns[k] = scaled(k);
+    columns[k] = run.Columns[k];
     if (std::find(run.Missing.begin(), run.Missing.end(), run.Titles[k]) != run.Missing.end()) {
       return {std::nullopt, "нет переменной \"" + run.Titles[k] + "\""};
     }
@@ -140,16 +125,24 @@ TMadeCurve MakeCurve(const TRun& run, const TRequest& request, const TReportCurv
 std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& report,
                                                     std::vector<std::string>& warnings) {
   const TRequest request = ReportRequest(report);
-  // A file that does not read is told at the line that names it.
-  const auto read = [&](const std::filesystem::path& path, size_t line) {
+  // Each file is read once for each unit system its charts show (nearly always one): the
+  // reading puts a calculation's values in the units, as telk-cli extract --units does; a
+  // measurement is taken to be in them already.
+  std::map<std::pair<std::filesystem::path, TUnitSystem>, TRun> runs;
+  const auto read = [&](const std::filesystem::path& path, size_t line,
+                        TUnitSystem units) -> const TRun& {
+    auto run = runs.find({path, units});
+    if (run != runs.end()) return run->second;
+    TRequest shown = request;
+    ApplyUnitSystem(shown, units);
     try {
-      return ReadRunAsWritten(path, request);
+      return runs.emplace(std::pair(path, units), ReadRunAsWritten(path, shown)).first->second;
     } catch (const Error& error) {
       FailAt(report, line, error.what());
     }
   };
-  const TRun calculation = read(report.file, report.fileLine);
-  std::map<std::filesystem::path, TRun> runs;  // each file read once
+  // The calculation's kind, and a file that does not read told at its line before any chart.
+  const TResultKind calculationKind = read(report.file, report.fileLine, TUnitSystem::Si).Kind;
   // A measurement gives some of the curves and not others; a run of the template that gives
   // none at all is named (a wrong file or names that do not match).
   struct TRunUse {
@@ -164,9 +157,10 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
     for (const TReportChart& chart : page.charts) {
       TChartCurves& drawn = charts.emplace_back();
       std::vector<TQuerydata> items;  // the variables of the calculation, for the axis title
+      const TRun& calculation = read(report.file, report.fileLine, chart.units);
       for (size_t c = 0; c < chart.curves.size(); ++c) {
         const TReportCurve& curve = chart.curves[c];
-        TMadeCurve made = MakeCurve(calculation, request, curve, chart.units);
+        TMadeCurve made = MakeCurve(calculation, curve);
         if (!made.points) {
           FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.problem);
         }
@@ -175,15 +169,12 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
       }
       for (size_t r = 0; r < chart.runs.size(); ++r) {
         const TReportRun& wanted = chart.runs[r];
-        auto run = runs.find(wanted.path);
-        if (run == runs.end()) {
-          run = runs.emplace(wanted.path, read(wanted.path, wanted.line)).first;
-        }
+        const TRun& run = read(wanted.path, wanted.line, chart.units);
         TRunUse& use = uses[wanted.line];
         use.run = &wanted;
         for (size_t c = 0; c < chart.curves.size(); ++c) {
           const TReportCurve& curve = chart.curves[c];
-          TMadeCurve made = MakeCurve(run->second, request, curve, chart.units);
+          TMadeCurve made = MakeCurve(run, curve);
           if (!made.points) {
             if (use.problem.empty()) use.problem = made.problem;
             continue;
@@ -193,7 +184,7 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
               {curve.Title() + " (" + wanted.label + ")", std::move(*made.points), c, r + 1});
         }
       }
-      if (IsCalculation(calculation.Kind)) {
+      if (IsCalculation(calculationKind)) {
         drawn.axisTitle = ValueAxisTitle(items, chart.units);
         drawn.axisBrief = ValueAxisTitle(items, chart.units, true);
       }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "request/request.h"
+#include "units/quantitytable.h"
 #include "units/variabletable.h"
 
 namespace telk {
@@ -16,13 +17,6 @@ enum class TUnitSystem { Si, British, Engineering };
 
 // "si", "british" or "engineering" (any letter case); nothing for another text.
 std::optional<TUnitSystem> UnitSystemFromText(std::string_view text);
-
-// A unit to show a quantity in: shown = stored · factor + offset.
-struct TDisplayUnit {
-  std::string_view unit;  // "-" for a number without a unit, empty where it is not known
-  double factor = 1;
-  double offset = 0;
-};
 
 TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system);
 

@@ -3,28 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace telk {
+#include "units/quantitytable.h"
 
-// What a plot variable measures; its unit in any unit system follows from it.
-enum class TQuantity {
-  None,  // a number without a unit: fractions, qualities, counts, flags, ratios
-  Time,
-  Mass,
-  Pressure,
-  Temperature,
-  MassFlow,
-  Velocity,
-  Density,
-  SpecificEnergy,
-  HeatFlux,
-  HeatTransferCoefficient,
-  Power,
-  VolumetricMassRate,  // mass per volume and time
-  AngularVelocity,
-  Torque,
-  Reactivity,  // in dollars
-  AsDefined,   // a control variable: whatever the deck made of it
-};
+namespace telk {
 
 // One entry of the table of the code's plot variables: the name as the variable list writes
 // it, what it is (as the program says it) and what its stored value measures (always SI).
@@ -43,13 +24,5 @@ std::string_view DescribeVariable(std::string_view name);
 // The hint of a name: its description and the SI unit it is stored in ("давление в объёме,
 // Pa"), or "нет описания".
 std::string VariableHint(std::string_view name);
-
-// What a quantity is, in a word or two ("давление"); "безразмерная величина" for a number
-// without a unit, empty for a control variable.
-std::string_view QuantityName(TQuantity quantity);
-
-// The SI unit in which the file stores a quantity: "-" for a number without a unit, empty
-// for a control variable (its unit is what the deck made of it).
-std::string_view SiUnit(TQuantity quantity);
 
 }  // namespace telk
