@@ -7,21 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/error.h"
+#include "derived/expressionerror.h"
 
 namespace telk {
 
-// A wrong expression: the message names the place ("позиция 14: неизвестная переменная …").
-class TExpressionError : public Error {
- public:
-  TExpressionError(size_t position, const std::string& what);
-  size_t Position() const { return position_; }      // 1 for the first character
-  const std::string& What() const { return what_; }  // without the place
-
- private:
-  size_t position_;
-  std::string what_;
-};
+struct TChannelNode;  // an expression read, as the expression library is given it
 
 // A channel computed from the columns of a table: an expression over the columns' names
 // ("tempf 555010000 - sattemp 555010000"), `time`, the usual arithmetic and functions, and
@@ -46,11 +36,9 @@ class TDerivedChannel {
   std::vector<double> Evaluate(const std::vector<double>& times,
                                const std::function<std::vector<double>(size_t)>& column) const;
 
-  struct TNode;
-
  private:
   TDerivedChannel();
-  std::unique_ptr<TNode> root_;
+  std::unique_ptr<TChannelNode> root_;
   std::vector<size_t> columns_;
 };
 
