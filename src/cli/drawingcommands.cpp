@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kModuleName = "libtelk-drawing.so";
 
-using TDrawEntry = int (*)(int, const TOptions&, std::ostream&, std::ostream&);
+using TDrawEntry = int (*)(const char*, const TOptions&, std::ostream&, std::ostream&);
 
 TDrawEntry LoadDrawingModule() {
   std::vector<std::filesystem::path> candidates;
@@ -70,7 +70,7 @@ const TCommand kPlotCommand = {
     kPlotOptions,
     1,
     "нужен один файл данных или RSTPLT",
-    RunDrawing<DrawPlot>,
+    RunDrawing<"plot">,
 };
 
 constexpr TOption kRenderOptions[] = {
@@ -111,7 +111,7 @@ const TCommand kRenderCommand = {
     kRenderOptions,
     -1,
     "",
-    RunDrawing<DrawRender>,
+    RunDrawing<"render">,
 };
 
 constexpr TOption kReportOptions[] = {
@@ -139,13 +139,13 @@ const TCommand kReportCommand = {
     kReportOptions,
     1,
     "нужен один файл шаблона",
-    RunDrawing<DrawReport>,
+    RunDrawing<"report">,
 };
 
-int RunDrawingCommand(TDrawing drawing, const TOptions& options, std::ostream& out,
+int RunDrawingCommand(const char* name, const TOptions& options, std::ostream& out,
                       std::ostream& err) {
   static const TDrawEntry entry = LoadDrawingModule();
-  return entry(drawing, options, out, err);
+  return entry(name, options, out, err);
 }
 
 }  // namespace telk::cli

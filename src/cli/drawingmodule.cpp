@@ -1,17 +1,30 @@
-#include "cli/drawingcommands.h"
+#include <string>
+#include <string_view>
 
+#include "cli/drawingcommands.h"
 #include "shell/error.h"
 
-extern "C" int telk_draw(int drawing, const telk::cli::TOptions& options, std::ostream& out,
+namespace {
+
+using namespace telk::cli;
+
+// The commands the module runs, by their names in the table of commands.
+struct TDrawingCommand {
+  std::string_view name;
+  int (*run)(const TOptions& options, std::ostream& out, std::ostream& err);
+};
+constexpr TDrawingCommand kDrawingCommands[] = {
+    {"plot", Plot},
+    {"render", Render},
+    {"report", Report},
+};
+
+}  // namespace
+
+extern "C" int telk_draw(const char* name, const TOptions& options, std::ostream& out,
                          std::ostream& err) {
-  using namespace telk::cli;
-  switch (drawing) {
-    case DrawPlot:
-      return Plot(options, out, err);
-    case DrawRender:
-      return Render(options, out, err);
-    case DrawReport:
-      return Report(options, out, err);
+  for (const TDrawingCommand& command : kDrawingCommands) {
+    if (command.name == name) return command.run(options, out, err);
   }
-  throw telk::Error("Модуль рисования не знает команды " + std::to_string(drawing));
+  throw telk::Error(std::string("Модуль рисования не знает команды ") + name);
 }

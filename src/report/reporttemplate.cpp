@@ -79,9 +79,11 @@ class TTemplateReader {
     for (const TWordName& known : kWords) {
       if (known.text == word) return Say(known.word, rest);
     }
-    Fail("неизвестное слово \"" + word +
-         "\" (слова шаблона: title, file, size, units, start, shift, end, run, event, page, "
-         "chart, curve, x, y, limit)");
+    std::string words;
+    for (const TWordName& known : kWords) {
+      words += (words.empty() ? "" : ", ") + std::string(known.text);
+    }
+    Fail("неизвестное слово \"" + word + "\" (слова шаблона: " + words + ")");
   }
 
   TReportTemplate Finish() {
