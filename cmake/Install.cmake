@@ -2,8 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS telk telk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# telk-cli looks for its drawing module in ../lib/telk from itself.
-install(TARGETS telk-drawing LIBRARY DESTINATION lib/telk)
+# telk-cli looks for its modules (drawing, HDF5) in ../lib/telk from itself.
+install(TARGETS telk-drawing telk-hdf5 LIBRARY DESTINATION lib/telk)
 install(FILES data/telk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon in the sizes of the hicolor theme, drawn by the program's own icon code.

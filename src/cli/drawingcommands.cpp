@@ -1,49 +1,14 @@
 #include "cli/drawingcommands.h"
 
+#include "cli/modules.h"
 #include "cli/requestoptions.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "shell/error.h"
 
 namespace telk::cli {
-namespace {
-
-constexpr const char* kModuleName = "libtelk-drawing.so";
-
-using TDrawEntry = int (*)(const char*, const TOptions&, std::ostream&, std::ostream&);
-
-TDrawEntry LoadDrawingModule() {
-  std::vector<std::filesystem::path> candidates;
-  if (const char* named = std::getenv("TELK_DRAWING_MODULE"); named != nullptr && *named != 0) {
-    candidates.emplace_back(named);
-  } else {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-      candidates.push_back(self.parent_path() / kModuleName);
-      candidates.push_back(self.parent_path() / ".." / "lib" / "telk" / kModuleName);
-    }
-  }
-  std::string reasons;
-  for (const std::filesystem::path& path : candidates) {
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* entry = module != nullptr ? ::dlsym(module, "telk_draw") : nullptr;
-    if (entry != nullptr) return reinterpret_cast<TDrawEntry>(entry);
-    const char* reason = ::dlerror();
-    reasons += "; ";
-    reasons += reason != nullptr ? reason : path.string();
-  }
-  throw Error(std::string("Не удалось загрузить модуль рисования ") + kModuleName + reasons);
-}
-
-}  // namespace
 
 // Each command's options are its table's (constexpr: private to this file).
 constexpr TOption kPlotOwnOptions[] = {
@@ -144,7 +109,9 @@ const TCommand kReportCommand = {
 
 int RunDrawingCommand(const char* name, const TOptions& options, std::ostream& out,
                       std::ostream& err) {
-  static const TDrawEntry entry = LoadDrawingModule();
+  using TDrawEntry = int (*)(const char*, const TOptions&, std::ostream&, std::ostream&);
+  static const auto entry = reinterpret_cast<TDrawEntry>(
+      ModuleEntry("libtelk-drawing.so", "TELK_DRAWING_MODULE", "telk_draw", "модуль рисования"));
   return entry(name, options, out, err);
 }
 

@@ -11,6 +11,7 @@
 
 #include "cli/commandtable.h"
 #include "cli/followextract.h"
+#include "cli/hdf5module.h"
 #include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
@@ -23,6 +24,7 @@
 #include "request/requestfile.h"
 #include "shell/csv.h"
 #include "shell/error.h"
+#include "shell/lettercase.h"
 #include "shell/numbertext.h"
 #include "units/variabletable.h"
 
@@ -240,6 +242,20 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   if (!channels.empty() && options.Has("follow")) {
     throw TUsageError("--expr не работает с --follow: каналу нужна вся история");
   }
+  if (const auto output = options.Value("output"); output && IsHdf5Path(*output)) {
+    if (options.Has("follow")) {
+      throw TUsageError(
+          "--follow: файл HDF5 не дописывается по ходу расчёта; для слежения - "
+          "файл данных или CSV");
+    }
+    if (!channels.empty()) throw TUsageError("--expr: в файл HDF5 пишутся только переменные");
+    if (options.Has("csv")) throw TUsageError("--csv: файл HDF5 - не текст");
+    const std::string system = options.Value("units").value_or("si");
+    const TExtractionResult result =
+        ExtractIntoHdf5(*file, request, units, AsciiLower(system), *output);
+    ReportResult(*file, request, result, err, plotPath);
+    return 0;
+  }
   const bool csv = options.Has("csv");
   const std::string header = csv ? CsvHeader(request, units, channels) : std::string();
   const TRowPipeline::Formatter format = RowFormat(csv);
@@ -259,7 +275,7 @@ constexpr TOption kCatalogueOptions[] = {
 };
 
 constexpr TOption kExtractOwnOptions[] = {
-    {"o,output", "ФАЙЛ", "файл данных (без него или \"-\" - стандартный вывод)"},
+    {"o,output", "ФАЙЛ", "файл данных (без него или \"-\" - стандартный вывод); ФАЙЛ.h5 - HDF5"},
     {"csv", nullptr, "CSV вместо файла данных"},
     {"expr", "ИМЯ=ВЫРАЖЕНИЕ",
      "ещё один столбец ИМЯ, вычисленный по столбцам: \"dT=tempf 555010000 - sattemp 555010000\""},
@@ -316,7 +332,12 @@ const TCommand kExtractCommand = {
     "--follow следит за файлом идущего расчёта: строки пишутся по мере появления целых\n"
     "записей (каждая сразу, файл -o пишется прямо, без временного файла); конец - когда\n"
     "файл не растёт --idle секунд (по умолчанию 10), по Ctrl+C или когда файл стал\n"
-    "короче или заменён.\n",
+    "короче или заменён.\n"
+    "-o ФАЙЛ.h5 (или .hdf5) пишет HDF5: /time и по набору данных на переменную\n"
+    "/ИМЯ/КОД (/p/555010000) - float32, как в файле, или float64, где множитель,\n"
+    "слагаемое или --units пересчитывают значения; у каждого набора атрибуты description,\n"
+    "unit, multiplier, addend, у файла - source, start, end, shift, units. Файл пишется\n"
+    "рядом и переименовывается, когда записан весь.\n",
     kExtractOptions,
     1,
     "нужен один файл RSTPLT",

@@ -35,8 +35,7 @@ void CopyValues(const unsigned char* from, size_t count, float* to) {
 // precision and rounded once. (A value taken as it is gets `raw + 0.0f`: the sum keeps what
 // the division and the sum make of a negative zero, a positive one.)
 float Scaled(float raw, const TQuerydata& item) {
-  const double value = static_cast<double>(raw) / item.Multiplier + item.Addend;
-  return static_cast<float>(value * item.UnitFactor + item.UnitOffset);
+  return static_cast<float>(ScaledValue(raw, item));
 }
 
 }  // namespace
@@ -48,8 +47,7 @@ TExtraction::TExtraction(TRequest request) : request_(std::move(request)) {
   entries_.assign(items.size(), 0);
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
-    plain_.push_back(items[k].Multiplier == 1 && items[k].Addend == 0 && items[k].UnitFactor == 1 &&
-                     items[k].UnitOffset == 0);
+    plain_.push_back(!IsScaled(items[k]));
     itemsByVariable_[AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText)].push_back(k);
   }
 }

@@ -22,6 +22,27 @@ struct TQuerydata {
   bool operator==(const TQuerydata&) const = default;
 };
 
+// Whether the item's values are changed on the way out: a multiplier, an addend or a unit.
+inline bool IsScaled(const TQuerydata& item) {
+  return item.Multiplier != 1 || item.Addend != 0 || item.UnitFactor != 1 || item.UnitOffset != 0;
+}
+
+// A stored value after the item's multiplier and addend and then its unit, in double
+// precision.
+inline double ScaledValue(float stored, const TQuerydata& item) {
+  const double value = static_cast<double>(stored) / item.Multiplier + item.Addend;
+  return value * item.UnitFactor + item.UnitOffset;
+}
+
+// The item taken as the file stores it: no multiplier, addend or unit.
+inline TQuerydata AsStored(TQuerydata item) {
+  item.Multiplier = 1;
+  item.Addend = 0;
+  item.UnitFactor = 1;
+  item.UnitOffset = 0;
+  return item;
+}
+
 // The request: variables to extract and the window of problem time.
 struct TRequest {
   std::vector<TQuerydata> RequestItems;

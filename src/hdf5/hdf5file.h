@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "request/request.h"
+
+namespace telk {
+
+// Where an HDF5 file's numbers come from, kept in its root's attributes.
+struct THdf5Source {
+  std::string file;  // the result file read
+  float start = 0;   // the time window, as the request gives it
+  float end = 0;
+  float shift = 0;
+  std::string units;  // "si", "british", "engineering"
+};
+
+// A variable of the file: its item (its name, code, multiplier, addend and unit factor), what
+// it is and the unit its values are in.
+struct THdf5Variable {
+  TQuerydata item;
+  std::string description;
+  std::string unit;
+};
+
+// Writes time histories into an HDF5 file: `/time` and a dataset a variable at `/NAME/CODE`
+// (`/p/555010000`), single precision as stored or double where the item scales, chunked
+// along time and written a chunk at a time, so memory does not grow with the records. The
+// file is written beside its target and renamed into place by Commit(); without it nothing
+// is left. Errors throw Error naming the file.
+class THdf5Writer {
+ public:
+  THdf5Writer(const std::filesystem::path& path, const THdf5Source& source,
+              std::vector<THdf5Variable> variables);
+  ~THdf5Writer();
+  THdf5Writer(const THdf5Writer&) = delete;
+  THdf5Writer& operator=(const THdf5Writer&) = delete;
+
+  // Rows as the file stores them, `stride` floats apart: each a time and then a value per
+  // variable before its multiplier, addend and unit.
+  void AppendRows(const float* rows, size_t count, size_t stride);
+  // Writes what is left, closes the file and puts it in place.
+  void Commit();
+
+  // The rows a chunk holds, for so many variables: chunks of about 32 KB for many
+  // variables, up to 256 KB for a few.
+  static size_t ChunkRows(size_t variables);
+
+ private:
+  struct TState;
+  void Open(const THdf5Source& source);
+  void MakeDatasets(size_t chunkRows);
+  // Writes the rows waiting; `last`: no more will come.
+  void Flush(bool last);
+  std::unique_ptr<TState> state_;
+};
+
+}  // namespace telk
