@@ -36,6 +36,7 @@ std::vector<THdf5Variable> VariablesOf(const TRequest& request,
 TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
                                 const std::vector<std::string>& units,
                                 const std::string& unitSystem, const std::filesystem::path& path,
+                                const std::function<void(const TExtractionResult&)>& accept,
                                 const TReadProgress& onProgress) {
   THdf5Writer writer(
       path,
@@ -82,6 +83,7 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
   }
   hand();
   queue.Finish();
+  if (accept) accept(reading->Result());
   writer.Commit();
   return reading->Result();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ namespace telk {
 // file into an HDF5 file at `path` (see THdf5Writer): each variable with its description and
 // `units[k]` (its unit in the system asked for; where `units` is empty, the SI unit of an
 // item without coefficients), `unitSystem` said in the file. The reading goes on while a
-// thread of its own writes the chunks. Nothing is left at `path` on an error.
+// thread of its own writes the chunks. `accept` sees what the reading met before the file
+// is put in place and throws to leave nothing there. Nothing is left at `path` on an error.
 TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
                                 const std::vector<std::string>& units,
                                 const std::string& unitSystem, const std::filesystem::path& path,
+                                const std::function<void(const TExtractionResult&)>& accept = {},
                                 const TReadProgress& onProgress = {});
 
 }  // namespace telk

@@ -177,8 +177,8 @@ void THdf5Writer::Open(const THdf5Source& source) {
   // and few records is mostly headers.
   THandle access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose);
   H5Pset_libver_bounds(access.Get(), H5F_LIBVER_V18, H5F_LIBVER_LATEST);
-  s.file = THandle(H5Fcreate(s.temporary.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.Get()),
-                   H5Fclose);
+  s.file =
+      THandle(H5Fcreate(s.temporary.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.Get()), H5Fclose);
   if (!s.file.Valid()) Fail(path, "файл не создаётся");
   const hid_t root = s.file.Get();
   StringAttribute(root, "source", source.file, path);

@@ -1,0 +1,79 @@
+import os
+from typing import Any, Dict, Iterator, List, Optional, Sequence, Tuple, Union
+
+import numpy
+import pandas
+
+class Error(RuntimeError): ...
+
+Variable = Union[str, Tuple[str, Union[int, str]]]
+Variables = Optional[Union[Variable, Sequence[Variable]]]
+PathLike = Union[str, os.PathLike]
+
+def describe(name: str) -> Tuple[str, str]: ...
+def open(path: PathLike) -> Results: ...
+
+class Results:
+    def __init__(self, path: PathLike) -> None: ...
+    @property
+    def path(self) -> str: ...
+    @property
+    def kind(self) -> str: ...
+    @property
+    def catalogue(self) -> List[Tuple[str, int]]: ...
+    def describe(self, name: str) -> Tuple[str, str]: ...
+    def read(
+        self,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        units: str = ...,
+        all: bool = ...,
+    ) -> Dict[str, numpy.ndarray]: ...
+    def frame(
+        self,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        units: str = ...,
+        all: bool = ...,
+    ) -> pandas.DataFrame: ...
+    def stats(
+        self,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        units: str = ...,
+        all: bool = ...,
+        cross: Sequence[float] = ...,
+        steady: float = ...,
+        frame: bool = ...,
+    ) -> Any: ...
+    def follow(
+        self,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        all: bool = ...,
+        interval: float = ...,
+        idle: float = ...,
+    ) -> Iterator[Dict[str, numpy.ndarray]]: ...
+    def to_hdf5(
+        self,
+        path: PathLike,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        units: str = ...,
+        all: bool = ...,
+    ) -> None: ...

@@ -1,0 +1,333 @@
+// The compiled part of the Python module telk: result files opened through the program's
+// one door, read into numpy arrays that own the columns the reader made. The Python part
+// (telk/__init__.py) names variables, makes DataFrames and follows files on top of it.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/datafill.h"
+#include "hdf5/hdf5extract.h"
+#include "merit/figuretable.h"
+#include "merit/filefigures.h"
+#include "reading/catalogue.h"
+#include "request/requestfile.h"
+#include "results/resultfiles.h"
+#include "shell/error.h"
+#include "shell/shortestreal.h"
+#include "shell/textfile.h"
+#include "units/unitsystem.h"
+#include "units/variabletable.h"
+
+namespace py = pybind11;
+
+namespace telk {
+namespace {
+
+// A variable as Python hands it over: name, code, multiplier, addend.
+using TItemSpec = std::tuple<std::string, std::string, double, double>;
+
+// What a reading is asked for: the items and the window (None: every record).
+struct TWindow {
+  std::optional<double> start, end;
+  double shift = 0;
+};
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// Python's own exception for a missing file, its errno and name with it.
+[[noreturn]] void NoSuchFile(const std::string& path) {
+  const py::object error =
+      py::reinterpret_borrow<py::object>(PyExc_FileNotFoundError)(ENOENT, "Файл не найден", path);
+  PyErr_SetObject(PyExc_FileNotFoundError, error.ptr());
+  throw py::error_already_set();
+}
+
+TUnitSystem UnitsOf(const std::string& text) {
+  const std::optional<TUnitSystem> system = UnitSystemFromText(text);
+  if (!system) {
+    throw py::value_error("units: «" + text + "» — нужно \"si\", \"british\" или \"engineering\"");
+  }
+  return *system;
+}
+
+float WindowTime(const char* what, double value) {
+  if (std::isnan(value)) throw py::value_error(std::string(what) + ": не число");
+  return static_cast<float>(value);
+}
+
+TRequest MakeRequest(const std::vector<TItemSpec>& items, const TWindow& window) {
+  TRequest request;
+  request.StartTime = window.start ? WindowTime("start", *window.start) : -INFINITY;
+  request.EndTime = window.end ? WindowTime("end", *window.end) : INFINITY;
+  request.ShiftTime = WindowTime("shift", window.shift);
+  if (request.StartTime >= request.EndTime) {
+    throw Error("Окно времени пусто: начало " + ShortestDoubleText(request.StartTime) +
+                " не раньше конца " + ShortestDoubleText(request.EndTime));
+  }
+  for (const auto& [name, code, multiplier, addend] : items) {
+    if (!std::isfinite(multiplier) || multiplier == 0 || !std::isfinite(addend)) {
+      throw py::value_error("множитель и слагаемое " + name + " " + code +
+                            " - конечные числа, множитель не ноль");
+    }
+    request.RequestItems.push_back(
+        MakeQueryItem(name, code, static_cast<float>(multiplier), static_cast<float>(addend)));
+  }
+  return request;
+}
+
+// A file's problems and what the reading missed, as an exception.
+void CheckReading(const TResultFile& file, const TRequest& request,
+                  const TExtractionResult& result) {
+  if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
+  std::string missing;
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    if (!result.itemFound[k]) {
+      missing += (missing.empty() ? "" : ", ") + request.RequestItems[k].DisplayText;
+    }
+  }
+  if (!missing.empty())
+    throw Error("Переменных нет в файле " + file.Path().string() + ": " + missing);
+}
+
+// A column of a table as a numpy array over the table's own memory, kept alive by it.
+py::array_t<float> ColumnArray(const std::shared_ptr<const TDataTable>& table, size_t column) {
+  const std::span<const float> values = table->Values(column);
+  auto* owner = new std::shared_ptr<const TDataTable>(table);
+  const py::capsule keep(
+      owner, [](void* p) { delete static_cast<std::shared_ptr<const TDataTable>*>(p); });
+  return py::array_t<float>({values.size()}, {sizeof(float)}, values.data(), keep);
+}
+
+class TResults {
+ public:
+  explicit TResults(const std::string& path) : path_(path) {
+    if (!IsFile(path)) NoSuchFile(path);
+    file_ = OpenResultFile(path);
+  }
+
+  std::string Path() const { return path_; }
+  std::string Kind() const {
+    switch (file_->Kind()) {
+      case TResultKind::PlotFile:
+        return "rstplt";
+      case TResultKind::StripFile:
+        return "strip";
+      case TResultKind::DataFile:
+        return "data";
+      case TResultKind::Csv:
+        return "csv";
+    }
+    return "";
+  }
+
+  // Every variable of the file's last list, the time's aside: (name, code) in list order.
+  std::vector<std::pair<std::string, std::string>> Catalogue() {
+    std::optional<TCatalogue> catalogue;
+    {
+      py::gil_scoped_release unlocked;
+      catalogue = file_->Catalogue();
+    }
+    if (!catalogue) throw Error(NoVariableListMessage(*file_));
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const TRstpltData& entry : *catalogue) {
+      if (AsciiLowerName(entry.Name) == "time") continue;
+      for (const int32_t code : entry.Codes) items.emplace_back(entry.Name, std::to_string(code));
+    }
+    return items;
+  }
+
+  // The columns: "time" and each item's values, float32 as stored, float64 where the item's
+  // coefficients or units scale. Read with the interpreter free for other threads.
+  std::pair<std::vector<std::string>, std::vector<py::array>> Read(
+      const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units) {
+    TRequest request = MakeRequest(items, window);
+    ApplyUnitSystem(request, UnitsOf(units));
+    TRequest stored = request;
+    for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
+    auto table = std::make_shared<TDataTable>();
+    TExtractionResult result;
+    {
+      py::gil_scoped_release unlocked;
+      result = FillDataTable(*file_, stored, '.', *table);
+    }
+    CheckReading(*file_, request, result);
+    std::vector<std::string> names{"time"};
+    std::vector<py::array> arrays{ColumnArray(table, 0)};
+    for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+      const TQuerydata& item = request.RequestItems[k];
+      names.push_back(item.DisplayText);
+      if (!IsScaled(item)) {
+        arrays.push_back(ColumnArray(table, k + 1));
+        continue;
+      }
+      const std::span<const float> values = table->Values(k + 1);
+      py::array_t<double> scaled(values.size());
+      double* out = scaled.mutable_data();
+      for (size_t r = 0; r < values.size(); ++r) out[r] = ScaledValue(values[r], item);
+      arrays.push_back(std::move(scaled));
+    }
+    return {std::move(names), std::move(arrays)};
+  }
+
+  // The figures of telk-cli stats: its header and a row of texts per item.
+  std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>> Stats(
+      const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units,
+      const std::vector<double>& cross, double steady) {
+    if (std::isnan(steady) || steady < 0) throw py::value_error("steady: не отрицательное число");
+    for (const double value : cross) {
+      if (!std::isfinite(value)) throw py::value_error("cross: конечные числа");
+    }
+    TRequest request = MakeRequest(items, window);
+    const std::vector<std::string> unitTexts = ApplyUnitSystem(request, UnitsOf(units));
+    TFileFigures read;
+    {
+      py::gil_scoped_release unlocked;
+      read = ReadFileFigures(*file_, request, cross, steady);
+    }
+    TExtractionResult result = read.result;
+    result.itemFound = read.found;
+    CheckReading(*file_, request, result);
+    std::vector<std::string> crossTexts;
+    for (const double value : cross) crossTexts.push_back(ShortestDoubleText(value));
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+      if (!read.figures[k]) {
+        throw Error("В окне времени нет ни одной записи (записей в файле: " +
+                    std::to_string(read.result.records) + ")");
+      }
+      rows.push_back(
+          FigureFields(request.RequestItems[k].DisplayText, *read.figures[k], steady > 0));
+    }
+    return {FigureHeader(crossTexts, steady > 0), std::move(rows)};
+  }
+
+  void ToHdf5(const std::string& path, const std::vector<TItemSpec>& items, const TWindow& window,
+              const std::string& units) {
+    TRequest request = MakeRequest(items, window);
+    const TUnitSystem system = UnitsOf(units);
+    const std::vector<std::string> unitTexts = ApplyUnitSystem(request, system);
+    py::gil_scoped_release unlocked;
+    ExtractToHdf5(*file_, request, units == "si" ? std::vector<std::string>() : unitTexts, units,
+                  path,
+                  [&](const TExtractionResult& result) { CheckReading(*file_, request, result); });
+  }
+
+ private:
+  static std::string AsciiLowerName(std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+  }
+
+  std::string path_;
+  std::unique_ptr<TResultFile> file_;
+};
+
+// Follows a file being written: each poll gives the rows it gained since the last.
+class TFollower {
+ public:
+  TFollower(const std::string& path, const std::vector<TItemSpec>& items, const TWindow& window)
+      : request_(MakeRequest(items, window)), fill_(path, request_, '.') {
+    py::gil_scoped_release unlocked;
+    fill_.Fill(table_);
+  }
+
+  // The rows not given yet: "time" and each item's values (copies, small); none when the
+  // file gained nothing. A file replaced or cut shorter is read anew and given from its start.
+  std::optional<std::pair<std::vector<std::string>, std::vector<py::array>>> Poll() {
+    {
+      py::gil_scoped_release unlocked;
+      if (fill_.Refresh(table_) == TFollowedFill::TRefresh::Refilled) given_ = 0;
+    }
+    const size_t rows = table_.DataRows();
+    if (rows <= given_) return std::nullopt;
+    std::vector<std::string> names{"time"};
+    for (const TQuerydata& item : request_.RequestItems) names.push_back(item.DisplayText);
+    std::vector<py::array> arrays;
+    for (size_t column = 0; column < names.size(); ++column) {
+      const std::span<const float> values = table_.Values(column);
+      const size_t end = std::min(rows, values.size());
+      const size_t begin = std::min(given_, end);
+      py::array_t<float> part(end - begin);
+      std::copy(values.begin() + static_cast<std::ptrdiff_t>(begin),
+                values.begin() + static_cast<std::ptrdiff_t>(end), part.mutable_data());
+      arrays.push_back(std::move(part));
+    }
+    given_ = rows;
+    return std::pair(std::move(names), std::move(arrays));
+  }
+
+ private:
+  TRequest request_;
+  TFollowedFill fill_;
+  TDataTable table_;
+  size_t given_ = 0;
+};
+
+// The items and window of a request file (Instrip), as the window's fill reads them.
+std::tuple<std::vector<TItemSpec>, double, double, double> ReadRequest(const std::string& path) {
+  if (!IsFile(path)) NoSuchFile(path);
+  TRequest request;
+  if (!ReadRequestFile(ReadTextFile(path), ',', request)) {
+    throw Error("В файле запроса " + path + " нет строки заголовка (\"=\")");
+  }
+  std::vector<TItemSpec> items;
+  for (const TQuerydata& item : request.RequestItems) {
+    items.emplace_back(item.Name, item.CodeText, item.Multiplier, item.Addend);
+  }
+  return {items, request.StartTime, request.EndTime, request.ShiftTime};
+}
+
+std::pair<std::string, std::string> Describe(const std::string& name) {
+  const TVariableInfo* info = FindVariableInfo(name);
+  return {std::string(DescribeVariable(name)),
+          info != nullptr ? std::string(SiUnit(info->quantity)) : std::string()};
+}
+
+}  // namespace
+}  // namespace telk
+
+PYBIND11_MODULE(_telk, m) {
+  using namespace telk;
+  m.doc() = "The compiled part of telk: result files read through the program's own readers.";
+  py::register_exception<Error>(m, "Error", PyExc_RuntimeError);
+
+  py::class_<TWindow>(m, "Window")
+      .def(py::init([](std::optional<double> start, std::optional<double> end, double shift) {
+             return TWindow{start, end, shift};
+           }),
+           py::arg("start") = py::none(), py::arg("end") = py::none(), py::arg("shift") = 0.0);
+
+  py::class_<TResults>(m, "Results")
+      .def(py::init<const std::string&>(), py::arg("path"))
+      .def_property_readonly("path", &TResults::Path)
+      .def_property_readonly("kind", &TResults::Kind)
+      .def("catalogue", &TResults::Catalogue)
+      .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"))
+      .def("stats", &TResults::Stats, py::arg("items"), py::arg("window"), py::arg("units"),
+           py::arg("cross"), py::arg("steady"))
+      .def("to_hdf5", &TResults::ToHdf5, py::arg("path"), py::arg("items"), py::arg("window"),
+           py::arg("units"));
+
+  py::class_<TFollower>(m, "Follower")
+      .def(py::init<const std::string&, const std::vector<TItemSpec>&, const TWindow&>(),
+           py::arg("path"), py::arg("items"), py::arg("window"))
+      .def("poll", &TFollower::Poll);
+
+  m.def("read_request", &ReadRequest, py::arg("path"));
+  m.def("describe", &Describe, py::arg("name"));
+}
