@@ -6,6 +6,14 @@ install(TARGETS telk telk-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS telk-drawing telk-hdf5 LIBRARY DESTINATION lib/telk)
 install(FILES data/telk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The Python module, where Debian's python3 finds modules of packages.
+if(TARGET telk_python)
+  set(TELK_PYTHON_INSTALL_DIR lib/python3/dist-packages/telk)
+  install(TARGETS telk_python LIBRARY DESTINATION ${TELK_PYTHON_INSTALL_DIR})
+  install(FILES src/python/telk/__init__.py src/python/telk/__init__.pyi src/python/telk/py.typed
+          DESTINATION ${TELK_PYTHON_INSTALL_DIR})
+endif()
+
 # The icon in the sizes of the hicolor theme, drawn by the program's own icon code.
 set(TELK_ICONS_DIR ${PROJECT_BINARY_DIR}/icons)
 add_custom_command(OUTPUT ${TELK_ICONS_DIR}/48x48/apps/telk.png
@@ -42,5 +50,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own dialog texts in Russian are loaded at run time, where shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ffmpeg, python3-pandas, python3-h5py")
+# The module is built for this python3's ABI (the libraries' packages are found by shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= 3.11), python3 (<< 3.12), python3-numpy")
 include(CPack)

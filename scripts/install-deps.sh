@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs everything TELK needs to build, test and run on Debian 12 (as root).
 # Idempotent: when every package is already present it returns at once.
-#   install-deps.sh [--tests]   --tests: also what only the tests use (a one-node Slurm, ffmpeg)
+#   install-deps.sh [--tests]   --tests: also what only the tests use (a one-node Slurm, ffmpeg,
+#                               pytest with pandas, h5py and matplotlib)
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libmuparser-dev
+  libhdf5-dev pybind11-dev python3-dev python3-numpy
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format
   dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(slurm-wlm munge ffmpeg)
+  packages+=(slurm-wlm munge ffmpeg python3-pytest python3-pandas python3-h5py python3-matplotlib)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder (default build/) and checks it: the two
 # programs, the menu entry, the icon and the manual page are in it, the menu entry is
-# valid, and Depends names the Qt and expression runtime libraries and nothing from the build.
+# valid, Depends names the Qt, expression, HDF5 and numpy runtime packages and nothing from the
+# build, and the Python module imports as the package installs it.
 #   bash scripts/package.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ fail() {
 for file in ./usr/bin/telk ./usr/bin/telk-cli ./usr/lib/telk/libtelk-drawing.so \
   ./usr/share/applications/telk.desktop \
   ./usr/share/icons/hicolor/48x48/apps/telk.png ./usr/share/icons/hicolor/256x256/apps/telk.png \
-  ./usr/share/man/man1/telk-cli.1.gz; do
+  ./usr/share/man/man1/telk-cli.1.gz ./usr/lib/telk/libtelk-hdf5.so \
+  ./usr/lib/python3/dist-packages/telk/__init__.py ./usr/lib/python3/dist-packages/telk/__init__.pyi; do
   grep -qx -- "$file" <<<"$contents" || fail "нет файла $file"
 done
 desktop-file-validate data/telk.desktop || fail "telk.desktop не проходит desktop-file-validate"
@@ -32,6 +34,17 @@ done
 if grep -qE -- '-dev\b|\bg\+\+|\bclang|\bcmake' <<<"$depends"; then
   fail "Depends называет пакет сборки: $depends"
 fi
+for library in python3-numpy libhdf5; do
+  grep -q "\b$library" <<<"$depends" || fail "Depends не называет $library: $depends"
+done
+# The Python module as the package installs it: imported by Debian's python3.
+grep -q '_telk\.cpython-.*\.so$' <<<"$contents" || fail "нет скомпилированной части модуля telk"
+unpacked=$(mktemp -d)
+trap 'rm -f "$log"; rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+PYTHONPATH="$unpacked/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+  'import telk; assert telk.open.__doc__ and telk.describe("p")[1] == "Pa"' ||
+  fail "модуль telk из пакета не импортируется"
 echo "$deb: $(stat -c %s "$deb") байт"
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
