@@ -126,6 +126,21 @@ double CatSeconds(const std::string& path) {
   return Best([&] { return RunProcess({"cat", path}, "/dev/null").first; });
 }
 
+double WriteSeconds(const std::string& path, uintmax_t bytes, const std::string& source) {
+  const uintmax_t blocks = (bytes + (4 << 20) - 1) / (4 << 20);
+  const double seconds = Best([&] {
+    std::filesystem::remove(path);
+    ::sync();
+    std::vector<std::string> command = {
+        "dd",           "if=" + source, "of=" + path, "bs=4M", "count=" + std::to_string(blocks),
+        "oflag=direct", "status=none"};
+    if (source != "/dev/zero") command.push_back("conv=fsync");
+    return RunProcess(command, "").first;
+  });
+  std::filesystem::remove(path);
+  return seconds;
+}
+
 std::string CliBeside(const char* program) {
   return (std::filesystem::path(program).parent_path().parent_path() / "src" / "telk-cli").string();
 }

@@ -48,6 +48,11 @@ TBigFile BigFileFromArguments(int argc, char** argv);
 // `cat` of the file to /dev/null: once into the page cache, then the best of three.
 double CatSeconds(const std::string& path);
 
+// Writing so many bytes past the page cache, as fast as the machine writes: the best of
+// three. `source` is zeros (no flush) or a file in the page cache (made durable, as the
+// program's outputs are).
+double WriteSeconds(const std::string& path, uintmax_t bytes, const std::string& source);
+
 // telk-cli of the same build as the benchmark program.
 std::string CliBeside(const char* program);
 

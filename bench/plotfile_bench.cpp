@@ -33,27 +33,7 @@ using telk::bench::Best;
 using telk::bench::Clock;
 using telk::bench::RunProcess;
 using telk::bench::Seconds;
-
-namespace {
-
-// Writing so many bytes past the page cache, as fast as the machine writes: the best of
-// three. `source` is zeros (no flush) or a file in the page cache (made durable).
-double WriteSeconds(const std::string& path, uintmax_t bytes, const std::string& source) {
-  const uintmax_t blocks = (bytes + (4 << 20) - 1) / (4 << 20);
-  const double seconds = Best([&] {
-    std::filesystem::remove(path);
-    ::sync();
-    std::vector<std::string> command = {
-        "dd",           "if=" + source, "of=" + path, "bs=4M", "count=" + std::to_string(blocks),
-        "oflag=direct", "status=none"};
-    if (source != "/dev/zero") command.push_back("conv=fsync");
-    return RunProcess(command, "").first;
-  });
-  std::filesystem::remove(path);
-  return seconds;
-}
-
-}  // namespace
+using telk::bench::WriteSeconds;
 
 int main(int argc, char** argv) {
   const telk::bench::TBigFile big = telk::bench::BigFileFromArguments(argc, argv);

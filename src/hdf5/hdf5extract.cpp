@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "hdf5/hdf5file.h"
-#include "shell/batchqueue.h"
 #include "units/variabletable.h"
 
 namespace telk {
 namespace {
-
-// Rows side by side, each a time and the stored values; `used` floats of `values` hold them.
-struct TRowBatch {
-  std::vector<float> values;
-  size_t used = 0;
-};
 
 std::vector<THdf5Variable> VariablesOf(const TRequest& request,
                                        const std::vector<std::string>& units) {
@@ -45,27 +38,17 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
   // The values are read as stored; the writer scales them in double precision.
   TRequest stored = request;
   for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
+  // Rows gather in a tile that the writer turns into columns; its thread writes them.
   const size_t width = stored.RequestItems.size() + 1;
-  const size_t batchValues = THdf5Writer::ChunkRows(width - 1) * width;
-  TBatchQueue<TRowBatch> queue(2, [&](TRowBatch& batch) {
-    writer.AppendRows(batch.values.data(), batch.used / width, width);
-    batch.used = 0;
-  });
-  TRowBatch current;
-  const auto hand = [&] {
-    if (current.used == 0) return !queue.Failed();
-    const bool handed = queue.Hand(std::move(current));
-    current = queue.Spare();
-    return handed;
-  };
-  // The room for the next row's values in the batch; null once writing has failed.
+  constexpr size_t kTileRows = 64;
+  std::vector<float> tile(kTileRows * width);
+  size_t rows = 0;
   const auto nextRow = [&](float time) -> float* {
-    if (current.used == current.values.size()) {
-      if (!hand()) return nullptr;
-      if (current.values.empty()) current.values.resize(batchValues);
+    if (rows == kTileRows) {
+      writer.AppendRows(tile.data(), rows, width);
+      rows = 0;
     }
-    float* row = current.values.data() + current.used;
-    current.used += width;
+    float* row = tile.data() + rows++ * width;
     row[0] = time;
     return row + 1;
   };
@@ -73,16 +56,14 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
   if (onProgress) {
     reading->Scan(
         [&](float time, const std::vector<float>& values) {
-          float* row = nextRow(time);
-          if (row != nullptr) std::copy(values.begin(), values.end(), row);
-          return row != nullptr;
+          std::copy(values.begin(), values.end(), nextRow(time));
+          return true;
         },
         onProgress);
   } else {
     reading->ScanInto(nextRow);
   }
-  hand();
-  queue.Finish();
+  writer.AppendRows(tile.data(), rows, width);
   if (accept) accept(reading->Result());
   writer.Commit();
   return reading->Result();

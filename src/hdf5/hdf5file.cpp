@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "shell/batchqueue.h"
 #include "shell/error.h"
 #include "shell/lettercase.h"
 
@@ -53,6 +54,15 @@ class THandle {
 
 }  // namespace
 
+// The rows of a chunk, a column each: the time, then each variable's values (float or
+// double). `last`: no chunk comes after it.
+struct THdf5Chunk {
+  std::vector<float> times;
+  std::vector<std::vector<float>> narrow;
+  std::vector<std::vector<double>> doubles;
+  bool last = false;
+};
+
 struct THdf5Writer::TState {
   std::filesystem::path path;
   std::string temporary;
@@ -63,13 +73,12 @@ struct THdf5Writer::TState {
   THandle file;
   THandle time;
   std::vector<THandle> datasets;
-  // The rows waiting for the next chunk: the time, then each column's values.
-  std::vector<float> times;
-  std::vector<std::vector<float>> narrow;
-  std::vector<std::vector<double>> doubles;
-  uint64_t rows = 0;  // written to the datasets so far
-  bool made = false;  // the datasets
+  THdf5Chunk current;  // gathered by the reading thread
+  uint64_t rows = 0;   // written to the datasets so far
+  bool made = false;   // the datasets
   bool committed = false;
+  // Chunks are written into the file on a thread of its own, while the next is gathered.
+  std::unique_ptr<TBatchQueue<THdf5Chunk>> queue;
 };
 
 namespace {
@@ -111,8 +120,14 @@ THandle GrowingDataset(hid_t where, const std::string& name, hid_t fileType, siz
   THandle space(H5Screate_simple(1, &start, &most), H5Sclose);
   THandle properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose);
   H5Pset_chunk(properties.Get(), 1, &chunk);
+  // Every chunk is written whole: filling it first would only be undone.
+  H5Pset_fill_time(properties.Get(), H5D_FILL_TIME_NEVER);
+  // No chunk cache: each chunk is written whole, once; a cache of its own for each of
+  // thousands of datasets would hold a megabyte of each.
+  THandle access(H5Pcreate(H5P_DATASET_ACCESS), H5Pclose);
+  H5Pset_chunk_cache(access.Get(), 0, 0, 1.0);
   THandle dataset(H5Dcreate2(where, name.c_str(), fileType, space.Get(), H5P_DEFAULT,
-                             properties.Get(), H5P_DEFAULT),
+                             properties.Get(), access.Get()),
                   H5Dclose);
   Check(dataset.Valid(), path, "набор данных " + name);
   return dataset;
@@ -166,6 +181,25 @@ THdf5Writer::THdf5Writer(const std::filesystem::path& path, const THdf5Source& s
     ::unlink(s.temporary.c_str());
     throw;
   }
+  Prepare(s.current);
+  s.queue =
+      std::make_unique<TBatchQueue<THdf5Chunk>>(2, [this](THdf5Chunk& chunk) { Write(chunk); });
+}
+
+void THdf5Writer::Prepare(THdf5Chunk& chunk) const {
+  const TState& s = *state_;
+  chunk.last = false;
+  chunk.times.reserve(s.chunkRows);
+  chunk.narrow.resize(s.variables.size());
+  chunk.doubles.resize(s.variables.size());
+  for (size_t k = 0; k < s.variables.size(); ++k) {
+    if (!s.written[k]) continue;
+    if (s.wide[k]) {
+      chunk.doubles[k].reserve(s.chunkRows);
+    } else {
+      chunk.narrow[k].reserve(s.chunkRows);
+    }
+  }
 }
 
 void THdf5Writer::Open(const THdf5Source& source) {
@@ -187,8 +221,6 @@ void THdf5Writer::Open(const THdf5Source& source) {
   NumberAttribute(root, "shift", source.shift, path);
   StringAttribute(root, "units", source.units, path);
   s.datasets.resize(s.variables.size());
-  s.narrow.resize(s.variables.size());
-  s.doubles.resize(s.variables.size());
   std::set<std::pair<std::string, std::string>> seen;
   for (const THdf5Variable& variable : s.variables) {
     // The time itself is /time; a variable asked for twice is written once.
@@ -196,15 +228,6 @@ void THdf5Writer::Open(const THdf5Source& source) {
     s.written.push_back(!time && seen.emplace(variable.item.Name, variable.item.CodeText).second);
     s.wide.push_back(IsScaled(variable.item));
   }
-  for (size_t k = 0; k < s.variables.size(); ++k) {
-    if (!s.written[k]) continue;
-    if (s.wide[k]) {
-      s.doubles[k].reserve(s.chunkRows);
-    } else {
-      s.narrow[k].reserve(s.chunkRows);
-    }
-  }
-  s.times.reserve(s.chunkRows);
 }
 
 // The datasets are made with the first chunk: a file of fewer records than a chunk holds
@@ -241,6 +264,7 @@ void THdf5Writer::MakeDatasets(size_t chunkRows) {
 }
 
 THdf5Writer::~THdf5Writer() {
+  state_->queue.reset();  // its thread may still be writing
   if (state_->committed) return;
   {
     const std::lock_guard lock(LibraryLock());
@@ -253,49 +277,68 @@ THdf5Writer::~THdf5Writer() {
 
 void THdf5Writer::AppendRows(const float* rows, size_t count, size_t stride) {
   TState& s = *state_;
+  THdf5Chunk& chunk = s.current;
+  // A tile of rows at a time, column by column: the tile stays in the cache while each
+  // column's values are gathered from it (column by column over all rows, every value
+  // would be a miss of its own).
+  constexpr size_t kTileRows = 64;
   for (size_t r = 0; r < count;) {
-    const size_t take = std::min(count - r, s.chunkRows - s.times.size());
-    for (size_t i = r; i < r + take; ++i) s.times.push_back(rows[i * stride]);
+    const size_t take = std::min({count - r, s.chunkRows - chunk.times.size(), kTileRows});
+    const float* tile = rows + r * stride;
+    for (size_t i = 0; i < take; ++i) chunk.times.push_back(tile[i * stride]);
     for (size_t k = 0; k < s.variables.size(); ++k) {
       if (!s.written[k]) continue;
-      const float* column = rows + r * stride + 1 + k;
+      const float* column = tile + 1 + k;
       if (s.wide[k]) {
         const TQuerydata& item = s.variables[k].item;
-        for (size_t i = 0; i < take; ++i)
-          s.doubles[k].push_back(ScaledValue(column[i * stride], item));
+        std::vector<double>& out = chunk.doubles[k];
+        for (size_t i = 0; i < take; ++i) out.push_back(ScaledValue(column[i * stride], item));
       } else {
-        for (size_t i = 0; i < take; ++i) s.narrow[k].push_back(column[i * stride] + 0.0f);
+        std::vector<float>& out = chunk.narrow[k];
+        for (size_t i = 0; i < take; ++i) out.push_back(column[i * stride] + 0.0f);
       }
     }
     r += take;
-    if (s.times.size() == s.chunkRows) Flush(false);
+    if (chunk.times.size() == s.chunkRows) Hand();
   }
 }
 
-void THdf5Writer::Flush(bool last) {
+void THdf5Writer::Hand() {
+  TState& s = *state_;
+  if (!s.queue->Hand(std::move(s.current))) s.queue->Finish();  // throws what writing threw
+  s.current = s.queue->Spare();
+  Prepare(s.current);
+}
+
+void THdf5Writer::Write(THdf5Chunk& chunk) {
   TState& s = *state_;
   const std::lock_guard lock(LibraryLock());
-  const size_t count = s.times.size();
-  if (!s.made) MakeDatasets(last ? std::max<size_t>(count, 1) : s.chunkRows);
-  if (count == 0) return;
-  Append(s.time.Get(), H5T_NATIVE_FLOAT, s.times.data(), s.rows, count, s.path);
-  for (size_t k = 0; k < s.variables.size(); ++k) {
-    if (!s.written[k]) continue;
-    if (s.wide[k]) {
-      Append(s.datasets[k].Get(), H5T_NATIVE_DOUBLE, s.doubles[k].data(), s.rows, count, s.path);
-      s.doubles[k].clear();
-    } else {
-      Append(s.datasets[k].Get(), H5T_NATIVE_FLOAT, s.narrow[k].data(), s.rows, count, s.path);
-      s.narrow[k].clear();
+  const size_t count = chunk.times.size();
+  if (!s.made) MakeDatasets(chunk.last ? std::max<size_t>(count, 1) : s.chunkRows);
+  if (count > 0) {
+    Append(s.time.Get(), H5T_NATIVE_FLOAT, chunk.times.data(), s.rows, count, s.path);
+    for (size_t k = 0; k < s.variables.size(); ++k) {
+      if (!s.written[k]) continue;
+      if (s.wide[k]) {
+        Append(s.datasets[k].Get(), H5T_NATIVE_DOUBLE, chunk.doubles[k].data(), s.rows, count,
+               s.path);
+      } else {
+        Append(s.datasets[k].Get(), H5T_NATIVE_FLOAT, chunk.narrow[k].data(), s.rows, count,
+               s.path);
+      }
     }
   }
   s.rows += count;
-  s.times.clear();
+  chunk.times.clear();
+  for (std::vector<float>& column : chunk.narrow) column.clear();
+  for (std::vector<double>& column : chunk.doubles) column.clear();
 }
 
 void THdf5Writer::Commit() {
-  Flush(true);
   TState& s = *state_;
+  s.current.last = true;
+  if (!s.queue->Hand(std::move(s.current))) s.queue->Finish();
+  s.queue->Finish();
   {
     const std::lock_guard lock(LibraryLock());
     bool ok = true;

@@ -11,6 +11,8 @@
 
 namespace telk {
 
+struct THdf5Chunk;
+
 // Where an HDF5 file's numbers come from, kept in its root's attributes.
 struct THdf5Source {
   std::string file;  // the result file read
@@ -32,7 +34,8 @@ struct THdf5Variable {
 // (`/p/555010000`), single precision as stored or double where the item scales, chunked
 // along time and written a chunk at a time, so memory does not grow with the records. The
 // file is written beside its target and renamed into place by Commit(); without it nothing
-// is left. Errors throw Error naming the file.
+// is left. The rows are gathered into columns on the caller's thread and the chunks written
+// on a thread of the writer's own. Errors throw Error naming the file.
 class THdf5Writer {
  public:
   THdf5Writer(const std::filesystem::path& path, const THdf5Source& source,
@@ -54,9 +57,12 @@ class THdf5Writer {
  private:
   struct TState;
   void Open(const THdf5Source& source);
+  void Prepare(THdf5Chunk& chunk) const;
+  // Hands the chunk gathered to the writing thread.
+  void Hand();
+  // On the writing thread: the chunk into the datasets (made with the first).
+  void Write(THdf5Chunk& chunk);
   void MakeDatasets(size_t chunkRows);
-  // Writes the rows waiting; `last`: no more will come.
-  void Flush(bool last);
   std::unique_ptr<TState> state_;
 };
 
