@@ -82,3 +82,24 @@ def test_a_file_being_written_is_followed(tmp_path):
     second = next(rows)
     numpy.testing.assert_array_equal(second["time"], [2])
     assert list(rows) == []  # then quiet: the generator ends
+
+
+def test_a_file_cut_while_it_is_read_gives_records_or_an_exception(tmp_path):
+    path = tmp_path / "cut.txt"
+    records = numpy.zeros((30000, 20), dtype=numpy.float32)
+    records[:, 0] = numpy.arange(30000)
+    path.write_text(strip_text([("time", 0)] + [("p", k) for k in range(1, 20)], records.tolist()))
+    size = path.stat().st_size
+    for delay in (0.0, 0.01, 0.05):
+        run = telk.open(path)
+        cutter = threading.Timer(delay, lambda: open(path, "r+b").truncate(size // 3))
+        cutter.start()
+        try:
+            columns = run.read()
+            times = columns["time"]
+            assert numpy.array_equal(times, numpy.arange(len(times)))  # whole records only
+        except telk.Error:
+            pass
+        cutter.join()
+        path.write_text(strip_text([("time", 0)] + [("p", k) for k in range(1, 20)],
+                                   records.tolist()))
