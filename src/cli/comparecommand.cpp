@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commandtable.h"
+#include "cli/compareaccuracy.h"
 #include "cli/numberoption.h"
 #include "cli/options.h"
 #include "cli/requestoptions.h"
@@ -27,6 +28,14 @@ std::string Number(double value) { return FormatReal(value, '.'); }
 int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   if (!options.Has("request") && !options.Has("var")) {
     throw TUsageError("нужен --request или --var", true);
+  }
+  if (options.Has("accuracy")) {
+    if (options.Has("tolerance"))
+      throw TUsageError("--tolerance не работает с --accuracy: есть --accept");
+    return CompareAccuracy(options, err);
+  }
+  for (const char* name : {"points", "from", "to", "cutoff", "mirror", "weights", "accept"}) {
+    if (options.Has(name)) throw TUsageError(std::string("--") + name + ": только с --accuracy");
   }
   const bool csv = options.Has("csv");
   std::optional<double> tolerance;
@@ -82,6 +91,14 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
 constexpr TOption kCompareOwnOptions[] = {
     {"csv", nullptr, "CSV вместо полей через табуляцию"},
     {"tolerance", "ОТН", "код возврата 1, если макс_отн какой-либо переменной больше ОТН"},
+    {"accuracy", nullptr, "точность по спектру разности (AA, WF) вместо разностей"},
+    {"points", "N", "с --accuracy: точек на окне, степень двойки (1024)"},
+    {"from", "T", "с --accuracy: начало окна (без него - начало общего времени)"},
+    {"to", "T", "с --accuracy: конец окна (без него - конец общего времени)"},
+    {"cutoff", "ГЦ", "с --accuracy: частоты выше ГЦ не учитываются"},
+    {"mirror", nullptr, "с --accuracy: ещё AA и WF сигналов, продолженных отражением"},
+    {"weights", "CSV", "с --accuracy: веса переменных (переменная,вес) для AA всего"},
+    {"accept", "K", "с --accuracy: код возврата 1, если AA всего больше K"},
     {"o,output", "ФАЙЛ", "выходной файл (без него или \"-\" - стандартный вывод)"},
 };
 constexpr auto kCompareOptions = JoinOptions(kSelectionOptions, kUnitsOption, kCompareOwnOptions);
@@ -94,7 +111,9 @@ const TCommand kCompareCommand = {
     "сравнение двух расчётов или расчёта и эксперимента",
     "A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
     "                         [--start T] [--shift T] [--end T] [--csv] [--tolerance ОТН]\n"
-    "                         [--units si|british|engineering] [-o ФАЙЛ]",
+    "                         [--units si|british|engineering] [-o ФАЙЛ]\n"
+    "       telk-cli compare РАСЧЁТ ИЗМЕРЕНИЕ --accuracy [--points N] [--from T] [--to T]\n"
+    "                         [--cutoff ГЦ] [--mirror] [--weights CSV] [--accept K] ...",
     "Сравнивает два расчёта (или расчёт и эксперимент) по переменным запроса. A и B -\n"
     "файлы RSTPLT (читаются с запросом, как при заполнении таблицы), файлы данных программы\n"
     "(столбцы - переменные запроса по порядку) или CSV со строкой заголовка (время, затем\n"
@@ -107,7 +126,17 @@ const TCommand kCompareCommand = {
     "Строка на переменную, поля через табуляцию, первая строка - заголовок; --csv пишет\n"
     "CSV (RFC 4180). Переменная, которой нет в A или B, идёт с пустыми полями и\n"
     "предупреждением. Код возврата 1, если задан --tolerance и макс_отн какой-либо\n"
-    "переменной его больше (или файл не прочитан).\n",
+    "переменной его больше (или файл не прочитан).\n"
+    "--accuracy оценивает точность расчёта A по измерению B по спектру разности (метод\n"
+    "на основе БПФ). Окно [T0, T0 + Td] - общее время обоих (или --from, --to); каждый\n"
+    "сигнал берётся в N точках T0 + k*Td/N (линейно между записями; после рестарта - его\n"
+    "записи), ΔF = A - B, по частотам f = n/Td, n = 0..N/2 (до --cutoff):\n"
+    "  AA = Σ|ΔF~(f)| / Σ|B~(f)|,  WF = Σ|ΔF~(f)|·f / Σ|ΔF~(f)| (Гц; 0 при ΔF = 0).\n"
+    "--mirror добавляет AA и WF сигналов, продолженных отражением (2N точек на 2Td:\n"
+    "без скачка на краях). Строка на переменную: вес, точек, от, до, AA, WF; последняя -\n"
+    "всего: AA всего = Σ w*AA с весами --weights (нормированы к сумме 1; без файла -\n"
+    "равные). Измерение, не охватывающее окно, или с нулевым спектром - ошибка с именем\n"
+    "переменной. Код возврата 1, если AA всего больше --accept.\n",
     kCompareOptions,
     2,
     "нужны два файла, A и B",

@@ -181,3 +181,83 @@ TEST_F(CompareCommandTest, ARealRunAgainstItselfScaledAndShifted) {
 
 }  // namespace
 }  // namespace telk::cli
+
+namespace telk::cli {
+namespace {
+
+// A CSV of a history: "time,NAME" and a row per point.
+std::string HistoryCsv(const std::string& name,
+                       const std::vector<std::pair<double, double>>& points) {
+  std::string text = "time," + name + "\n";
+  for (const auto& [t, v] : points)
+    text += FormatRealExact(t, '.') + "," + FormatRealExact(v, '.') + "\n";
+  return text;
+}
+
+TEST_F(CompareCommandTest, AccuracyOfACalculationAgainstMeasurements) {
+  // The calculation: a restart-plot file at 0…64 s by 0.25 s whose records after a restart at
+  // 32 s hold; p 1 reads 1 + 0.2·sin(2π·4t/64) where it counts, tempf 1 reads 2.2.
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 1}, {"tempf", 1}});
+  const auto sine = [](double t) { return 1 + 0.2 * std::sin(2 * 3.14159265358979 * 4 * t / 64); };
+  for (int k = 0; k <= 160; ++k) b.PlotRecord({k * 0.25f, 5.0f, 2.2f});  // overwritten from 32 s
+  b.RestartBlock(161);
+  for (int k = 128; k <= 256; ++k) {
+    b.PlotRecord({k * 0.25f, static_cast<float>(sine(k * 0.25)), 2.2f});
+  }
+  test::WriteBytes(dir_ / "rstplt", b.Bytes());
+  std::vector<std::pair<double, double>> one, two;
+  for (int k = 0; k <= 64; ++k) {
+    one.push_back({k, 1});
+    two.push_back({k, 2});
+  }
+  test::WriteBytes(dir_ / "p.csv", HistoryCsv("p 1", one));
+  std::string both = "time,p 1,tempf 1\n";
+  for (int k = 0; k <= 64; ++k) both += std::to_string(k) + ",1,2\n";
+  test::WriteBytes(dir_ / "exp.csv", both);
+  test::WriteBytes(dir_ / "w.csv", "variable,weight\np 1,1\ntempf 1,3\n");
+
+  // From 32 s to 64 s only the sine counts: AA 0.1 at 2 periods in 32 s (1/16 Hz); tempf's
+  // 10 % everywhere. The weights 1:3 give 0.25·0.1 + 0.75·0.1.
+  Result r = Compare({Path("rstplt"), Path("exp.csv"), "--var", "p:1", "--var", "tempf:1",
+                      "--accuracy", "--points", "128", "--from", "32", "--to", "64", "--weights",
+                      Path("w.csv"), "--mirror", "--csv", "-o", Path("aa.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const auto rows = Rows(dir_ / "aa.csv");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"переменная", "вес", "точек", "от", "до", "AA", "WF",
+                                               "AA_зеркало", "WF_зеркало"}));
+  EXPECT_EQ((std::vector<std::string>(rows[1].begin(), rows[1].begin() + 5)),
+            (std::vector<std::string>{"p 1", "0.25", "128", "32", "64"}));
+  EXPECT_NEAR(std::stod(rows[1][5]), 0.1, 1e-6);  // the file's single precision
+  EXPECT_NEAR(std::stod(rows[1][6]), 0.0625, 1e-5);
+  EXPECT_NEAR(std::stod(rows[2][5]), 0.1, 1e-6);
+  EXPECT_EQ(rows[3][0], "всего");
+  EXPECT_NEAR(std::stod(rows[3][5]), 0.1, 1e-6);
+
+  // --accept: the total against the limit, exit 1 above it.
+  const Arguments accept = {Path("rstplt"), Path("p.csv"), "--var", "p:1",         "--accuracy",
+                            "--from",       "32",          "-o",    Path("a.txt"), "--accept"};
+  Arguments above = accept, below = accept;
+  above.push_back("0.05");
+  below.push_back("0.2");
+  EXPECT_EQ(Compare(above).code, 1);
+  EXPECT_EQ(Compare(below).code, 0);
+
+  // What cannot be judged is an error naming the variable; wrong options, usage errors.
+  r = Compare({Path("rstplt"), Path("p.csv"), "--var", "p:1", "--accuracy", "--to", "100", "-o",
+               Path("x.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("p 1: измерение 0…64 s не охватывает окно 0…100 s"), std::string::npos)
+      << r.err;
+  for (const Arguments& args :
+       {Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--accuracy", "--points", "1000"},
+        Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--mirror"},
+        Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--accuracy", "--tolerance", "1"},
+        Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--accuracy", "--cutoff", "0"}}) {
+    EXPECT_EQ(Compare(args).code, 2) << args.back();
+  }
+}
+
+}  // namespace
+}  // namespace telk::cli

@@ -1,0 +1,64 @@
+#include "accuracy/fftbm.h"
+
+#include <fftw3.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <mutex>
+
+namespace telk {
+namespace {
+
+// FFTW's planner is not safe for threads: plans are made one at a time.
+std::mutex& PlannerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The magnitudes of the transform of a real signal, at n = 0 … N/2.
+std::vector<double> Magnitudes(const std::vector<double>& signal) {
+  const size_t n = signal.size();
+  const size_t bins = n / 2 + 1;
+  std::unique_ptr<double, decltype(&fftw_free)> in(fftw_alloc_real(n), &fftw_free);
+  std::unique_ptr<fftw_complex, decltype(&fftw_free)> out(fftw_alloc_complex(bins), &fftw_free);
+  fftw_plan plan;
+  {
+    const std::lock_guard lock(PlannerLock());
+    plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.get(), out.get(), FFTW_ESTIMATE);
+  }
+  std::copy(signal.begin(), signal.end(), in.get());
+  fftw_execute(plan);
+  {
+    const std::lock_guard lock(PlannerLock());
+    fftw_destroy_plan(plan);
+  }
+  std::vector<double> magnitudes(bins);
+  for (size_t k = 0; k < bins; ++k) magnitudes[k] = std::hypot(out.get()[k][0], out.get()[k][1]);
+  return magnitudes;
+}
+
+}  // namespace
+
+bool IsPowerOfTwo(size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+std::optional<TSpectralFigures> SpectralFigures(const std::vector<double>& calculation,
+                                                const std::vector<double>& measurement,
+                                                double duration, std::optional<double> cutoff) {
+  std::vector<double> difference(calculation.size());
+  for (size_t k = 0; k < difference.size(); ++k) difference[k] = calculation[k] - measurement[k];
+  const std::vector<double> error = Magnitudes(difference);
+  const std::vector<double> reference = Magnitudes(measurement);
+  double errorSum = 0, referenceSum = 0, weighted = 0;
+  for (size_t k = 0; k < error.size(); ++k) {
+    const double frequency = static_cast<double>(k) / duration;
+    if (cutoff && frequency > *cutoff) break;
+    errorSum += error[k];
+    referenceSum += reference[k];
+    weighted += error[k] * frequency;
+  }
+  if (!(referenceSum > 0)) return std::nullopt;
+  return TSpectralFigures{errorSum / referenceSum, errorSum > 0 ? weighted / errorSum : 0.0};
+}
+
+}  // namespace telk
