@@ -20,7 +20,8 @@ flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
 logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/reading/*.cpp src/plotfile/*.cpp
   src/stripfile/*.cpp src/textdata/*.cpp src/results/*.cpp src/schematic/*.cpp
   src/animation/*.cpp src/document/*.cpp src/table/*.cpp src/preview/*.cpp src/merit/*.cpp
-  src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp src/report/*.cpp)
+  src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp src/report/*.cpp
+  src/accuracy/*.cpp)
 export FUZZ_OUT="$out" FUZZ_FLAGS="${flags[*]} -fsanitize=fuzzer-no-link"
 printf '%s\n' "${logic[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   'o="$FUZZ_OUT/obj/$(echo "$1" | tr / _).o"; clang++ $FUZZ_FLAGS -c "$1" -o "$o"' \
@@ -43,7 +44,7 @@ seeds_for() {
 
 for target in "${targets[@]}"; do
   clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzz.cpp" "${objects[@]}" \
-    -lmuparser -o "$out/${target}_fuzz"
+    -lmuparser -lfftw3 -o "$out/${target}_fuzz"
 done
 for target in "${targets[@]}"; do
   mkdir -p "$out/corpus-$target"
