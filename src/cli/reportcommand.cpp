@@ -67,7 +67,10 @@ int Report(const TOptions& options, std::ostream&, std::ostream& err) {
   const TOffscreenApplication application;
   const QSize size(report.width, report.height);
   std::vector<TChartPage> shown;
-  for (const TReportPage& page : report.pages) shown.push_back(ChartPageOf(page));
+  for (size_t page = 0; page < report.pages.size(); ++page) {
+    shown.push_back(ChartPageOf(report.pages[page]));
+    shown.back().accuracy = PageAccuracy(curves[page]);
+  }
   const auto paint = [&](QPainter& painter, size_t page) {
     PaintReportPage(painter, size, report.title, shown[page], page, shown.size(), curves[page]);
   };

@@ -20,10 +20,19 @@ struct TDrawnCurve {
   size_t run = 0;     // 0 for the calculation; k for the chart's k-th run: its line style
 };
 
+// A curve's accuracy against a measurement: the average amplitude and the weighted
+// frequency (Hz) of the difference's spectrum; none where it cannot be judged.
+struct TAccuracyLine {
+  std::string curve;
+  std::optional<double> aa, wf;
+};
+
 struct TChartCurves {
   std::vector<TDrawnCurve> curves;  // the calculation's first, then each run's
   std::string axisTitle;            // what the values are ("давление в объёме, bar")
-  std::string axisBrief;  // the same by quantity, for a small chart ("давление, bar")
+  std::string axisBrief;    // the same by quantity, for a small chart ("давление, bar")
+  std::string measurement;  // the run of the accuracy table; empty: no table
+  std::vector<TAccuracyLine> accuracy;  // a line per curve, shown under the chart
 };
 
 // A value or a time marked across a chart, with its label.
@@ -48,6 +57,7 @@ struct TChartLook {
 struct TChartPage {
   std::string title;
   std::vector<TChartLook> charts;
+  std::optional<double> accuracy;  // the total AA of the page's accuracy tables
 };
 
 }  // namespace telk

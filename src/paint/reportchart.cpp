@@ -57,6 +57,49 @@ void PaintMarks(QPainter& painter, const TPlotPlace& place, const TChartLook& lo
   painter.restore();
 }
 
+QString Figure(const std::optional<double>& value) {
+  return value ? QString::number(*value, 'g', 4) : QStringLiteral("—");
+}
+
+// The accuracy table under a chart: a line per curve, its AA and WF against the measurement.
+// Returns the height it takes at the cell's foot (0 without a table).
+double AccuracyTableHeight(const QPainter& painter, const TChartCurves& chart) {
+  if (chart.accuracy.empty()) return 0;
+  const QFontMetricsF metrics(painter.font());
+  return (static_cast<double>(chart.accuracy.size()) + 1) * metrics.height() + 6;
+}
+
+void PaintAccuracyTable(QPainter& painter, const QRectF& area, const TChartCurves& chart) {
+  painter.save();
+  const QFontMetricsF metrics(painter.font());
+  const double line = metrics.height();
+  const double curveWidth = area.width() * 0.6;
+  const double figureWidth = area.width() * 0.2;
+  painter.setPen(QColor(60, 60, 60));
+  painter.drawLine(area.topLeft() + QPointF(0, 2), area.topRight() + QPointF(0, 2));
+  double y = area.top() + 4;
+  const auto row = [&](const QString& curve, const QString& aa, const QString& wf) {
+    painter.drawText(QRectF(area.left(), y, curveWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(curve, Qt::ElideMiddle, curveWidth - 4));
+    painter.drawText(QRectF(area.left() + curveWidth, y, figureWidth, line),
+                     Qt::AlignRight | Qt::AlignVCenter, aa);
+    painter.drawText(QRectF(area.left() + curveWidth + figureWidth, y, figureWidth, line),
+                     Qt::AlignRight | Qt::AlignVCenter, wf);
+    y += line;
+  };
+  QFont bold = painter.font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  row(QStringLiteral("Точность по «%1»").arg(QString::fromStdString(chart.measurement)),
+      QStringLiteral("AA"), QStringLiteral("WF, Гц"));
+  bold.setBold(false);
+  painter.setFont(bold);
+  for (const TAccuracyLine& accuracy : chart.accuracy) {
+    row(QString::fromStdString(accuracy.curve), Figure(accuracy.aa), Figure(accuracy.wf));
+  }
+  painter.restore();
+}
+
 QString Capitalised(const std::string& text) {
   QString shown = QString::fromStdString(text);
   if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
@@ -160,6 +203,10 @@ void PaintReportPage(QPainter& painter, QSize size, const std::string& reportTit
   painter.drawText(footBox, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(reportTitle));
   painter.drawText(footBox, Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("Страница %1 из %2").arg(page + 1).arg(count));
+  if (wanted.accuracy) {
+    painter.drawText(footBox, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QStringLiteral("AA всего на странице: %1").arg(Figure(wanted.accuracy)));
+  }
 
   // One chart across a page of one or two; two across from three on.
   const size_t shown = std::min(wanted.charts.size(), charts.size());
@@ -173,7 +220,12 @@ void PaintReportPage(QPainter& painter, QSize size, const std::string& reportTit
   for (size_t k = 0; k < shown; ++k) {
     const QRectF cell(field.left() + (k % across) * (cellWidth + gap),
                       field.top() + (k / across) * (cellHeight + gap), cellWidth, cellHeight);
-    PaintCurveChart(painter, cell, charts[k], wanted.charts[k]);
+    const double table = AccuracyTableHeight(painter, charts[k]);
+    PaintCurveChart(painter, cell.adjusted(0, 0, 0, -table), charts[k], wanted.charts[k]);
+    if (table > 0) {
+      PaintAccuracyTable(painter, QRectF(cell.left(), cell.bottom() - table, cell.width(), table),
+                         charts[k]);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "accuracy/accuracy.h"
 #include "derived/derivedchannel.h"
 #include "preview/runs.h"
 #include "reading/catalogue.h"
@@ -78,24 +79,28 @@ TRequest ReportRequest(const TReportTemplate& report) {
 struct TMadeCurve {
   std::optional<TCurve> points;
   std::string problem;
+  TCurve written;  // the points in the file's order (a restart's times going back)
 };
+
+TMadeCurve Problem(std::string problem) { return {std::nullopt, std::move(problem), {}}; }
 
 TMadeCurve MakeCurve(const TRun& run, const TReportCurve& curve) {
   if (!curve.IsChannel()) {
     const auto column = RunColumn(run, curve.variable);
     if (!column || std::find(run.Missing.begin(), run.Missing.end(), run.Titles[*column]) !=
                        run.Missing.end()) {
-      return {std::nullopt, "нет переменной \"" + curve.variable + "\""};
+      return Problem("нет переменной \"" + curve.variable + "\"");
     }
     TCurve points = run.Columns[*column];
+    TCurve written = points;
     SortByTime(points);
-    return {std::move(points), {}};
+    return {std::move(points), {}, std::move(written)};
   }
   std::optional<TDerivedChannel> channel;
   try {
     channel = ParseNamedChannel(curve.channel, run.Titles);
   } catch (const Error& error) {
-    return {std::nullopt, "канал " + curve.channel.name + " не вычисляется: " + error.what()};
+    return Problem("канал " + curve.channel.name + " не вычисляется: " + error.what());
   }
   // The channel's variables against one time: the file's, or a measurement's rows that give
   // every one of them.
@@ -104,20 +109,46 @@ TMadeCurve MakeCurve(const TRun& run, const TReportCurve& curve) {
   for (const size_t k : used) {
     columns[k] = run.Columns[k];
     if (std::find(run.Missing.begin(), run.Missing.end(), run.Titles[k]) != run.Missing.end()) {
-      return {std::nullopt, "нет переменной \"" + run.Titles[k] + "\""};
+      return Problem("нет переменной \"" + run.Titles[k] + "\"");
     }
     if (columns[k].x != columns[used.front()].x) {
-      return {std::nullopt, "у переменных канала " + curve.channel.name + " разные времена"};
+      return Problem("у переменных канала " + curve.channel.name + " разные времена");
     }
   }
-  if (run.Columns.empty()) return {std::nullopt, "нет ни одного столбца"};
+  if (run.Columns.empty()) return Problem("нет ни одного столбца");
   const std::vector<double>& times = used.empty() ? run.Columns.front().x : columns[used.front()].x;
   const std::vector<double> values =
       channel->Evaluate(times, [&](size_t k) { return columns[k].y; });
   TCurve points;
   for (size_t row = 0; row < times.size(); ++row) AddPoint(points, times[row], values[row]);
+  TCurve written = points;
   SortByTime(points);
-  return {std::move(points), {}};
+  return {std::move(points), {}, std::move(written)};
+}
+
+// Each curve of the calculation against the same curve of the measurement run: AA and WF
+// over the window both cover; a curve that cannot be judged is said in `warnings`.
+std::vector<TAccuracyLine> AccuracyLines(const TReportChart& chart,
+                                         const std::vector<TMadeCurve>& calculation,
+                                         const TRun& measurement,
+                                         std::vector<std::string>& warnings) {
+  std::vector<TAccuracyLine> lines;
+  for (size_t c = 0; c < chart.curves.size(); ++c) {
+    TAccuracyLine line{chart.curves[c].Title(), {}, {}};
+    const TMadeCurve measured = MakeCurve(measurement, chart.curves[c]);
+    try {
+      if (!measured.points) throw Error(measured.problem);
+      const TVariableAccuracy found =
+          VariableAccuracy(line.curve, calculation[c].written, measured.written, {});
+      line.aa = found.figures.aa;
+      line.wf = found.figures.wf;
+    } catch (const Error& error) {
+      warnings.push_back("строка " + std::to_string(chart.accuracyLine) + ": точность " +
+                         line.curve + " не оценена: " + error.what());
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -158,13 +189,14 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
       TChartCurves& drawn = charts.emplace_back();
       std::vector<TQuerydata> items;  // the variables of the calculation, for the axis title
       const TRun& calculation = read(report.file, report.fileLine, chart.units);
+      std::vector<TMadeCurve> made;
       for (size_t c = 0; c < chart.curves.size(); ++c) {
         const TReportCurve& curve = chart.curves[c];
-        TMadeCurve made = MakeCurve(calculation, curve);
-        if (!made.points) {
-          FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.problem);
+        made.push_back(MakeCurve(calculation, curve));
+        if (!made.back().points) {
+          FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.back().problem);
         }
-        drawn.curves.push_back({curve.Title(), std::move(*made.points), c, 0});
+        drawn.curves.push_back({curve.Title(), *made.back().points, c, 0});
         if (!curve.IsChannel()) items.push_back(QueryItemFromVariableText(curve.variable, 1, 0));
       }
       for (size_t r = 0; r < chart.runs.size(); ++r) {
@@ -184,6 +216,14 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
               {curve.Title() + " (" + wanted.label + ")", std::move(*made.points), c, r + 1});
         }
       }
+      if (!chart.accuracyRun.empty()) {
+        const auto measurement =
+            std::find_if(chart.runs.begin(), chart.runs.end(),
+                         [&](const TReportRun& run) { return run.label == chart.accuracyRun; });
+        drawn.measurement = chart.accuracyRun;
+        drawn.accuracy = AccuracyLines(
+            chart, made, read(measurement->path, measurement->line, chart.units), warnings);
+      }
       if (IsCalculation(calculationKind)) {
         drawn.axisTitle = ValueAxisTitle(items, chart.units);
         drawn.axisBrief = ValueAxisTitle(items, chart.units, true);
@@ -199,8 +239,20 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
   return pages;
 }
 
+std::optional<double> PageAccuracy(const std::vector<TChartCurves>& charts) {
+  std::vector<double> aa;
+  for (const TChartCurves& chart : charts) {
+    for (const TAccuracyLine& line : chart.accuracy) {
+      if (line.aa) aa.push_back(*line.aa);
+    }
+  }
+  if (aa.empty()) return std::nullopt;
+  const std::vector<double> weights(aa.size(), 1.0 / static_cast<double>(aa.size()));
+  return TotalAccuracy(weights, aa);
+}
+
 TChartPage ChartPageOf(const TReportPage& page) {
-  TChartPage shown{page.title, {}};
+  TChartPage shown{page.title, {}, {}};
   for (const TReportChart& chart : page.charts) shown.charts.push_back(ChartLookOf(chart));
   return shown;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace telk {
 // cannot give is left out and said in `warnings` ("в файле опыт.csv нет столбца \"p 1\"").
 std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& report,
                                                     std::vector<std::string>& warnings);
+
+// The total AA of the page's accuracy tables: every judged curve weighted equally; none
+// without one.
+std::optional<double> PageAccuracy(const std::vector<TChartCurves>& charts);
 
 // What the template's page and chart show besides their curves.
 TChartPage ChartPageOf(const TReportPage& page);

@@ -34,13 +34,14 @@ enum class TWord {
   X,
   Y,
   Limit,
+  Accuracy,
 };
 
 struct TWordName {
   std::string_view text;
   TWord word;
 };
-constexpr std::array<TWordName, 15> kWords = {{
+constexpr std::array<TWordName, 16> kWords = {{
     {"title", TWord::Title},
     {"file", TWord::File},
     {"size", TWord::Size},
@@ -56,6 +57,7 @@ constexpr std::array<TWordName, 15> kWords = {{
     {"x", TWord::X},
     {"y", TWord::Y},
     {"limit", TWord::Limit},
+    {"accuracy", TWord::Accuracy},
 }};
 
 // Reads the template line by line, keeping what the report-wide lines said for the charts
@@ -131,7 +133,7 @@ class TTemplateReader {
         }
         FinishChart();
         report_.pages.back().charts.push_back(
-            {std::string(rest), {}, runs_, {}, {}, units_, {}, events_, number_});
+            {std::string(rest), {}, runs_, {}, {}, units_, {}, events_, number_, {}, 0});
         return;
       case TWord::Curve:
         return Curve(rest);
@@ -140,6 +142,11 @@ class TTemplateReader {
         return Axis(word == TWord::X ? Chart().x : Chart().y, rest);
       case TWord::Limit:
         Chart().limits.push_back(Mark(rest, "значение"));
+        return;
+      case TWord::Accuracy:
+        if (rest.empty()) Fail("не указана метка прогона-измерения");
+        Chart().accuracyRun = rest;
+        Chart().accuracyLine = number_;
         return;
       default:
         break;
@@ -268,6 +275,11 @@ class TTemplateReader {
     if (report_.pages.empty() || report_.pages.back().charts.empty()) return;
     const TReportChart& chart = report_.pages.back().charts.back();
     if (chart.curves.empty()) FailAt(chart.line, "на графике нет ни одной кривой (\"curve\")");
+    if (!chart.accuracyRun.empty() &&
+        std::none_of(chart.runs.begin(), chart.runs.end(),
+                     [&](const TReportRun& run) { return run.label == chart.accuracyRun; })) {
+      FailAt(chart.accuracyLine, "у графика нет прогона с меткой \"" + chart.accuracyRun + "\"");
+    }
   }
 
   void FinishPage() {

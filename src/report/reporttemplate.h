@@ -55,6 +55,9 @@ struct TReportChart {
   std::vector<TMark> limits;  // horizontal lines at values
   std::vector<TMark> events;  // vertical lines at times: the report's, then the chart's own
   size_t line = 0;
+  // The label of the run the curves' accuracy (AA, WF) is judged against; empty for none.
+  std::string accuracyRun;
+  size_t accuracyLine = 0;
 };
 
 struct TReportPage {
@@ -81,7 +84,8 @@ inline constexpr size_t kMostChartsOnAPage = 6;
 // line makes it a comment. Before the first `page`: `title`, `file` (required), `size WxH`,
 // `units`, `start`, `shift`, `end`, and `run` and `event` for every chart. Then `page TITLE`,
 // `chart TITLE`, and for the chart `curve`, `run FILE [LABEL]`, `x MIN MAX`, `y MIN MAX`,
-// `units`, `limit VALUE [LABEL]`, `event TIME [LABEL]`. Files are relative to `folder`.
+// `units`, `limit VALUE [LABEL]`, `event TIME [LABEL]`, `accuracy LABEL` (a table of each
+// curve's AA and WF against the chart's run of that label). Files are relative to `folder`.
 // Throws TTemplateError at the first wrong line; `name` is the template's, for the message.
 TReportTemplate ParseReportTemplate(const TextLines& lines, const std::filesystem::path& folder,
                                     const std::string& name);

@@ -191,6 +191,32 @@ TEST_F(ReportCurvesTest, CurvesInTheChartsUnitsChannelsOverTheHistoryAsWritten) 
   EXPECT_TRUE(warnings_.empty());
 }
 
+TEST_F(ReportCurvesTest, AnAccuracyTableAgainstTheMeasurement) {
+  // The calculation's tempf (300 + 10t, restart and all) is the measurement times 1.1: the
+  // difference's spectrum is a tenth of the measurement's, AA = 0.1. It has no pressure.
+  test::WriteBytes(dir_ / "tenth.csv", "time,tempf 1\n0,272.72727272727275\n3,300\n");
+  const auto pages = Curves(
+      "file rstplt\nrun tenth.csv опыт\n"
+      "page P\nchart C\ncurve tempf 1\ncurve p 1\naccuracy опыт\nchart D\ncurve tempf 1\n");
+  const TChartCurves& chart = pages[0][0];
+  EXPECT_EQ(chart.measurement, "опыт");
+  ASSERT_EQ(chart.accuracy.size(), 2u);
+  EXPECT_EQ(chart.accuracy[0].curve, "tempf 1");
+  ASSERT_TRUE(chart.accuracy[0].aa);
+  EXPECT_NEAR(*chart.accuracy[0].aa, 0.1, 1e-9);
+  EXPECT_EQ(chart.accuracy[1].curve, "p 1");
+  EXPECT_FALSE(chart.accuracy[1].aa);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("строка 7: точность p 1 не оценена"), std::string::npos)
+      << warnings_[0];
+  EXPECT_TRUE(pages[0][1].accuracy.empty());  // no table without the word
+  EXPECT_NEAR(PageAccuracy(pages[0]).value(), 0.1, 1e-9);
+  EXPECT_FALSE(PageAccuracy({pages[0][1]}));
+  // The label must name a run of the chart.
+  EXPECT_THROW(Curves("file rstplt\npage P\nchart C\ncurve tempf 1\naccuracy опыт\n"),
+               TTemplateError);
+}
+
 TEST_F(ReportCurvesTest, WhatTheCalculationCannotGiveIsAnErrorAtItsLine) {
   struct Case {
     std::string text;
