@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -47,8 +48,14 @@ std::optional<TSpectralFigures> SpectralFigures(const std::vector<double>& calcu
                                                 double duration, std::optional<double> cutoff) {
   std::vector<double> difference(calculation.size());
   for (size_t k = 0; k < difference.size(); ++k) difference[k] = calculation[k] - measurement[k];
-  const std::vector<double> error = Magnitudes(difference);
+  std::vector<double> error = Magnitudes(difference);
   const std::vector<double> reference = Magnitudes(measurement);
+  // A bin at the transform's rounding (a millionth of a millionth of the largest) is no part
+  // of the difference: a constant difference has a WF of 0, not of its rounding.
+  const double largest = *std::max_element(error.begin(), error.end());
+  for (double& magnitude : error) {
+    if (magnitude < 1e-12 * largest) magnitude = 0;
+  }
   double errorSum = 0, referenceSum = 0, weighted = 0;
   for (size_t k = 0; k < error.size(); ++k) {
     const double frequency = static_cast<double>(k) / duration;

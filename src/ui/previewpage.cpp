@@ -367,6 +367,7 @@ void TPreviewPage::Chart1MouseMove(QPointF position) {
                  values[r].join(QStringLiteral(" / ")));
   }
   if (const QString spread = EnsembleReadout(time); !spread.isEmpty()) parts.append(spread);
+  if (const QString accuracy = AccuracyReadout(); !accuracy.isEmpty()) parts.append(accuracy);
   LabelRuns->setText(parts.join(QStringLiteral("   ")));
 }
 

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "preview/curve.h"
@@ -122,6 +124,10 @@ class TPreviewPage final : public QWidget {
   static void ShowEnsemblePoints(const TEnsembleCurve& drawn, double from, double to, int width);
   // The ensemble's spread at the time, per curve, for the read-out; empty without one.
   QString EnsembleReadout(double time) const;
+  // Each measurement's accuracy over the chart's visible time, per curve: its AA and WF
+  // against the table's curve; empty without a measurement. Worked out again only when the
+  // range or the curves change.
+  QString AccuracyReadout() const;
   // The variable ("name code") of a curve of the table.
   std::string VariableOf(size_t curve) const;
   // The run's column for the variable; asks the user for a CSV whose header does not name it.
@@ -146,6 +152,8 @@ class TPreviewPage final : public QWidget {
   std::vector<TCurve> curves_;
   std::vector<int> columns_;
   std::vector<TRunCurve> runCurves_;
+  mutable QString accuracyText_;                               // the last AccuracyReadout
+  mutable std::pair<double, double> accuracyRange_{NAN, NAN};  // the range it was made for
   std::vector<TEnsembleCurve> ensembleCurves_;
   QString ensembleFile_;     // the ensemble's first run or list chosen last in this run
   bool showingSet_ = false;  // a curve set is drawn: the legend names its curves

@@ -125,6 +125,7 @@ std::optional<size_t> TPreviewPage::ColumnOfRun(TRun& run, const std::string& va
 
 void TPreviewPage::DrawRunCurves() {
   ClearRunCurves();
+  accuracyRange_ = {NAN, NAN};  // the read-out's accuracy is worked out anew
   const bool differences = Differences();
   for (size_t c = 0; c < curves_.size(); ++c) {
     const std::string variable = VariableOf(c);

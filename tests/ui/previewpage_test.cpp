@@ -281,7 +281,7 @@ class PreviewPageTest : public QObject {
     const QRectF area = page_->Chart1->chart()->plotArea();
     QTest::mouseMove(page_->Chart1->viewport(), page_->Chart1->mapFromScene(area.center()));
     const QStringList parts = page_->LabelRuns->text().split(QStringLiteral("   "));
-    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.size(), 5);
     const double expected[] = {2.5, 3.5, 3.75};
     const char* names[] = {"таблица: ", "run.csv: ", "meas.csv: "};
     for (int k = 0; k < 3; ++k) {
@@ -289,6 +289,21 @@ class PreviewPageTest : public QObject {
       const QString number = parts[k].section(QStringLiteral(": "), 1).replace(',', '.');
       QVERIFY(std::abs(number.toDouble() - expected[k]) < 0.01);
     }
+    // Then each measurement's accuracy over the visible time it shares with the table: the
+    // run is the table plus 1 on 0.5…1 s, a ramp 2…5, so the difference is its constant
+    // alone: AA = N / (2N + 1.5(N − 1) + Σ 1.5 / sin(πn/N)), n = 1 … N/2, and WF = 0.
+    const double n = 1024;
+    double reference = 2 * n + 1.5 * (n - 1);
+    for (int k = 1; k <= 512; ++k) reference += 1.5 / std::sin(3.14159265358979 * k / n);
+    const QString judged = parts[3];
+    QVERIFY2(judged.startsWith(QStringLiteral("точность по run.csv: AA ")), qPrintable(judged));
+    const QString aa =
+        judged.section(QStringLiteral("AA "), 1).section(QStringLiteral(", WF"), 0, 0);
+    QVERIFY2(std::abs(aa.toDouble() - n / reference) < 0.005 * n / reference,
+             qPrintable(judged));  // 3 digits shown
+    QVERIFY2(judged.endsWith(QStringLiteral("WF 0 Гц")), qPrintable(judged));
+    QVERIFY2(parts[4].startsWith(QStringLiteral("точность по meas.csv: AA ")),
+             qPrintable(parts[4]));
 
     // Differences: run minus table at the table's times; the table's own curve is hidden.
     test::Click("CheckBoxDifference");
