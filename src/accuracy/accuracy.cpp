@@ -21,8 +21,12 @@ std::string Range(double from, double to) {
 
 TVariableAccuracy VariableAccuracy(const std::string& variable, const TCurve& calculation,
                                    const TCurve& measurement, const TAccuracySettings& settings) {
-  const TCurve calc = LatestHistory(calculation);
-  const TCurve exp = LatestHistory(measurement);
+  return HistoryAccuracy(variable, LatestHistory(calculation), LatestHistory(measurement),
+                         settings);
+}
+
+TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& calc,
+                                  const TCurve& exp, const TAccuracySettings& settings) {
   if (calc.x.empty()) throw Error(variable + ": в расчёте нет ни одной точки");
   if (exp.x.empty()) throw Error(variable + ": в измерении нет ни одной точки");
   TVariableAccuracy result;

@@ -35,6 +35,9 @@ struct TVariableAccuracy {
 // measurement's spectrum sums to zero.
 TVariableAccuracy VariableAccuracy(const std::string& variable, const TCurve& calculation,
                                    const TCurve& measurement, const TAccuracySettings& settings);
+// The same of histories already made one function of time (see LatestHistory).
+TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& calculation,
+                                  const TCurve& measurement, const TAccuracySettings& settings);
 
 // The weights of a file of weights (CSV: variable, weight; a first line whose weight is not
 // a number is its header). Throws Error naming the line of a wrong one.

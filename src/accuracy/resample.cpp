@@ -5,11 +5,27 @@
 
 namespace telk {
 
-TCurve LatestHistory(const TCurve& asWritten) {
+namespace {
+
+template <typename T>
+TCurve Latest(std::span<const T> times, std::span<const T> values) {
   TCurve history;
-  for (size_t i = 0; i < asWritten.x.size(); ++i) {
-    const double t = asWritten.x[i];
-    const double v = asWritten.y[i];
+  const size_t count = std::min(times.size(), values.size());
+  // Nearly always the times only go forward and every value is finite: taken as they are.
+  bool plain = true;
+  for (size_t i = 0; i < count && plain; ++i) {
+    plain =
+        std::isfinite(times[i]) && std::isfinite(values[i]) && (i == 0 || times[i] > times[i - 1]);
+  }
+  if (plain) {
+    history.x.assign(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(count));
+    history.y.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  history.x.reserve(count);
+  history.y.reserve(count);
+  for (size_t i = 0; i < count && !plain; ++i) {
+    const double t = times[i];
+    const double v = values[i];
     if (!std::isfinite(t) || !std::isfinite(v)) continue;
     // A restart: its record replaces what was kept from its time on.
     while (!history.x.empty() && history.x.back() >= t) {
@@ -19,13 +35,22 @@ TCurve LatestHistory(const TCurve& asWritten) {
     history.x.push_back(t);
     history.y.push_back(v);
   }
-  for (size_t i = 0; i < history.x.size(); ++i) {
-    history.xMin = std::min(history.xMin, history.x[i]);
-    history.xMax = std::max(history.xMax, history.x[i]);
-    history.yMin = std::min(history.yMin, history.y[i]);
-    history.yMax = std::max(history.yMax, history.y[i]);
+  if (!history.x.empty()) {
+    history.xMin = history.x.front();
+    history.xMax = history.x.back();
+    const auto [low, high] = std::minmax_element(history.y.begin(), history.y.end());
+    history.yMin = *low;
+    history.yMax = *high;
   }
   return history;
+}
+
+}  // namespace
+
+TCurve LatestHistory(const TCurve& asWritten) { return Latest<double>(asWritten.x, asWritten.y); }
+
+TCurve LatestHistory(std::span<const float> times, std::span<const float> values) {
+  return Latest<float>(times, values);
 }
 
 bool Covers(const TCurve& history, double from, double to) {

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "accuracy/accuracy.h"
+#include "accuracy/resample.h"
 #include "cli/numberoption.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
+#include "document/datafill.h"
 #include "preview/runs.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
@@ -38,6 +40,43 @@ TAccuracySettings SettingsFromOptions(const TOptions& options) {
 }
 
 // 15 significant digits: a figure of 0.1 reads 0.1, not its last bits.
+// The request items' histories in a file, each made one function of time when asked for (a
+// restart's records hold). A calculation is read into a table of columns, as a fill reads it
+// (the bulk of the work: a column a variable, no bookkeeping per point); a table in text
+// (measurements) as a run, its values as written.
+class THistories {
+ public:
+  THistories(const std::string& path, const TRequest& request) {
+    const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
+    const auto missing = [&](const TQuerydata& item) {
+      return Error("Переменной " + item.DisplayText + " нет в файле " + path);
+    };
+    if (IsCalculation(file->Kind())) {
+      const TExtractionResult result = FillDataTable(*file, request, '.', table_);
+      if (result.variableLists == 0) throw Error(NoVariableList(path));
+      for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+        if (!result.itemFound[k]) throw missing(request.RequestItems[k]);
+      }
+      return;
+    }
+    run_ = ReadRunAsWritten(path, request);
+    for (const TQuerydata& item : request.RequestItems) {
+      const auto column = RunColumn(run_, item.DisplayText);
+      if (!column) throw missing(item);
+      columns_.push_back(*column);
+    }
+  }
+  TCurve Of(size_t item) const {
+    if (columns_.empty()) return LatestHistory(table_.Values(0), table_.Values(item + 1));
+    return LatestHistory(run_.Columns[columns_[item]]);
+  }
+
+ private:
+  TDataTable table_;
+  TRun run_;
+  std::vector<size_t> columns_;  // the run's column of each item
+};
+
 std::string Figure(double value) { return FormatReal(value, '.'); }
 
 }  // namespace
@@ -57,23 +96,15 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
   TRequest request = RequestFromOptions(options, nullptr);
   // The calculation in the units asked for; the measurement is taken to be in them already.
   if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
-  const TRun calculation = ReadRunAsWritten(options.Positional()[0], request);
-  const TRun measurement = ReadRunAsWritten(options.Positional()[1], request);
+  const THistories calculation(options.Positional()[0], request);
+  const THistories measurement(options.Positional()[1], request);
 
   std::vector<TVariableAccuracy> rows;
   std::vector<std::string> variables;
-  for (const TQuerydata& item : request.RequestItems) {
-    const auto calc = RunColumn(calculation, item.DisplayText);
-    const auto meas = RunColumn(measurement, item.DisplayText);
-    for (const auto& [column, run] :
-         {std::pair{calc, &calculation}, std::pair{meas, &measurement}}) {
-      if (!column) {
-        throw Error("Переменной " + item.DisplayText + " нет в файле " + run->Path.string());
-      }
-    }
-    rows.push_back(VariableAccuracy(item.DisplayText, calculation.Columns[*calc],
-                                    measurement.Columns[*meas], settings));
-    variables.push_back(item.DisplayText);
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    const std::string& variable = request.RequestItems[k].DisplayText;
+    rows.push_back(HistoryAccuracy(variable, calculation.Of(k), measurement.Of(k), settings));
+    variables.push_back(variable);
   }
   const std::vector<double> weight = NormalisedWeights(variables, weights ? &*weights : nullptr);
   std::vector<double> aa, mirroredAa;
