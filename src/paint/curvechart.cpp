@@ -26,8 +26,9 @@ TCurveChart MakeCurveChart(const QBrush& background) {
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis](qreal min, qreal max) {
-      const double step = NiceTickStep(max - min, 8);
-      if (step > 0) axis->setTickInterval(step);
+      const TAxisScale scale = GivenAxis(min, max, false);
+      if (scale.step > 0) axis->setTickInterval(scale.step);
+      axis->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
     });
   }
   for (size_t i = 0; i < made.series.size(); ++i) {
@@ -51,15 +52,20 @@ QPen RunPen(size_t colour, size_t run) {
   return pen;
 }
 
+void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale) {
+  // The step before the range: the axis lays its ticks out as soon as the range changes.
+  if (scale.step > 0) axis->setTickInterval(scale.step);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+  axis->setRange(scale.min, scale.max);
+}
+
 void SetAxisRange(QValueAxis* axis, double min, double max) {
   if (min == max) {  // a flat curve: a unit band around it (wider where a unit is lost)
     const double pad = std::max(0.5, std::abs(min) * 1e-6);
     min -= pad;
     max += pad;
   }
-  const double step = NiceTickStep(max - min, 8);
-  if (step > 0) axis->setTickInterval(step);
-  axis->setRange(min, max);
+  ApplyAxisScale(axis, GivenAxis(min, max, false));
 }
 
 void TCurveRange::Include(const TCurve& curve) {
@@ -75,7 +81,7 @@ void TCurveRange::FitAxes(TCurveChart& chart) const {
     SetAxisRange(chart.axisX, 0, 1);
     return;
   }
-  SetAxisRange(chart.axisY, yMin, yMax);
+  ApplyAxisScale(chart.axisY, FittedAxis(yMin, yMax, false));
   SetAxisRange(chart.axisX, xMin, xMax);
 }
 

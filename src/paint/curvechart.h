@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "preview/axisscale.h"
 #include "preview/curve.h"
 
 class QChart;
@@ -39,6 +40,10 @@ struct TCurveChart {
 // `background`: what shows behind and through the plot.
 TCurveChart MakeCurveChart(const QBrush& background);
 
+// Shows the axis as the scale says: its range, ticks on round values, labels with the
+// scale's decimals. (A power of ten is the caller's: the values drawn must be scaled by it.)
+void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale);
+
 // The axis over [min, max] (a flat curve gets a band of a unit around it), ticks on round
 // values. The tick step is set before the range: the axis lays its ticks out as soon as the
 // range changes, and the step of a much narrower range would make millions of them.
@@ -48,6 +53,7 @@ void SetAxisRange(QValueAxis* axis, double min, double max);
 struct TCurveRange {
   double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
   void Include(const TCurve& curve);
+  // The time axis over the curves' times, the value axis fitted with a margin on round ticks.
   void FitAxes(TCurveChart& chart) const;
 };
 

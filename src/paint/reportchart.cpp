@@ -116,7 +116,6 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   scene.addItem(chart.chart);  // the scene owns it
   chart.chart->resize(area.size());
   if (!look.title.empty()) chart.chart->setTitle(QString::fromStdString(look.title));
-  chart.axisY->setTitleText(Capitalised(curves.axisTitle));
   // A picture on its own says what its time axis is: the files' time is in seconds whatever
   // the units of the values.
   chart.axisX->setTitleText(QStringLiteral("Время, s"));
@@ -130,7 +129,18 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   }
   range.FitAxes(chart);
   if (look.x) SetAxisRange(chart.axisX, look.x->min, look.x->max);
-  if (look.y) SetAxisRange(chart.axisY, look.y->min, look.y->max);
+  // The values in a power of ten where they are far from 1: the curves, the limits and the
+  // axis drawn in it, the title naming it.
+  const TAxisScale values =
+      look.y ? GivenAxis(look.y->min, look.y->max, true) : FittedAxis(range.yMin, range.yMax, true);
+  const double unit = std::pow(10.0, values.power);
+  ApplyAxisScale(chart.axisY,
+                 {values.min / unit, values.max / unit, values.step / unit, values.decimals, 0});
+  const std::string axisTitle = TitleWithPower(curves.axisTitle, values.power);
+  const std::string axisBrief = TitleWithPower(curves.axisBrief, values.power);
+  chart.axisY->setTitleText(Capitalised(axisTitle));
+  TChartLook shown = look;
+  for (TMark& limit : shown.limits) limit.at /= unit;
 
   const int width = std::max(1, static_cast<int>(area.width()));
   std::vector<bool> used(chart.series.size(), false);
@@ -147,7 +157,13 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
       series->attachAxis(chart.axisY);
     }
     series->setName(QString::fromStdString(curve.title));
-    ShowPoints(series, curve.points, chart.axisX->min(), chart.axisX->max(), width);
+    if (values.power == 0) {
+      ShowPoints(series, curve.points, chart.axisX->min(), chart.axisX->max(), width);
+    } else {
+      TCurve scaled = curve.points;
+      ScaleCurve(scaled, 1 / unit, 0);
+      ShowPoints(series, scaled, chart.axisX->min(), chart.axisX->max(), width);
+    }
   }
   for (size_t k = 0; k < chart.series.size(); ++k) {
     if (!used[k]) chart.chart->removeSeries(chart.series[k]);
@@ -165,7 +181,7 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
            (0.9 * chart.chart->plotArea().height());
   };
   if (overflow() > 1) {
-    chart.axisY->setTitleText(Capitalised(curves.axisBrief));
+    chart.axisY->setTitleText(Capitalised(axisBrief));
     if (const double over = overflow(); over > 1) {
       QFont font = chart.axisY->titleFont();
       font.setPointSizeF(std::max(6.0, font.pointSizeF() / over * 0.95));
@@ -178,7 +194,7 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   const QRectF plot = chart.chart->plotArea().translated(area.topLeft());
   PaintMarks(painter,
              {plot, chart.axisX->min(), chart.axisX->max(), chart.axisY->min(), chart.axisY->max()},
-             look);
+             shown);
 }
 
 void PaintReportPage(QPainter& painter, QSize size, const std::string& reportTitle,

@@ -101,4 +101,12 @@ std::optional<TProfilePeak> ProfilePeak(std::span<const double> values) {
   return peak;
 }
 
+size_t LongestSeries(const std::vector<std::unique_ptr<TSeries>>& series) {
+  size_t longest = 0;
+  for (size_t k = 1; k < series.size(); ++k) {
+    if (series[k]->Volumes.size() > series[longest]->Volumes.size()) longest = k;
+  }
+  return longest;
+}
+
 }  // namespace telk

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,10 @@ struct TProfilePoint {
 // is attached to (a heat structure beside its channel stands at the channel's heights), else
 // above its own start; the elevation changes and lengths are the volumes' own.
 std::vector<TProfilePoint> ProfilePoints(const TSeries& series);
+
+// The series a profile opens on: the one with the most volumes (the first of them); 0 for
+// none. A one-volume series (a time-dependent volume) is a single point, no profile.
+size_t LongestSeries(const std::vector<std::unique_ptr<TSeries>>& series);
 
 // Height for a series that rises or falls anywhere, length for a level one.
 TProfileAxis DefaultAxis(const TSeries& series);

@@ -217,7 +217,10 @@ void TForm1::ConnectPages() {
   connect(TabSheet2, &TEventsPage::TimeShown, this,
           [this](double t) { RunCommand([this, t] { AnimationTimeShown(t); }); });
   connect(TabSheet2, &TEventsPage::VolumePicked, this, [this](int series, int volume) {
-    RunCommand([this, series, volume] { form4_->PickVolume(series, volume); });
+    RunCommand([this, series, volume] {
+      form4_->PickVolume(series, volume);
+      TabSheetProfiles->SeriesPicked(series);
+    });
   });
   connect(
       TabSheet4->DataTablePanel, &TDataTablePanel::DataTableMade, this,

@@ -43,6 +43,7 @@ TPreviewChart::TPreviewChart(TPageServices& services, QWidget* parent)
   TCurveChart made = MakeCurveChart(palette().window());
   axisX_ = made.axisX;
   axisY_ = made.axisY;
+  axisX_->setTitleText(QStringLiteral("Время, s"));  // the files' time, whatever the units
   Series = made.series;
   for (QLineSeries* series : Series) {
     connect(series, &QLineSeries::clicked, this,

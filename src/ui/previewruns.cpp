@@ -74,6 +74,10 @@ QWidget* TPreviewPage::CreateRunPanel(QWidget* parent) {
   CheckBoxDifference->setText(QStringLiteral("Разность"));
   CheckBoxDifference->setToolTip(QStringLiteral("Расчёт минус таблица данных"));
   ListBoxRuns = Named<QListWidget>("ListBoxRuns", panel);
+  // A long line ("Ансамбль: 59 из 59 прогонов") wraps in the narrow list instead of being cut.
+  ListBoxRuns->setWordWrap(true);
+  ListBoxRuns->setTextElideMode(Qt::ElideNone);
+  ListBoxRuns->setResizeMode(QListView::Adjust);
   auto* strip = new QHBoxLayout;
   strip->addWidget(BitBtnRunAdd);
   strip->addWidget(BitBtnRunDelete);

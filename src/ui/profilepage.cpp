@@ -50,9 +50,7 @@ void SetRange(QValueAxis* axis, double min, double max, bool margin = true) {
     min -= pad;
     max += pad;
   }
-  const double step = NiceTickStep(max - min, 8);
-  if (step > 0) axis->setTickInterval(step);
-  axis->setRange(min, max);
+  ApplyAxisScale(axis, GivenAxis(min, max, false));
 }
 
 // A time as short as it can be told: a record's single-precision time by its shortest text.
@@ -210,9 +208,25 @@ void TProfilePage::SchematicChanged() {
   for (const auto& series : doc_.Schematic.Series) {
     ComboBoxProfileSeries->addItem(ToQString(series->Name));
   }
-  const int again = ComboBoxProfileSeries->findText(current);
-  ComboBoxProfileSeries->setCurrentIndex(again >= 0 ? again : 0);
+  // The series picked on the events page since, else the one shown before, else the longest.
+  int shown = ComboBoxProfileSeries->findText(current);
+  if (pickedSeries_ >= 0 && static_cast<size_t>(pickedSeries_) < doc_.Schematic.Series.size()) {
+    shown = pickedSeries_;
+  } else if (shown < 0) {
+    shown = static_cast<int>(LongestSeries(doc_.Schematic.Series));
+  }
+  pickedSeries_ = -1;
+  ComboBoxProfileSeries->setCurrentIndex(shown);
   ComboBoxProfileSeriesChange();
+}
+
+void TProfilePage::SeriesPicked(int series) {
+  if (!isVisible()) {
+    pickedSeries_ = series;  // shown when the page is
+    return;
+  }
+  if (series < 0 || series >= ComboBoxProfileSeries->count()) return;
+  ComboBoxProfileSeries->setCurrentIndex(series);  // tells the page as the user's choice does
 }
 
 void TProfilePage::DataTableChanged() { SchematicChanged(); }
@@ -394,7 +408,8 @@ void TProfilePage::ShowProfile() {
   const auto [left, right] = std::minmax_element(positions.begin(), positions.end());
   if (!positions.empty()) SetRange(axisX_, *left, *right);
   if (CheckBoxProfileAutoScale->isChecked()) {
-    SetRange(axisY_, low, high);
+    // The values' axis ends on round ticks with a margin, so that every curve stands inside.
+    ApplyAxisScale(axisY_, FittedAxis(low, high, false));
     // The automatic range, to six digits, as the start of a range of the user's own.
     const QChar sep = QLatin1Char(LocaleDecimalSeparator());
     EditProfileMin->setText(QString::number(axisY_->min(), 'g', 6).replace(QLatin1Char('.'), sep));

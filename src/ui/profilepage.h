@@ -38,6 +38,8 @@ class TProfilePage final : public QWidget {
   void DataTableChanged();
   // The animation shows time t: the profile follows it when "С анимацией" is checked.
   void AnimationTimeShown(double t);
+  // A volume of a series was picked on the events page: the profile shows that series.
+  void SeriesPicked(int series);
 
   void ComboBoxProfileSeriesChange();
   void ComboBoxProfileParamChange();
@@ -74,6 +76,7 @@ class TProfilePage final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  int pickedSeries_ = -1;  // picked on the events page; -1: none
   // One curve on the chart: a title and a value per point (NaN: none).
   struct TShownCurve {
     std::string title;

@@ -18,6 +18,7 @@
 #include "ui/Unit4.h"
 #include "ui/datatablepanel.h"
 #include "ui/eventspage.h"
+#include "ui/profilepage.h"
 #include "ui/qtbridge.h"
 #include "ui/requestpage.h"
 #include "ui/stringgrid.h"
@@ -233,6 +234,10 @@ class EventsPageTest : public QObject {
     QCOMPARE(builder->ListBox5->currentRow(), 1);
     QCOMPARE(builder->Edit11->text(), QStringLiteral("s1"));
     QCOMPARE(builder->ComboBox3->currentIndex(), 0);
+    // The profiles page opens on the series picked.
+    form1_->PageControl1->setCurrentWidget(form1_->TabSheetProfiles);
+    QCOMPARE(form1_->TabSheetProfiles->ComboBoxProfileSeries->currentIndex(), 1);
+    form1_->PageControl1->setCurrentWidget(form1_->TabSheet2);
 
     // The wheel zooms about the mouse: the point under it stays.
     const TSchematicTransform fitted = doc.Transform;

@@ -183,6 +183,33 @@ class PreviewPageTest : public QObject {
     }
   }
 
+  void aFlatCurveStandsInsideTheFrameAndTheTimeAxisSaysWhatItIs() {
+    // A flat pressure (the inlet of a real pipe run) and one of 178…198 bar: "Авто масштаб"
+    // fits the values with a margin, ends on round ticks, labels without needless digits.
+    FillRequest({{"time", "p", "t", "v"},
+                 {"0", "1", "2", "3"},
+                 {"0", "198", "178", "5"},
+                 {"1", "198", "198", "5"}});
+    test::Click(page_->Button10);
+    auto* axisY = qobject_cast<QValueAxis*>(page_->Chart1->chart()->axes(Qt::Vertical).front());
+    auto* axisX = qobject_cast<QValueAxis*>(page_->Chart1->chart()->axes(Qt::Horizontal).front());
+    QCOMPARE(axisX->titleText(), QStringLiteral("Время, s"));
+    for (const int row : {0, 1}) {
+      test::ClickItem(page_->ListBox14, row);
+      test::Click("AutoScaleButton");
+      const double flat = 198;
+      QVERIFY2(axisY->min() < flat && flat < axisY->max(),
+               qPrintable(QString("%1 … %2").arg(axisY->min()).arg(axisY->max())));
+      const double step = axisY->tickInterval();
+      QVERIFY(std::abs(axisY->min() / step - std::round(axisY->min() / step)) < 1e-9);
+      QVERIFY(std::abs(axisY->max() / step - std::round(axisY->max() / step)) < 1e-9);
+      QVERIFY2(axisY->max() - flat >= 0.01 * (axisY->max() - axisY->min()), "on the frame");
+    }
+    QCOMPARE(axisY->min(), 175.0);  // 178…198: 175…200 by 5
+    QCOMPARE(axisY->max(), 200.0);
+    QCOMPARE(axisY->labelFormat(), QStringLiteral("%.0f"));
+  }
+
   void aTinyRangeAfterAWideOneAndBack() {
     // Ticks of one range never flood the next one (this once hung the window).
     FillRequest({{"time", "p", "t", "v"},
@@ -398,6 +425,18 @@ class PreviewPageTest : public QObject {
                qPrintable(dialogs_.asked.back().text));
       QCOMPARE(page_->ListBoxRuns->count(), 1);
       QCOMPARE(page_->ListBoxRuns->item(0)->text(), QStringLiteral("Ансамбль: 3 из 4 прогонов"));
+      // The whole line shows in the narrow list: wrapped, not cut.
+      QApplication::processEvents();
+      const QRect shown = page_->ListBoxRuns->visualItemRect(page_->ListBoxRuns->item(0));
+      const QRect needed = page_->ListBoxRuns->fontMetrics().boundingRect(
+          QRect(0, 0, shown.width(), 1000), Qt::TextWordWrap, page_->ListBoxRuns->item(0)->text());
+      QVERIFY2(needed.height() <= shown.height() &&
+                   shown.right() <= page_->ListBoxRuns->viewport()->width(),
+               qPrintable(QString("%1x%2 in %3x%4")
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(shown.width())
+                              .arg(shown.height())));
       QCOMPARE(page_->EnsembleCurves().size(), size_t{1});
       const auto& drawn = page_->EnsembleCurves()[0];
       // At the table's times inside the runs' (0 s is before them). At 0.5 s the runs have

@@ -81,6 +81,22 @@ class ProfilePageTest : public QObject {
   }
   void cleanup() { program_.Stop(); }
 
+  void opensOnTheLongestSeriesOrThePickedOne() {
+    if (!LoadTheRun()) QSKIP("the shared restart-plot files are not here");
+    // The plant's series: one-volume ones (time-dependent volumes) and the channel of 50.
+    const auto& series = program_.form1->Document.Schematic.Series;
+    QVERIFY(series.size() > 1);
+    QCOMPARE(series.front()->Volumes.size(), size_t(1));
+    auto* box = Find<QComboBox>("ComboBoxProfileSeries");
+    BringForward(box);
+    size_t longest = 0;
+    for (size_t k = 1; k < series.size(); ++k) {
+      if (series[k]->Volumes.size() > series[longest]->Volumes.size()) longest = k;
+    }
+    QCOMPARE(box->currentIndex(), static_cast<int>(longest));
+    QCOMPARE(series[longest]->Volumes.size(), size_t(50));
+  }
+
   void theChannelAndItsHeatStructureAlongTheirHeight() {
     if (!LoadTheRun()) QSKIP("the shared restart-plot files are not here");
     auto& dialogs = program_.dialogs;
