@@ -20,7 +20,13 @@ TPictureFigures MeasurePicture(const TSchematicModel& model, int width, int heig
   figures.PixelsPerUnit = scale;
   std::vector<double> lengths;
   for (const auto& series : model.Series) {
-    if (series->SourceKind != TSourceKind::HydrodynamicVolumes) continue;
+    if (series->SourceKind != TSourceKind::HydrodynamicVolumes) {
+      for (const TVol& piece : series->Volumes) {
+        ++figures.HeatPieces;
+        figures.HeatPiecesOf6Pixels += scale * std::hypot(piece.DX, piece.DY) >= 6 ? 1 : 0;
+      }
+      continue;
+    }
     double component = 0;
     for (const TVol& volume : series->Volumes) {
       const double length = scale * std::hypot(volume.DX, volume.DY);
