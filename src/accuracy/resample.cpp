@@ -20,20 +20,21 @@ TCurve Latest(std::span<const T> times, std::span<const T> values) {
   if (plain) {
     history.x.assign(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(count));
     history.y.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
-  }
-  history.x.reserve(count);
-  history.y.reserve(count);
-  for (size_t i = 0; i < count && !plain; ++i) {
-    const double t = times[i];
-    const double v = values[i];
-    if (!std::isfinite(t) || !std::isfinite(v)) continue;
-    // A restart: its record replaces what was kept from its time on.
-    while (!history.x.empty() && history.x.back() >= t) {
-      history.x.pop_back();
-      history.y.pop_back();
+  } else {
+    history.x.reserve(count);
+    history.y.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      const double t = times[i];
+      const double v = values[i];
+      if (!std::isfinite(t) || !std::isfinite(v)) continue;
+      // A restart: its record replaces what was kept from its time on.
+      while (!history.x.empty() && history.x.back() >= t) {
+        history.x.pop_back();
+        history.y.pop_back();
+      }
+      history.x.push_back(t);
+      history.y.push_back(v);
     }
-    history.x.push_back(t);
-    history.y.push_back(v);
   }
   if (!history.x.empty()) {
     history.xMin = history.x.front();

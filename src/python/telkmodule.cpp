@@ -23,6 +23,7 @@
 #include "request/requestfile.h"
 #include "results/resultfiles.h"
 #include "shell/error.h"
+#include "shell/lettercase.h"
 #include "shell/shortestreal.h"
 #include "shell/textfile.h"
 #include "units/unitsystem.h"
@@ -143,7 +144,7 @@ class TResults {
     if (!catalogue) throw Error(NoVariableListMessage(*file_));
     std::vector<std::pair<std::string, std::string>> items;
     for (const TRstpltData& entry : *catalogue) {
-      if (AsciiLowerName(entry.Name) == "time") continue;
+      if (AsciiLower(entry.Name) == "time") continue;
       for (const int32_t code : entry.Codes) items.emplace_back(entry.Name, std::to_string(code));
     }
     return items;
@@ -191,7 +192,7 @@ class TResults {
       if (!std::isfinite(value)) throw py::value_error("cross: конечные числа");
     }
     TRequest request = MakeRequest(items, window);
-    const std::vector<std::string> unitTexts = ApplyUnitSystem(request, UnitsOf(units));
+    ApplyUnitSystem(request, UnitsOf(units));
     TFileFigures read;
     {
       py::gil_scoped_release unlocked;
@@ -226,13 +227,6 @@ class TResults {
   }
 
  private:
-  static std::string AsciiLowerName(std::string text) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-  }
-
   std::string path_;
   std::unique_ptr<TResultFile> file_;
 };

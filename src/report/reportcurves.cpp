@@ -172,8 +172,10 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
       FailAt(report, line, error.what());
     }
   };
-  // The calculation's kind, and a file that does not read told at its line before any chart.
-  const TResultKind calculationKind = read(report.file, report.fileLine, TUnitSystem::Si).Kind;
+  // The calculation's kind, and a file that does not read told at its line before any chart;
+  // read in the first chart's units, which that chart then takes as it is.
+  const TResultKind calculationKind =
+      read(report.file, report.fileLine, report.pages.front().charts.front().units).Kind;
   // A measurement gives some of the curves and not others; a run of the template that gives
   // none at all is named (a wrong file or names that do not match).
   struct TRunUse {
@@ -196,7 +198,7 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
         if (!made.back().points) {
           FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.back().problem);
         }
-        drawn.curves.push_back({curve.Title(), *made.back().points, c, 0});
+        drawn.curves.push_back({curve.Title(), std::move(*made.back().points), c, 0});
         if (!curve.IsChannel()) items.push_back(QueryItemFromVariableText(curve.variable, 1, 0));
       }
       for (size_t r = 0; r < chart.runs.size(); ++r) {
