@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libmuparser-dev
-  libhdf5-dev pybind11-dev python3-dev python3-numpy
+  libhdf5-dev libfftw3-dev pybind11-dev python3-dev python3-numpy
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format
   dpkg-dev file desktop-file-utils
