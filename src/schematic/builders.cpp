@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 
+#include "schematic/heatstructurecards.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 
@@ -138,7 +139,8 @@ void ReadSingleVolume(TSeries& series, const TDeckCards& deck, size_t componentC
   if (volume.Length == 0.0 && area > 0.0) volume.Length = Real(words, 2, n, sep) / area;
 }
 
-// The first volume of that component and number, in model order, and its series.
+}  // namespace
+
 std::pair<TSeries*, const TVol*> FindVolume(const TSchematicModel& model, int32_t component,
                                             int32_t volumeNumber, const TSeries* skip) {
   for (const auto& series : model.Series) {
@@ -149,8 +151,6 @@ std::pair<TSeries*, const TVol*> FindVolume(const TSchematicModel& model, int32_
   }
   return {nullptr, nullptr};
 }
-
-}  // namespace
 
 TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck,
                                   const std::string& numberText, const std::string& nameText,
@@ -205,70 +205,49 @@ TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck
   const bool right = connection.First.Component == h;
   const bool left = !right && connection.Second.Component == h;
   if (!left && !right) return nullptr;
-  const auto general = deck.Find(h * 1000);
-  if (!general || *general + 1 >= deck.Cards().size()) return nullptr;
-  const TCard& generalCard = deck.Cards()[*general];
-  const int32_t meshPoints = IntOrZero(generalCard.Words.size() > 1 ? generalCard.Words[1] : "");
-  // Structures of a group are numbered up to 99: a damaged last-structure word never makes
-  // millions of volumes.
-  constexpr int32_t kLastStructure = 99;
-  const int from = right ? 601 : 501, to = right ? 699 : 599;
-
+  const THeatStructureSide side = ReadHeatStructureSide(deck, h, right);
   TSeries* series = nullptr;
-  int32_t covered = 0;  // the last structure that the previous card of this side covered
-  for (size_t i = *general; i < deck.Cards().size(); ++i) {
-    const TCard& card = deck.Cards()[i];
-    if (card.Number / 1000 != h) break;
-    const int sub = card.Number - h * 1000;
-    if (sub < from || sub > to || card.Words.size() < 6) continue;
-    const std::string_view code = card.Words[0];
-    const std::string_view incrementCode = card.Words[1];
-    const int32_t component = IntOrZero(code.size() > 6 ? code.substr(0, code.size() - 6) : "");
-    int32_t volumeNumber = IntOrZero(code.size() >= 6 ? code.substr(code.size() - 6, 2) : "");
-    const int32_t increment = IntOrZero(
-        incrementCode.size() > 4 ? incrementCode.substr(0, incrementCode.size() - 4) : "0");
-    // The sixth word is the number of the last structure the card covers.
-    const int32_t last = std::min(IntOrZero(card.Words[5]), kLastStructure);
-    const int32_t count = last - covered;
-    covered = std::max(covered, last);
-    if (component <= 0 || count <= 0) continue;
-    // An increment of 0 puts every structure of the card beside one volume: they share it.
-    const double share = increment == 0 ? 1.0 / count : 1.0;
-
-    for (int repeat = 0; repeat < count; ++repeat) {
-      const auto [owner, found] = FindVolume(model, component, volumeNumber, series);
-      if (found == nullptr) continue;
-      if (series == nullptr) {
-        auto created = std::make_unique<TSeries>();
-        created->Name = std::to_string(h);
-        created->Parameter = "httemp";
-        created->RangeMin = 0.0;
-        created->RangeMax = 700.0;
-        created->RequestAddend = -273.15;
-        created->SourceKind = TSourceKind::HeatStructureSurface;
-        created->ColourScale = TColourScale::Bands;
-        created->Shape = TShape::Rectangle;
-        created->Size = 5;
-        created->AttachedTo = owner;
-        created->AttachMode = TAttachMode::FromStartShifted;
-        created->Shift = right ? 10 : -10;
-        created->MeshPoint = right ? meshPoints : 1;
-        series = &model.AddSeries(std::move(created));  // other series' volumes do not move
-      }
-      TVol volume;
-      volume.ComponentNumber = h;
-      volume.VolumeNumber = static_cast<int32_t>(series->Volumes.size()) + 1;
-      volume.Shape = TShape::Rectangle;
-      volume.Size = 5;
-      volume.DX = found->DX * share;
-      volume.DY = found->DY * share;
-      volume.Length = found->Length * share;
-      series->Volumes.push_back(volume);
-      volumeNumber += increment;
+  for (const THeatStructureFace& face : side.Faces) {
+    const auto [owner, found] = FindVolume(model, face.Component, face.VolumeNumber, series);
+    if (found == nullptr) continue;
+    if (series == nullptr) {
+      series = &model.AddSeries(NewHeatStructureSeries(h, right, side.MeshPoint));
+      series->AttachedTo = owner;  // other series' volumes do not move
+      series->AttachMode = TAttachMode::FromStartShifted;
     }
+    series->Volumes.push_back(FacePiece(h, face, *found, face.Share));
   }
   if (series != nullptr) UpdateSeries(*series);
   return series;
+}
+
+std::unique_ptr<TSeries> NewHeatStructureSeries(int32_t h, bool right, int32_t meshPoint) {
+  auto created = std::make_unique<TSeries>();
+  created->Name = std::to_string(h);
+  created->Parameter = "httemp";
+  created->RangeMin = 0.0;
+  created->RangeMax = 700.0;
+  created->RequestAddend = -273.15;
+  created->SourceKind = TSourceKind::HeatStructureSurface;
+  created->ColourScale = TColourScale::Bands;
+  created->Shape = TShape::Rectangle;
+  created->Size = 5;
+  created->Shift = right ? 10 : -10;
+  created->MeshPoint = meshPoint;
+  return created;
+}
+
+TVol FacePiece(int32_t h, const THeatStructureFace& face, const TVol& beside, double share) {
+  TVol piece;
+  piece.ComponentNumber = h;
+  // The structure's own number: the request reads its temperature by it.
+  piece.VolumeNumber = face.Structure;
+  piece.Shape = TShape::Rectangle;
+  piece.Size = 5;
+  piece.DX = beside.DX * share;
+  piece.DY = beside.DY * share;
+  piece.Length = beside.Length * share;
+  return piece;
 }
 
 }  // namespace telk

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "deck/componentmodel.h"
 #include "deck/deckcards.h"
+#include "schematic/heatstructurecards.h"
 #include "schematic/model.h"
 
 namespace telk {
@@ -31,5 +34,17 @@ TSeries& BuildSeriesFromComponent(TSchematicModel& model, const TDeckCards& deck
 // nothing when none of its volumes was found in the model.
 TSeries* BuildHeatStructureSeries(TSchematicModel& model, const TDeckCards& deck,
                                   int32_t heatStructure, const TRelapCompJun& connection);
+
+// The first volume of that component and number in model order, and its series (series
+// `skip` not searched); nothing when no series has it.
+std::pair<TSeries*, const TVol*> FindVolume(const TSchematicModel& model, int32_t component,
+                                            int32_t volumeNumber, const TSeries* skip);
+
+// An empty series of heat structure h's surface on the given side, as the builder makes it
+// (temperatures at that mesh point in degrees Celsius, 0..700 in three bands, rectangles
+// drawn 10 px aside).
+std::unique_ptr<TSeries> NewHeatStructureSeries(int32_t h, bool right, int32_t meshPoint);
+// The piece of a structure's face drawn beside a volume: that share of the volume's vector.
+TVol FacePiece(int32_t h, const THeatStructureFace& face, const TVol& beside, double share);
 
 }  // namespace telk

@@ -74,24 +74,4 @@ void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentMod
   }
 }
 
-void FitBesideComponent(TSeries& heatStructure) {
-  const TSeries* owner = heatStructure.AttachedTo;
-  if (owner == nullptr) return;
-  const double width = std::max(owner->ExtentMaxX - owner->ExtentMinX, 0.0);
-  const double height = std::max(owner->ExtentMaxY - owner->ExtentMinY, 0.0);
-  UpdateSeries(heatStructure);
-  const double ownWidth = heatStructure.ExtentMaxX - heatStructure.ExtentMinX;
-  const double ownHeight = heatStructure.ExtentMaxY - heatStructure.ExtentMinY;
-  double factor = 1;
-  // (A side the component does not have, the copy of its volumes does not have either.)
-  if (width > 0 && ownWidth > width) factor = std::min(factor, width / ownWidth);
-  if (height > 0 && ownHeight > height) factor = std::min(factor, height / ownHeight);
-  if (factor >= 1) return;
-  for (TVol& volume : heatStructure.Volumes) {
-    volume.DX *= factor;
-    volume.DY *= factor;
-  }
-  UpdateSeries(heatStructure);
-}
-
 }  // namespace telk

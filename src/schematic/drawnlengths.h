@@ -28,8 +28,4 @@ struct TDrawnLengths {
 void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentModel& components,
                         const TDrawnLengths& sizes);
 
-// Scales a heat structure's series down, where needed, so that it is neither taller nor
-// longer than the component series it is drawn beside.
-void FitBesideComponent(TSeries& heatStructure);
-
 }  // namespace telk

@@ -6,6 +6,7 @@
 
 #include "schematic/crosscount.h"
 #include "schematic/drawnlengths.h"
+#include "schematic/heatstructurelayout.h"
 #include "schematic/plantgraph.h"
 #include "schematic/plantsearch.h"
 #include "shell/error.h"
@@ -137,22 +138,6 @@ void ApplyToModel(const TPlantGraph& graph, TSchematicModel& model, TPlantLayout
   }
 }
 
-// The surfaces of the heat structures beside the components they touch.
-void AddHeatStructures(TSchematicModel& model, const TComponentModel& components,
-                       const TDeckCards& deck, TPlantLayout& result) {
-  for (const TRelapCompJun& connection : components.Junctions) {
-    if (connection.Type != "HeatStruct") continue;
-    TSeries* series = BuildHeatStructureSeries(model, deck, connection.Number, connection);
-    if (series == nullptr) continue;
-    // Also to scale: a structure of many pieces beside one volume can add up to more than
-    // the component is long, which no scale makes true.
-    FitBesideComponent(*series);
-    ++result.HeatStructures;
-  }
-  ResolveAttachments(model);
-  for (const auto& series : model.Series) UpdateSeries(*series);
-}
-
 }  // namespace
 
 TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& components,
@@ -198,7 +183,7 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
   ApplyToModel(graph, model, result);
 
   if (options.WithHeatStructures) {
-    AddHeatStructures(model, components, deck, result);
+    result.HeatStructures = AddHeatStructureSurfaces(model, components, deck);
   }
   result.Crossings = CountCrossings(model);
   return result;

@@ -35,7 +35,7 @@ struct TPlantLayout {
 // unless the options ask for them to scale. Only the horizontal sense of each component and
 // the start of each tree of the forest are chosen: flow from left to right where it can,
 // few crossings, short connectors. Every other junction becomes a connector. The surfaces
-// of the heat structures may follow, beside their components and never larger than they.
+// of the heat structures may follow, beside their components (see heatstructurelayout.h).
 // Series already in the model stay; the plant goes to the right of them.
 TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& components,
                              const TDeckCards& deck, const TPlantOptions& options,

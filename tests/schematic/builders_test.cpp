@@ -131,16 +131,33 @@ TEST(BuildHeatStructureSeries, BesideItsComponent) {
     TextLines cards;
     std::vector<int> volumes;  // the component volumes copied, in order
     double share;
+    std::vector<int32_t> structures;  // the structures' numbers, in order
   };
   const Case cases[] = {
-      {"a left boundary card", {"11201501 120010000 10000 1 0 1.0 3"}, {1, 2, 3}, 1},
-      {"with an inline comment", {"11201501 120010000 10000 1 0 1.0 3 * three"}, {1, 2, 3}, 1},
+      {"a left boundary card", {"11201501 120010000 10000 1 0 1.0 3"}, {1, 2, 3}, 1, {1, 2, 3}},
+      {"with an inline comment",
+       {"11201501 120010000 10000 1 0 1.0 3 * three"},
+       {1, 2, 3},
+       1,
+       {1, 2, 3}},
       {"cards cover up to their sixth word",
        {"11201501 120010000 10000 1 0 1.0 2", "11201502 120040000 10000 1 0 1.0 4"},
        {1, 2, 4, 5},
-       1},
-      {"an increment of 0 shares one volume", {"11201501 120020000 0 1 0 1.0 2"}, {2, 2}, 0.5},
-      {"a negative increment walks back", {"11201501 120050000 -10000 1 0 1.0 3"}, {5, 4, 3}, 1},
+       1,
+       {1, 2, 3, 4}},
+      {"an increment of 0 shares one volume", {"11201501 120020000 0 1 0 1.0 2"}, {2, 2}, 0.5,
+       {1, 2}},
+      {"a negative increment walks back",
+       {"11201501 120050000 -10000 1 0 1.0 3"},
+       {5, 4, 3},
+       1,
+       {1, 2, 3}},
+      // The request reads each structure's temperature by its number.
+      {"a structure beside no drawn volume keeps the others' numbers",
+       {"11201501 990010000 0 1 0 1.0 1", "11201502 120010000 10000 1 0 1.0 3"},
+       {1, 2},
+       1,
+       {2, 3}},
   };
   for (const Case& c : cases) {
     TextLines deck = kPipe;
@@ -164,6 +181,9 @@ TEST(BuildHeatStructureSeries, BesideItsComponent) {
     for (const TVol& v : heat->Volumes) copied.push_back(v.DX);
     for (int v : c.volumes) expected.push_back(v * c.share);
     EXPECT_EQ(copied, expected) << c.what;
+    std::vector<int32_t> numbers;
+    for (const TVol& v : heat->Volumes) numbers.push_back(v.VolumeNumber);
+    EXPECT_EQ(numbers, c.structures) << c.what;
   }
 }
 

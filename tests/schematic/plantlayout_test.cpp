@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "deck/deckreader.h"
 #include "plantgenerator.h"
@@ -164,6 +167,84 @@ TEST(WholePlant, SavedAndLoadedTheConnectorsStay) {
   EXPECT_TRUE(loaded.Connectors.empty());
 }
 
+// Every heat-structure piece lies along the volume it faces: the same start and vector as a
+// volume of a component series. Each structure of a side is drawn once. Returns the pieces
+// by heat structure, side (the sign of the shift) and structure.
+std::set<std::tuple<int32_t, int32_t, int32_t>> CheckHeatPieces(const TSchematicModel& model) {
+  std::vector<std::array<double, 4>> volumes;  // start x, y, dx, dy
+  for (const auto& s : model.Series) {
+    if (s->SourceKind != TSourceKind::HydrodynamicVolumes) continue;
+    double x = s->StartX, y = s->StartY;
+    for (const TVol& v : s->Volumes) {
+      volumes.push_back({x, y, v.DX, v.DY});
+      x += v.DX;
+      y += v.DY;
+    }
+  }
+  std::set<std::tuple<int32_t, int32_t, int32_t>> drawn;
+  for (const auto& s : model.Series) {
+    if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
+    double x = s->StartX, y = s->StartY;
+    for (const TVol& v : s->Volumes) {
+      const bool along = std::any_of(volumes.begin(), volumes.end(), [&](const auto& w) {
+        return std::abs(w[0] - x) < 1e-9 && std::abs(w[1] - y) < 1e-9 &&
+               std::abs(w[2] - v.DX) < 1e-9 && std::abs(w[3] - v.DY) < 1e-9;
+      });
+      EXPECT_TRUE(along) << s->Name << " structure " << v.VolumeNumber;
+      EXPECT_TRUE(drawn.insert({v.ComponentNumber, s->Shift > 0 ? 1 : -1, v.VolumeNumber}).second)
+          << s->Name << " structure " << v.VolumeNumber << " drawn twice";
+      x += v.DX;
+      y += v.DY;
+    }
+  }
+  return drawn;
+}
+
+// Heat structures beside the loop: on the left, three structures share the bottom leg's
+// one volume and a fourth faces the riser's second volume; on the right, two face the
+// riser's two volumes.
+TEST(WholePlant, HeatStructuresBesideTheVolumesTheyFace) {
+  TextLines lines = kLoop;
+  lines.insert(lines.end(), {"11001000 3 4 2 0 0.1", "11001501 400010000 0 1 0 1.0 3",
+                             "11001502 100020000 0 1 0 1.0 4",
+                             "11001601 100010000 10000 1 0 1.0 2"});
+  const auto laid = LayOut(lines, true);
+  CheckPicture(*laid);
+  const auto drawn = CheckHeatPieces(laid->model);
+  const std::set<std::tuple<int32_t, int32_t, int32_t>> expected = {
+      {11001, -1, 1}, {11001, -1, 2}, {11001, -1, 3}, {11001, -1, 4},
+      {11001, 1, 1},  {11001, 1, 2}};
+  EXPECT_EQ(drawn, expected);
+  // The three beside one volume are three stripes side by side, each the volume's length,
+  // following the leg; the one further along the riser starts beside its volume.
+  const TSeries* bottom = SeriesOf(laid->model, 400);
+  const TSeries* riser = SeriesOf(laid->model, 100);
+  std::set<int32_t> shifts;
+  int32_t besideBottom = 0, unattached = 0;
+  for (const auto& s : laid->model.Series) {
+    if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
+    EXPECT_EQ(s->Name, "11001");
+    if (s->AttachedTo == bottom) {
+      ++besideBottom;
+      shifts.insert(s->Shift);
+      EXPECT_EQ(s->Size, 1);
+    } else if (s->AttachedTo == nullptr) {
+      ++unattached;
+      double x, y;
+      PointOf({riser, 1, TSeriesPoint::TAt::Start}, x, y);
+      EXPECT_DOUBLE_EQ(s->StartX, x);
+      EXPECT_DOUBLE_EQ(s->StartY, y);
+    } else {
+      EXPECT_EQ(s->AttachedTo, riser);
+      EXPECT_EQ(s->MeshPoint, 4);  // the right side's last mesh point
+    }
+  }
+  EXPECT_EQ(besideBottom, 3);
+  EXPECT_EQ(shifts, (std::set<int32_t>{-6, -8, -10}));
+  EXPECT_EQ(unattached, 1);
+  EXPECT_EQ(laid->layout.HeatStructures, 5);
+}
+
 // A long line of pipes that go up, down or along: vertical neighbours would lie on each
 // other, so some stand aside; every junction still touches or is a connector at one height.
 TEST(WholePlant, ALongLineOfPipes) {
@@ -262,24 +343,10 @@ TEST(WholePlant, SharedDecks) {
     const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
     EXPECT_GE(figures.ShareOfVolumes(), 0.9);
     EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
-    // A heat structure is never taller or wider than the component it is drawn beside,
-    // also to scale.
-    const auto toScale = LayOut(ReadTextFile(path), true, true);
-    for (const auto& s : laid->model.Series) {
-      if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
-      ASSERT_NE(s->AttachedTo, nullptr);
-      const TSeries& owner = *s->AttachedTo;
-      EXPECT_LE(s->ExtentMaxY - s->ExtentMinY, owner.ExtentMaxY - owner.ExtentMinY + 1e-9)
-          << s->Name;
-      EXPECT_LE(s->ExtentMaxX - s->ExtentMinX, owner.ExtentMaxX - owner.ExtentMinX + 1e-9)
-          << s->Name;
-    }
-    for (const auto& s : toScale->model.Series) {
-      if (s->SourceKind != TSourceKind::HeatStructureSurface) continue;
-      EXPECT_LE(s->ExtentMaxY - s->ExtentMinY,
-                s->AttachedTo->ExtentMaxY - s->AttachedTo->ExtentMinY + 1e-9)
-          << s->Name;
-    }
+    // Every drawn piece readable, heat-structure pieces too, each beside its own volume.
+    EXPECT_GE(figures.ShareOfPieces(), 0.95);
+    CheckHeatPieces(laid->model);
+    CheckHeatPieces(LayOut(ReadTextFile(path), true, true)->model);
   }
 }
 
