@@ -59,6 +59,43 @@ void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale) {
   axis->setRange(scale.min, scale.max);
 }
 
+void LabelInPowerOfTen(QChart* chart, QValueAxis* values) {
+  auto* labels = new QValueAxis;
+  labels->setObjectName(QStringLiteral("AxisPowerOfTen"));
+  labels->setTickType(QValueAxis::TicksDynamic);
+  labels->setTickAnchor(0);
+  labels->setTickInterval(0.1);  // on its range of 0..1 until it is shown
+  labels->setGridLineVisible(false);
+  labels->setMinorGridLineVisible(false);
+  labels->setLineVisible(false);
+  labels->setVisible(false);
+  chart->addAxis(labels, Qt::AlignLeft);
+  const auto follow = [values, labels] {
+    const TAxisScale scale = GivenAxis(values->min(), values->max(), true);
+    const bool powered = scale.power != 0 && std::isfinite(values->min()) &&
+                         std::isfinite(values->max());
+    labels->setVisible(powered);
+    values->setLabelsVisible(!powered);
+    values->setTitleVisible(!powered);
+    if (!powered) return;
+    const double unit = std::pow(10.0, scale.power);
+    labels->setLabelsFont(values->labelsFont());
+    labels->setLabelsBrush(values->labelsBrush());
+    labels->setTitleFont(values->titleFont());
+    labels->setTitleBrush(values->titleBrush());
+    labels->setTitleText(QString::fromStdString(
+        TitleWithPower(values->titleText().toStdString(), scale.power)));
+    // The value axis' own ticks, in the power's units.
+    const double step = values->tickInterval() > 0 ? values->tickInterval() : scale.step;
+    labels->setTickInterval(step / unit);
+    labels->setLabelFormat(QStringLiteral("%.%1f").arg(LabelDecimals(step / unit)));
+    labels->setRange(values->min() / unit, values->max() / unit);
+  };
+  QObject::connect(values, &QValueAxis::rangeChanged, labels, follow);
+  QObject::connect(values, &QAbstractAxis::titleTextChanged, labels, follow);
+  follow();
+}
+
 void SetAxisRange(QValueAxis* axis, double min, double max) {
   if (min == max) {  // a flat curve: a unit band around it (wider where a unit is lost)
     const double pad = std::max(0.5, std::abs(min) * 1e-6);

@@ -44,6 +44,13 @@ TCurveChart MakeCurveChart(const QBrush& background);
 // scale's decimals. (A power of ten is the caller's: the values drawn must be scaled by it.)
 void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale);
 
+// Labels a chart's value axis in a power of ten whenever its range is far from 1: a second
+// axis beside it (named "AxisPowerOfTen") shows value / 10^power on the same ticks, with the
+// value axis' title naming the power ("Давление в объёме, 10⁶ Pa"), and the value axis
+// keeps its grid but not its labels. The series stay in their own values, so read-outs,
+// clicks and zooming are unchanged. Follows the axis' range and title from then on.
+void LabelInPowerOfTen(QChart* chart, QValueAxis* values);
+
 // The axis over [min, max] (a flat curve gets a band of a unit around it), ticks on round
 // values. The tick step is set before the range: the axis lays its ticks out as soon as the
 // range changes, and the step of a much narrower range would make millions of them.

@@ -15,12 +15,14 @@ void ChooseLabels(TAxisScale& scale, bool scaled) {
   if (scaled && std::isfinite(largest) && largest > 0 && (largest >= 1e5 || largest < 1e-3)) {
     scale.power = static_cast<int>(std::floor(std::log10(largest) / 3)) * 3;
   }
-  const double step = scale.step / std::pow(10.0, scale.power);
-  scale.decimals =
-      step > 0 ? std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 12) : 1;
+  scale.decimals = LabelDecimals(scale.step / std::pow(10.0, scale.power));
 }
 
 }  // namespace
+
+int LabelDecimals(double step) {
+  return step > 0 ? std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 12) : 1;
+}
 
 TAxisScale FittedAxis(double low, double high, bool scaled, int maxTicks) {
   TAxisScale scale;

@@ -21,6 +21,9 @@ TAxisScale FittedAxis(double low, double high, bool scaled, int maxTicks = 8);
 // The labels of an axis whose range is given (by the user): the range kept as it is.
 TAxisScale GivenAxis(double min, double max, bool scaled, int maxTicks = 8);
 
+// The fewest decimals that tell apart labels `step` apart (a round step).
+int LabelDecimals(double step);
+
 // "10⁶", "10⁻³": the power of ten an axis title names.
 std::string PowerOfTenText(int power);
 

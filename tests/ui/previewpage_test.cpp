@@ -208,6 +208,34 @@ class PreviewPageTest : public QObject {
     QCOMPARE(axisY->min(), 175.0);  // 178…198: 175…200 by 5
     QCOMPARE(axisY->max(), 200.0);
     QCOMPARE(axisY->labelFormat(), QStringLiteral("%.0f"));
+    auto* power = page_->Chart1->chart()->findChild<QValueAxis*>(QStringLiteral("AxisPowerOfTen"));
+    QVERIFY(power != nullptr);
+    QVERIFY(!power->isVisible());
+    QVERIFY(axisY->labelsVisible());
+  }
+
+  void largeValuesAreLabelledInAPowerOfTen() {
+    // A pressure in Pa: "14000000.0" on every tick told the user nothing; the axis shows
+    // 13.9 … 14.6 and its title names 10⁶, while a click still reads the value in Pa.
+    FillRequest({{"time", "p"}, {"0", "1"}, {"0", "1.4E7"}, {"1", "1.45E7"}, {"2", "1.42E7"}});
+    test::Click(page_->Button10);
+    test::ClickItem(page_->ListBox14, 0);
+    test::Click("AutoScaleButton");
+    auto* axisY = qobject_cast<QValueAxis*>(page_->Chart1->chart()->axes(Qt::Vertical).front());
+    auto* power = page_->Chart1->chart()->findChild<QValueAxis*>(QStringLiteral("AxisPowerOfTen"));
+    QVERIFY(power != nullptr && power->isVisible());
+    QVERIFY(!axisY->labelsVisible());
+    QVERIFY2(power->titleText().contains(QStringLiteral("10⁶ Pa")), qPrintable(power->titleText()));
+    QCOMPARE(power->min(), axisY->min() / 1e6);
+    QCOMPARE(power->max(), axisY->max() / 1e6);
+    QCOMPARE(power->tickInterval(), axisY->tickInterval() / 1e6);
+    QCOMPARE(power->labelFormat(), QStringLiteral("%.1f"));
+    QCOMPARE(Points(0).front(), QPointF(0, 1.4e7));  // the curve keeps its values
+    // Back to small values: the value axis labels them itself again.
+    FillRequest({{"time", "p"}, {"0", "1"}, {"0", "1"}, {"1", "2"}});
+    test::ClickItem(page_->ListBox14, 0);
+    QVERIFY(!power->isVisible());
+    QVERIFY(axisY->labelsVisible());
   }
 
   void aTinyRangeAfterAWideOneAndBack() {

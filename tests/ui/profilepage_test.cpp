@@ -228,6 +228,17 @@ class ProfilePageTest : public QObject {
         qobject_cast<QValueAxis*>(page_->ChartProfile->chart()->axes(Qt::Vertical).front());
     QCOMPARE(axis->min(), -0.5);
     QCOMPARE(axis->max(), 1.0);
+    // A range far from 1 is labelled in a power of ten the title names, and kept as given.
+    Type("EditProfileMax", "2E7");
+    Key(Find<QLineEdit>("EditProfileMax"), Qt::Key_Return);
+    auto* power = page_->ChartProfile->chart()->findChild<QValueAxis*>("AxisPowerOfTen");
+    QVERIFY(power != nullptr && power->isVisible());
+    QCOMPARE(power->titleText(), QStringLiteral("voidg, 10⁶"));
+    QCOMPARE(axis->max(), 2e7);
+    QCOMPARE(power->max(), 20.0);
+    Type("EditProfileMax", "1");
+    Key(Find<QLineEdit>("EditProfileMax"), Qt::Key_Return);
+    QVERIFY(!power->isVisible());
     // A range that is no range says so.
     Type("EditProfileMin", "2");
     Key(Find<QLineEdit>("EditProfileMin"), Qt::Key_Return);
