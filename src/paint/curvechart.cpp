@@ -72,8 +72,8 @@ void LabelInPowerOfTen(QChart* chart, QValueAxis* values) {
   chart->addAxis(labels, Qt::AlignLeft);
   const auto follow = [values, labels] {
     const TAxisScale scale = GivenAxis(values->min(), values->max(), true);
-    const bool powered = scale.power != 0 && std::isfinite(values->min()) &&
-                         std::isfinite(values->max());
+    const bool powered =
+        scale.power != 0 && std::isfinite(values->min()) && std::isfinite(values->max());
     labels->setVisible(powered);
     values->setLabelsVisible(!powered);
     values->setTitleVisible(!powered);
@@ -83,8 +83,8 @@ void LabelInPowerOfTen(QChart* chart, QValueAxis* values) {
     labels->setLabelsBrush(values->labelsBrush());
     labels->setTitleFont(values->titleFont());
     labels->setTitleBrush(values->titleBrush());
-    labels->setTitleText(QString::fromStdString(
-        TitleWithPower(values->titleText().toStdString(), scale.power)));
+    labels->setTitleText(
+        QString::fromStdString(TitleWithPower(values->titleText().toStdString(), scale.power)));
     // The value axis' own ticks, in the power's units.
     const double step = values->tickInterval() > 0 ? values->tickInterval() : scale.step;
     labels->setTickInterval(step / unit);
