@@ -18,10 +18,10 @@ std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
     point.Component = volume.ComponentNumber;
     point.Volume = volume.VolumeNumber;
     point.Code = VolumeCode(series, volume);
-    point.Elevation = height + volume.DY / 2;
+    point.Elevation = height + Rise(volume) / 2;
     point.Distance = distance + volume.Length / 2;
     points.push_back(std::move(point));
-    height += volume.DY;
+    height += Rise(volume);
     distance += volume.Length;
   }
   return points;
@@ -29,7 +29,7 @@ std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
 
 TProfileAxis DefaultAxis(const TSeries& series) {
   for (const TVol& volume : series.Volumes) {
-    if (volume.DY != 0.0) return TProfileAxis::Height;
+    if (Rise(volume) != 0.0) return TProfileAxis::Height;
   }
   return TProfileAxis::Length;
 }

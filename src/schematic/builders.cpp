@@ -246,6 +246,7 @@ TVol FacePiece(int32_t h, const THeatStructureFace& face, const TVol& beside, do
   piece.Size = 5;
   piece.DX = beside.DX * share;
   piece.DY = beside.DY * share;
+  if (beside.TrueRise) piece.TrueRise = *beside.TrueRise * share;
   piece.Length = beside.Length * share;
   return piece;
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <set>
+#include <vector>
 
 namespace telk {
 namespace {
@@ -24,18 +25,28 @@ double Shortened(double h, double threshold) {
   return h <= threshold ? h : threshold * (1 + std::log(h / threshold));
 }
 
+// Whether the series is a time-dependent volume's: drawn at one small size, level.
+class TTimeDependent {
+ public:
+  explicit TTimeDependent(const TComponentModel& components) {
+    for (const TRelapCompVol& component : components.Components) {
+      if (component.Type == "tmdpvol") numbers_.insert(component.Number);
+    }
+  }
+  bool operator()(const TSeries& s) const { return numbers_.contains(s.ComponentNumber); }
+
+ private:
+  std::set<int32_t> numbers_;
+};
+
+// Levels closer than this (model units) are one level.
+constexpr double kSameLevel = 1e-3;
+
 }  // namespace
 
 void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentModel& components,
                         const TDrawnLengths& sizes) {
-  std::map<int32_t, std::string> typeOf;
-  for (const TRelapCompVol& component : components.Components) {
-    typeOf.emplace(component.Number, component.Type);
-  }
-  const auto timeDependent = [&](const TSeries& s) {
-    const auto found = typeOf.find(s.ComponentNumber);
-    return found != typeOf.end() && found->second == "tmdpvol";
-  };
+  const TTimeDependent timeDependent(components);
   double reference = 0;
   for (const TSeries* s : series) {
     if (!timeDependent(*s)) reference = std::max(reference, Height(*s));
@@ -54,6 +65,7 @@ void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentMod
     if (timeDependent(*s)) {
       for (TVol& volume : s->Volumes) {
         volume.DX = sizes.TimeDependent * reference / static_cast<double>(s->Volumes.size());
+        if (!volume.TrueRise) volume.TrueRise = volume.DY;
         volume.DY = 0;
       }
       UpdateSeries(*s);
@@ -71,6 +83,48 @@ void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentMod
       volume.DX = std::copysign(drawn, volume.DX);
     }
     UpdateSeries(*s);
+  }
+}
+
+void ChooseDrawnHeights(const TPlantGraph& graph, const TComponentModel& components,
+                        const TDrawnLengths& sizes) {
+  const TTimeDependent timeDependent(components);
+  std::vector<double> levels;
+  double reference = 0;
+  for (const TNode& node : graph.nodes) {
+    if (timeDependent(*node.series)) continue;
+    for (const double dy : node.dy) levels.push_back(node.y + dy);
+    reference = std::max(reference, Height(*node.series));
+  }
+  if (!(reference > 0) || !std::isfinite(reference)) return;
+  std::sort(levels.begin(), levels.end());
+  // One level for heights that are the same but for rounding.
+  std::vector<double> distinct;
+  for (const double level : levels) {
+    if (distinct.empty() || level - distinct.back() > kSameLevel) distinct.push_back(level);
+  }
+  const double least = sizes.LeastRise * reference;
+  const double threshold = sizes.RiseThreshold * reference;
+  std::vector<double> drawn = {0};
+  for (size_t i = 1; i < distinct.size(); ++i) {
+    const double rise = distinct[i] - distinct[i - 1];
+    drawn.push_back(drawn.back() + std::max(least, Shortened(rise, threshold)));
+  }
+  // A level's drawn height: that of the level it is one with.
+  const auto drawnAt = [&](double y) {
+    const auto above = std::lower_bound(distinct.begin(), distinct.end(), y - kSameLevel);
+    const size_t k = std::min(static_cast<size_t>(above - distinct.begin()), distinct.size() - 1);
+    return drawn[k];
+  };
+  for (const TNode& node : graph.nodes) {
+    if (timeDependent(*node.series)) continue;
+    auto& volumes = node.series->Volumes;
+    for (size_t k = 0; k < volumes.size(); ++k) {
+      TVol& volume = volumes[k];
+      if (!volume.TrueRise) volume.TrueRise = volume.DY;
+      volume.DY = drawnAt(node.y + node.dy[k + 1]) - drawnAt(node.y + node.dy[k]);
+    }
+    UpdateSeries(*node.series);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "deck/componentmodel.h"
 #include "schematic/model.h"
+#include "schematic/plantgraph.h"
 
 namespace telk {
 
@@ -21,11 +22,23 @@ struct TDrawnLengths {
   double Threshold = 0.5;       // where horizontal runs start to grow slower
   double Least = 0.012;         // the least drawn length of a volume with a horizontal part
   double TimeDependent = 0.05;  // the size of a time-dependent volume
+  double RiseThreshold = 0.5;   // where a rise between two levels starts to grow slower
+  double LeastRise = 0.012;     // the least drawn rise between two levels
 };
 
 // Gives every series, built to scale, its drawn horizontal lengths (the volumes' DX; a
 // time-dependent volume's DY too; Length stays the true length).
 void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentModel& components,
+                        const TDrawnLengths& sizes);
+
+// Draws the plant's heights as a monotone map of its true ones. The levels of the plant (the
+// heights of every volume's ends as the graph places them, time-dependent volumes aside) keep
+// their order, and equal levels stay equal, so that junctions stay level and loops close;
+// but the rise between two neighbouring levels is drawn at least LeastRise, and beyond
+// RiseThreshold grows only with its logarithm (fractions of the tallest component). A short
+// plenum between two long legs then shows. Each volume's DY becomes its drawn rise, its
+// true one kept in TrueRise.
+void ChooseDrawnHeights(const TPlantGraph& graph, const TComponentModel& components,
                         const TDrawnLengths& sizes);
 
 }  // namespace telk

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kSeriesExtra = "telk-series";
 constexpr std::string_view kSeriesName = "telk-name";
 constexpr std::string_view kConnector = "telk-connector";
+// After a volume drawn with other heights than its own: its true length and rise.
+constexpr std::string_view kTrueVolume = "telk-true";
 
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
@@ -105,6 +107,10 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
       volume.Shape = static_cast<TShape>(words.Integer(true));
       volume.Length = std::sqrt(volume.DX * volume.DX + volume.DY * volume.DY);
       current->Volumes.push_back(volume);
+    } else if (keyword == kTrueVolume && current != nullptr && !current->Volumes.empty()) {
+      TVol& volume = current->Volumes.back();
+      volume.Length = words.Real(false, sep);
+      volume.TrueRise = words.Real(true, sep);
     } else if (keyword == kSeriesName && current != nullptr) {
       current->Name =
           line.size() > kSeriesName.size() ? std::string(line.substr(kSeriesName.size() + 1)) : "";
@@ -170,6 +176,9 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
       lines.push_back("vol " + real(v.DX) + " " + real(v.DY) + " " +
                       std::to_string(v.ComponentNumber) + " " + std::to_string(v.VolumeNumber) +
                       " " + std::to_string(v.Size) + " " + std::to_string(Stored(v.Shape)));
+      if (v.TrueRise) {
+        lines.push_back(std::string(kTrueVolume) + " " + real(v.Length) + " " + real(*v.TrueRise));
+      }
     }
   }
   for (const TConnector& c : model.Connectors) {

@@ -63,7 +63,7 @@ std::vector<TSeries*> BuildComponentSeries(TSchematicModel& model,
   return built;
 }
 
-// The volumes' vectors as built, to start each round of drawn lengths from.
+// The volumes' vectors as they are, to start each round of drawn lengths from.
 std::vector<std::vector<TPoint>> TrueShapes(const std::vector<TSeries*>& series) {
   std::vector<std::vector<TPoint>> shapes;
   for (const TSeries* s : series) {
@@ -156,8 +156,11 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
     // shrink with it. The search does not make the width fall evenly with the runs, so the
     // narrowest round is kept. The rounds search quickly (on a plant of a few hundred
     // components that is the whole search); the lengths chosen are then searched in full.
-    const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
+    // First the heights: the levels where the junctions place the components to scale.
     TDrawnLengths sizes, narrowest;
+    LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
+    ChooseDrawnHeights(graph, components, sizes);
+    const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
     double best = INFINITY;
     bool searchedInFull = false;
     for (int round = 0;; ++round) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,12 @@ struct TVol {
   double ValueSlope = 0.0;
   TShape Shape = TShape::Arrow;
   int32_t Size = 5;  // half-width in pixels
-  double DX = 0.0;   // the volume's vector, model units, y upwards
+  double DX = 0.0;   // the volume's vector as drawn, model units, y upwards
   double DY = 0.0;
-  double Length = 0.0;
+  double Length = 0.0;  // the true length
+  // The true elevation change where the drawing's differs from it (the whole plant's
+  // drawn heights); otherwise DY is true.
+  std::optional<double> TrueRise;
   int32_t ComponentNumber = 0;
   int32_t VolumeNumber = 0;
 };
@@ -71,6 +75,9 @@ struct TSeries {
   double RangeMax = 1.0;
   double RangeMin = 0.0;
 };
+
+// The volume's true elevation change.
+inline double Rise(const TVol& volume) { return volume.TrueRise.value_or(volume.DY); }
 
 // Recomputes the extents, the end point and the largest volume size, and gives every
 // volume the series' range, shape and size.

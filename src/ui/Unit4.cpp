@@ -365,6 +365,7 @@ void TForm4::Button12Click() {
   v.DX = *dx;
   v.DY = *dy;
   v.Length = std::sqrt(v.DX * v.DX + v.DY * v.DY);
+  v.TrueRise.reset();  // the user's vector is the volume's own
   UpdateSeries(*s);
   emit SchematicChanged();
 }

@@ -57,6 +57,19 @@ TEST(ProfilePoints, CentresAboveTheStartOrTheChannelsStart) {
   TSeries level;
   level.Volumes = {Volume(100, 1, 0.0, 3.0)};
   EXPECT_EQ(DefaultAxis(level), TProfileAxis::Length);
+
+  // The whole plant draws a 2 cm plenum taller than it is: the profile stands at its true
+  // heights.
+  TSeries drawn;
+  drawn.Volumes = {Volume(200, 1, 0.5, 0.5), Volume(200, 2, 0.5, 0.5)};
+  drawn.Volumes[0].TrueRise = 0.02;
+  drawn.Volumes[0].Length = 0.02;
+  const std::vector<TProfilePoint> plenum = ProfilePoints(drawn);
+  EXPECT_DOUBLE_EQ(plenum[0].Elevation, 0.01);
+  EXPECT_DOUBLE_EQ(plenum[1].Elevation, 0.27);
+  drawn.Volumes[1].DY = 0;  // a level volume drawn level
+  drawn.Volumes[0].DY = 0;
+  EXPECT_EQ(DefaultAxis(drawn), TProfileAxis::Height);
 }
 
 TEST(BracketTime, BetweenRecordsRestartsAndEdges) {

@@ -205,15 +205,14 @@ std::set<std::tuple<int32_t, int32_t, int32_t>> CheckHeatPieces(const TSchematic
 // riser's two volumes.
 TEST(WholePlant, HeatStructuresBesideTheVolumesTheyFace) {
   TextLines lines = kLoop;
-  lines.insert(lines.end(), {"11001000 3 4 2 0 0.1", "11001501 400010000 0 1 0 1.0 3",
-                             "11001502 100020000 0 1 0 1.0 4",
-                             "11001601 100010000 10000 1 0 1.0 2"});
+  lines.insert(lines.end(),
+               {"11001000 3 4 2 0 0.1", "11001501 400010000 0 1 0 1.0 3",
+                "11001502 100020000 0 1 0 1.0 4", "11001601 100010000 10000 1 0 1.0 2"});
   const auto laid = LayOut(lines, true);
   CheckPicture(*laid);
   const auto drawn = CheckHeatPieces(laid->model);
   const std::set<std::tuple<int32_t, int32_t, int32_t>> expected = {
-      {11001, -1, 1}, {11001, -1, 2}, {11001, -1, 3}, {11001, -1, 4},
-      {11001, 1, 1},  {11001, 1, 2}};
+      {11001, -1, 1}, {11001, -1, 2}, {11001, -1, 3}, {11001, -1, 4}, {11001, 1, 1}, {11001, 1, 2}};
   EXPECT_EQ(drawn, expected);
   // The three beside one volume are three stripes side by side, each the volume's length,
   // following the leg; the one further along the riser starts beside its volume.
@@ -243,6 +242,54 @@ TEST(WholePlant, HeatStructuresBesideTheVolumesTheyFace) {
   EXPECT_EQ(shifts, (std::set<int32_t>{-6, -8, -10}));
   EXPECT_EQ(unattached, 1);
   EXPECT_EQ(laid->layout.HeatStructures, 5);
+}
+
+// A 2 cm plenum between two 5 m legs, the loop closed by a 10.02 m downcomer: to scale the
+// plenum is a pixel in a screen's picture; drawn, every level keeps its order, the loop
+// closes, and the plenum is drawn as tall as a short volume must be to be read. Its true
+// rise stays with it, also through a model file.
+TEST(WholePlant, AShortPlenumBetweenLongLegsIsDrawnLegible) {
+  const TextLines lines = {
+      "1000000 legA pipe",      "1000001 5",
+      "1000301 1.0 5",          "1000701 1.0 5",
+      "2000000 plenum snglvol", "2000101 0.1 0.02 0.0 0.0 90.0 0.02",
+      "3000000 legB pipe",      "3000001 5",
+      "3000301 1.0 5",          "3000701 1.0 5",
+      "4000000 down pipe",      "4000001 1",
+      "4000301 10.02 1",        "4000701 -10.02 1",
+      "1500000 j1 sngljun",     "1500101 100010000 200000000 0.1",
+      "2500000 j2 sngljun",     "2500101 200010000 300000000 0.1",
+      "3500000 j3 sngljun",     "3500101 300010000 400000000 0.1",
+      "4500000 j4 sngljun",     "4500101 400010000 100000000 0.1",
+  };
+  const auto toScale = LayOut(lines, false, true);
+  EXPECT_LT(MeasurePicture(toScale->model, 1400, 900).ShareOfVolumes(), 1.0);
+
+  const auto laid = LayOut(lines);
+  CheckPicture(*laid);
+  EXPECT_TRUE(laid->layout.Unclosed.empty());
+  const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
+  EXPECT_EQ(figures.VolumesOf6Pixels, figures.Volumes);
+  const TSeries* plenum = SeriesOf(laid->model, 200);
+  const TSeries* legA = SeriesOf(laid->model, 100);
+  const TSeries* legB = SeriesOf(laid->model, 300);
+  ASSERT_TRUE(plenum && legA && legB);
+  // The order of the levels: the plenum between the legs, going up.
+  EXPECT_GT(plenum->Volumes[0].DY, 0);
+  EXPECT_NEAR(plenum->StartY, legA->StartY + legA->EndY - legA->StartY, 1e-9);
+  EXPECT_GT(legB->StartY, legA->StartY);
+  for (const auto* s : {plenum, legA, legB}) {
+    double rise = 0;
+    for (const TVol& v : s->Volumes) rise += Rise(v);
+    EXPECT_NEAR(rise, s == plenum ? 0.02 : 5.0, 1e-12) << s->Name;
+  }
+  TSchematicModel loaded;
+  LoadModelFile(ModelFileLines(laid->model, '.'), '.', loaded);
+  ASSERT_EQ(loaded.Count(), laid->model.Count());
+  const TVol& back = loaded.Series[static_cast<size_t>(laid->model.IndexOf(plenum))]->Volumes[0];
+  EXPECT_EQ(back.TrueRise, std::optional<double>(0.02));
+  EXPECT_DOUBLE_EQ(back.Length, 0.02);
+  EXPECT_DOUBLE_EQ(back.DY, plenum->Volumes[0].DY);
 }
 
 // A long line of pipes that go up, down or along: vertical neighbours would lie on each
@@ -326,7 +373,7 @@ TEST(WholePlant, SharedDecks) {
   } decks[] = {
       {"lm_pwr_channel_input.i", 3, 0},
       {"msre_project_transient.i", 19, 0},
-      {"uw_rccsexp.i", 32, 1},
+      {"uw_rccsexp.i", 32, 0},
       {"typpwr.i", 67, 0},
   };
   for (const auto& d : decks) {
@@ -337,7 +384,7 @@ TEST(WholePlant, SharedDecks) {
     EXPECT_EQ(laid->layout.Components, d.components);
     EXPECT_GT(laid->layout.HeatStructures, 0);
     EXPECT_TRUE(laid->layout.Unclosed.empty());
-    EXPECT_EQ(laid->layout.Crossings, d.crossings);
+    EXPECT_LE(laid->layout.Crossings, d.crossings);
     CheckPicture(*laid);
     // Readable in a 1,400 x 900 picture drawn to one scale.
     const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
