@@ -219,9 +219,13 @@ int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
     out << entry.Name << '\t';
     for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
     if (describe) {
-      const TVariableInfo* info = FindVariableInfo(entry.Name);
-      out << '\t' << DescribeVariable(entry.Name) << '\t'
-          << (info ? SiUnit(info->quantity) : std::string_view());
+      if (const auto note = file->Describe(entry.Name)) {
+        out << '\t' << note->Description << '\t' << note->Unit;
+      } else {
+        const TVariableInfo* info = FindVariableInfo(entry.Name);
+        out << '\t' << DescribeVariable(entry.Name) << '\t'
+            << (info ? SiUnit(info->quantity) : std::string_view());
+      }
     }
     out << '\n';
   }

@@ -130,6 +130,8 @@ class TResults {
         return "data";
       case TResultKind::Csv:
         return "csv";
+      case TResultKind::XtvFile:
+        return "xtv";
     }
     return "";
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,24 @@ class TRecordView {
   // when the record holds them all and can give them at once; null otherwise (Value then
   // gives them one by one). Valid until the record is read on.
   virtual const unsigned char* Values(int32_t count) const = 0;
+};
+
+// A record whose values a reader has in a vector of its own, the time first.
+class TValuesRecord : public TRecordView {
+ public:
+  explicit TValuesRecord(const std::vector<float>& values) : values_(values) {}
+  float Value(int32_t entry) const override {
+    return entry >= 0 && static_cast<size_t>(entry) < values_.size()
+               ? values_[static_cast<size_t>(entry)]
+               : std::numeric_limits<float>::quiet_NaN();
+  }
+  const unsigned char* Values(int32_t count) const override {
+    if (count < 0 || static_cast<size_t>(count) > values_.size()) return nullptr;
+    return reinterpret_cast<const unsigned char*>(values_.data());
+  }
+
+ private:
+  const std::vector<float>& values_;
 };
 
 // One accepted record: its shifted time and one value per request item.

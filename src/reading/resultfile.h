@@ -16,13 +16,20 @@
 namespace telk {
 
 // The kinds of result file the program reads, told apart by their content.
-enum class TResultKind { PlotFile, StripFile, DataFile, Csv };
+enum class TResultKind { PlotFile, StripFile, DataFile, Csv, XtvFile };
 
 // Whether files of the kind hold a calculation's variables by name and code, in SI, read
 // with a request's coefficients and window (the others hold values as they are shown).
 inline bool IsCalculation(TResultKind kind) {
-  return kind == TResultKind::PlotFile || kind == TResultKind::StripFile;
+  return kind == TResultKind::PlotFile || kind == TResultKind::StripFile ||
+         kind == TResultKind::XtvFile;
 }
+
+// What a file itself says of one of its variables.
+struct TVariableNote {
+  std::string Description;
+  std::string Unit;
+};
 
 // A reading of a request's items (their coefficients and time window) from a result file,
 // scan after scan as the file grows: each scan reads on from where the last one ended.
@@ -58,6 +65,12 @@ class TResultFile {
   // The request's items in the order the file's first list holds their values (see
   // ItemsInListOrder).
   virtual std::vector<size_t> ItemsInFileOrder(const TRequest& request) = 0;
+
+  // What the file says of the variable of that name (an XTV file's head describes each);
+  // none when it says nothing, and the program's own table of variables tells.
+  virtual std::optional<TVariableNote> Describe(const std::string& /*name*/) {
+    return std::nullopt;
+  }
 
   // The columns of a table in text, by their titles (a CSV's first line; a data file, which
   // names nothing, "столбец 2", "столбец 3"...), the time's aside; none for a file of

@@ -10,6 +10,7 @@
 #include "shell/textfile.h"
 #include "stripfile/stripfile.h"
 #include "textdata/tablefile.h"
+#include "xtv/xtvfile.h"
 
 namespace telk {
 namespace {
@@ -31,6 +32,9 @@ TResultKind KindOfResultFile(const std::filesystem::path& path) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   if (head.empty()) throw Error("Файл " + path.string() + " пуст.");
+  if (LooksLikeXtv({reinterpret_cast<const unsigned char*>(head.data()), head.size()})) {
+    return TResultKind::XtvFile;
+  }
   if (LooksBinary(head)) return TResultKind::PlotFile;
   std::string firstLine;
   size_t at = 0;
@@ -63,6 +67,8 @@ std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path) {
       return std::make_unique<TTableFile>(path, TResultKind::DataFile);
     case TResultKind::Csv:
       return std::make_unique<TTableFile>(path, TResultKind::Csv);
+    case TResultKind::XtvFile:
+      return std::make_unique<TXtvFile>(path);
   }
   throw Error("Файл " + path.string() + " не читается.");
 }

@@ -51,24 +51,6 @@ std::string_view AfterLabel(std::string_view line, TLabel label) {
   return label == TLabel::None ? line : line.substr(std::min<size_t>(9, line.size()));
 }
 
-// A record's values as the strip file gave them, the time first.
-class TValuesRecord : public TRecordView {
- public:
-  explicit TValuesRecord(const std::vector<float>& values) : values_(values) {}
-  float Value(int32_t entry) const override {
-    return entry >= 0 && static_cast<size_t>(entry) < values_.size()
-               ? values_[static_cast<size_t>(entry)]
-               : std::numeric_limits<float>::quiet_NaN();
-  }
-  const unsigned char* Values(int32_t count) const override {
-    if (count < 0 || static_cast<size_t>(count) > values_.size()) return nullptr;
-    return reinterpret_cast<const unsigned char*>(values_.data());
-  }
-
- private:
-  const std::vector<float>& values_;
-};
-
 class TStripReading : public TExtractionReading {
  public:
   TStripReading(TStripFile& file, const TRequest& request)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "reading/resultfile.h"
+#include "shell/filewindow.h"
+#include "xtv/xtvhead.h"
+
+namespace telk {
+
+// An XTV file as TRACE writes it: a head of blocks (components, their geometry and
+// junctions, the variables), then one DATA block per edit with every channel's value, the
+// time first, and an end block. Read through a window, an edit at a time; followed as the
+// code writes more edits.
+class TXtvFile : public TResultFile {
+ public:
+  // Throws Error when the file does not open.
+  explicit TXtvFile(const std::filesystem::path& path);
+
+  TResultKind Kind() const override { return TResultKind::XtvFile; }
+  const std::filesystem::path& Path() const override { return path_; }
+  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
+                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> FirstCatalogue() override;
+  std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
+  std::optional<TVariableNote> Describe(const std::string& name) override;
+  std::unique_ptr<TResultReading> Read(const TRequest& request) override;
+  TFileWindow::Change Refresh() override;
+  const std::vector<std::string>& Problems() const override { return problems_; }
+  bool EndsInsideRecord() const override { return endsInsideRecord_; }
+
+  // The channels as a variable list: each by its name, code 0.
+  class TList : public TListView {
+   public:
+    int32_t Count() const override { return static_cast<int32_t>(names->size()); }
+    std::string Name(int32_t entry) const override { return (*names)[static_cast<size_t>(entry)]; }
+    int32_t Code(int32_t) const override { return 0; }
+    const std::vector<std::string>* names = nullptr;
+  };
+
+  // Reads the head when it is not read yet: false while it is not wholly written. Throws
+  // Error for a damaged head.
+  bool ReadHead();
+  const TXtvHead& Head() const { return head_; }
+  const TList& List() const { return list_; }
+  // Reads the edits from offset `from` on, each to onRecord (false stops), until the end
+  // block, the file's end or an edit not wholly written; returns where the next scan goes
+  // on. Throws Error naming a damaged block by its offset and tag.
+  int64_t ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
+                    const TReadProgress& onProgress, bool& stopped);
+
+ private:
+  std::filesystem::path path_;
+  TFileWindow window_;
+  bool headRead_ = false;
+  TXtvHead head_;
+  TList list_;
+  std::unordered_map<std::string, size_t> channelOf_;
+  std::vector<std::string> problems_;
+  bool endsInsideRecord_ = false;
+};
+
+}  // namespace telk
