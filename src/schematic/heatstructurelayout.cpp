@@ -73,7 +73,9 @@ int32_t AddHeatStructureSurfaces(TSchematicModel& model, const TComponentModel& 
     const THeatStructureSide side = ReadHeatStructureSide(deck, h, right);
     std::vector<std::pair<TSeries*, TFacesByVolume>> owners;  // in the order first faced
     for (const THeatStructureFace& face : side.Faces) {
-      const auto [owner, found] = FindVolume(model, face.Component, face.VolumeNumber, nullptr);
+      const auto beside = FindVolume(model, face.Component, face.VolumeNumber, nullptr);
+      TSeries* owner = beside.first;
+      const TVol* found = beside.second;
       if (found == nullptr) continue;
       auto entry = std::find_if(owners.begin(), owners.end(),
                                 [owner](const auto& o) { return o.first == owner; });

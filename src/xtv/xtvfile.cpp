@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kProgressStep = 8 << 20;
 // How much of the file is read at once when going through its edits.
-constexpr size_t kChunk = size_t{8} << 20;
+constexpr size_t kChunk = size_t{1} << 20;
 // A head larger than this is no head (a real plant's is a few megabytes).
 constexpr int64_t kLargestHead = int64_t{1} << 30;
 // A block's tag as it stands in the file: its length 4, then the letters.
@@ -30,8 +30,7 @@ std::string TagText(const unsigned char* p) {
 
 class TXtvReading : public TExtractionReading {
  public:
-  TXtvReading(TXtvFile& file, const TRequest& request)
-      : TExtractionReading(request), file_(file) {}
+  TXtvReading(TXtvFile& file, const TRequest& request) : TExtractionReading(request), file_(file) {}
 
  private:
   bool ReadOn(const std::function<void(const TListView&)>& onList,
@@ -101,17 +100,18 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
   int64_t at = from, nextProgress = from + kProgressStep;
   while (true) {
     const unsigned char* tag = window_.WholeBytes(at, 8);
-    if (tag == nullptr) break;  // the file ends here
-    if (std::memcmp(tag, kEnd, 8) == 0) break;
-    if (std::memcmp(tag, kData, 8) != 0) {
+    if (tag != nullptr && std::memcmp(tag, kEnd, 8) == 0) break;
+    if (tag != nullptr && std::memcmp(tag, kData, 8) != 0) {
       throw Error("Файл " + name + ": на смещении " + std::to_string(at) + " блок «" +
                   TagText(tag) + "» вместо записи DATA.");
     }
     const unsigned char* edit = window_.WholeBytes(at, length);
     if (edit == nullptr) {
-      endsInsideRecord_ = true;
-      problems_.push_back("Файл " + name + " кончается внутри записи DATA на смещении " +
-                          std::to_string(at) + ": прочитаны записи до неё.");
+      if (window_.Size() > at) {  // a part of it: a calculation writing it, or a cut file
+        endsInsideRecord_ = true;
+        problems_.push_back("Файл " + name + " кончается внутри записи DATA на смещении " +
+                            std::to_string(at) + ": прочитаны записи до неё.");
+      }
       break;
     }
     if (BigEndian32(edit + 12) != length || BigEndian32(edit + 16) != channels) {
@@ -121,7 +121,9 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
     }
     const unsigned char* p = edit + 20;
     if (head_.RealSize == 4) {
-      for (size_t k = 0; k < channels; ++k, p += 4) values[k] = std::bit_cast<float>(BigEndian32(p));
+      for (size_t k = 0; k < channels; ++k, p += 4) {
+        values[k] = std::bit_cast<float>(BigEndian32(p));
+      }
     } else {
       for (size_t k = 0; k < channels; ++k, p += 8) {
         values[k] = static_cast<float>(std::bit_cast<double>(BigEndian64(p)));

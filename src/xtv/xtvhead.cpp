@@ -122,8 +122,8 @@ TXtvHead ReadStart(TXdr& xdr, const std::string& file) {
   if (head.DynamicChannels < 1 || head.DataStart < xdr.At() || head.Points < 0 ||
       head.DataLength != 20 + int64_t{head.DynamicChannels} * head.RealSize) {
     throw Error(Prefix(file) + "заголовок повреждён: " + std::to_string(head.DynamicChannels) +
-                " значений в записи длины " + std::to_string(head.DataLength) +
-                ", записи с " + std::to_string(head.DataStart) + ".");
+                " значений в записи длины " + std::to_string(head.DataLength) + ", записи с " +
+                std::to_string(head.DataStart) + ".");
   }
   return head;
 }
@@ -180,7 +180,7 @@ void ReadVariable(TXdr& xdr, TXtvHead& head) {
   variable.Position = xdr.String();
   variable.Dynamic = xdr.String() != "TI";
   for (int attribute = 0; attribute < 4; ++attribute) xdr.String();  // colours, vectors...
-  xdr.Int();  // its template
+  xdr.Int();                                                         // its template
   variable.Length = xdr.Int();
   if (variable.Length < 0) throw TFault{"длина переменной " + std::to_string(variable.Length)};
   variable.Component = head.Components.size() - 1;
@@ -212,8 +212,8 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
   TXdr start(bytes, 0, static_cast<int64_t>(bytes.size()));
   TXtvHead head = ReadStart(start, file);
   if (static_cast<int64_t>(bytes.size()) < head.DataStart) {
-    throw Error(Prefix(file) + "заголовок короче, чем обещан (" +
-                std::to_string(head.DataStart) + " байт).");
+    throw Error(Prefix(file) + "заголовок короче, чем обещан (" + std::to_string(head.DataStart) +
+                " байт).");
   }
   int64_t at = start.At();
   while (at + kBlockHead <= head.DataStart) {
@@ -255,8 +255,7 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
       break;  // told below
     }
     for (int32_t k = 0; k < variable.Length; ++k) {
-      head.Channels.push_back(
-          XtvChannelName(variable, head.Components[variable.Component], k));
+      head.Channels.push_back(XtvChannelName(variable, head.Components[variable.Component], k));
       head.ChannelVariable.push_back(v);
     }
   }
@@ -266,8 +265,7 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
   }
   if (defined != head.DynamicChannels) {
     throw Error(Prefix(file) + "переменные заголовка дают " + std::to_string(defined) +
-                " значений записи, а записи держат " + std::to_string(head.DynamicChannels) +
-                ".");
+                " значений записи, а записи держат " + std::to_string(head.DynamicChannels) + ".");
   }
   return head;
 }

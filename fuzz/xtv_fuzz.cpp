@@ -1,0 +1,38 @@
+// libFuzzer target: any bytes as an XTV file, catalogued and read with a request, in two
+// scans as a followed file is read.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "shell/error.h"
+#include "xtv/xtvfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const int fd = memfd_create("xtv", 0);
+  if (fd < 0) return 0;
+  if (write(fd, data, size) != static_cast<ssize_t>(size)) {
+    close(fd);
+    return 0;
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  try {
+    telk::TXtvFile file(path);
+    file.Describe("pn-10A01");
+    file.Catalogue({}, {});
+    telk::TRequest request;
+    request.StartTime = -1e30f;
+    request.EndTime = 1e30f;
+    request.RequestItems = {telk::MakeQueryItem("time", "0", 1, 0),
+                            telk::MakeQueryItem("pn-10A01", "0", 2, 3)};
+    const auto reading = file.Read(request);
+    reading->Scan([](float, const std::vector<float>&) { return true; });
+    file.Refresh();
+    reading->Scan([](float, const std::vector<float>&) { return true; });
+  } catch (const telk::Error&) {
+    // A damaged file is named with its offset and block: what a user sees.
+  }
+  close(fd);
+  return 0;
+}
