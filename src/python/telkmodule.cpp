@@ -112,6 +112,12 @@ py::array_t<float> ColumnArray(const std::shared_ptr<const TDataTable>& table, s
   return py::array_t<float>({values.size()}, {sizeof(float)}, values.data(), keep);
 }
 
+std::pair<std::string, std::string> Describe(const std::string& name) {
+  const TVariableInfo* info = FindVariableInfo(name);
+  return {std::string(DescribeVariable(name)),
+          info != nullptr ? std::string(SiUnit(info->quantity)) : std::string()};
+}
+
 class TResults {
  public:
   explicit TResults(const std::string& path) : path_(path) {
@@ -120,6 +126,12 @@ class TResults {
   }
 
   std::string Path() const { return path_; }
+  // What the file says of the variable (an XTV file's head describes each), else the
+  // program's table.
+  std::pair<std::string, std::string> DescribeVariableOf(const std::string& name) {
+    if (const auto note = file_->Describe(name)) return {note->Description, note->Unit};
+    return Describe(name);
+  }
   std::string Kind() const {
     switch (file_->Kind()) {
       case TResultKind::PlotFile:
@@ -288,11 +300,6 @@ std::tuple<std::vector<TItemSpec>, double, double, double> ReadRequest(const std
   return {items, request.StartTime, request.EndTime, request.ShiftTime};
 }
 
-std::pair<std::string, std::string> Describe(const std::string& name) {
-  const TVariableInfo* info = FindVariableInfo(name);
-  return {std::string(DescribeVariable(name)),
-          info != nullptr ? std::string(SiUnit(info->quantity)) : std::string()};
-}
 
 }  // namespace
 }  // namespace telk
@@ -313,6 +320,7 @@ PYBIND11_MODULE(_telk, m) {
       .def_property_readonly("path", &TResults::Path)
       .def_property_readonly("kind", &TResults::Kind)
       .def("catalogue", &TResults::Catalogue)
+      .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
       .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"))
       .def("stats", &TResults::Stats, py::arg("items"), py::arg("window"), py::arg("units"),
            py::arg("cross"), py::arg("steady"))

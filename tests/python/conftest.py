@@ -20,9 +20,9 @@ def shared_file(relative):
     return path
 
 
-@pytest.fixture(params=["rstplt/lm_pwr_rstplt.bin", "stripf/lm_pwr_stripf.txt"])
+@pytest.fixture(params=["rstplt/lm_pwr_rstplt.bin", "stripf/lm_pwr_stripf.txt", "xtv/test_input.xtv"])
 def shared_run(request):
-    """The shared restart-plot file and the shared strip file."""
+    """The shared restart-plot file, the shared strip file and the shared XTV file."""
     return shared_file(request.param)
 
 

@@ -23,6 +23,15 @@ def test_every_variable_of_the_shared_runs_equals_extract(shared_run, tmp_path):
     assert names == set(titles[1:]) - {"time 0"}
 
 
+def test_an_xtv_file_describes_its_own_variables():
+    from conftest import shared_file
+
+    run = telk.open(shared_file("xtv/test_input.xtv"))
+    assert run.kind == "xtv"
+    assert run.describe("pn-10A01") == ("pressure", "pa")
+    assert run.read(["pn-10A01 0"])["pn-10A01 0"][0] == numpy.float32(1e5)
+
+
 def test_coefficients_units_and_window_as_extract_gives_them(tmp_path):
     strip = tmp_path / "run.txt"
     strip.write_text(strip_text(

@@ -76,8 +76,9 @@ class Results:
         return [(name, int(code)) for name, code in self._file.catalogue()]
 
     def describe(self, name: str) -> Tuple[str, str]:
-        """What a variable is and its SI unit (as telk.describe)."""
-        return describe(name)
+        """What a variable is and its unit: as the file says (an XTV file describes each of
+        its variables), else as telk.describe."""
+        return self._file.describe(name)
 
     def _request(self, variables, request, start, end, shift, all_variables):
         items: List[Tuple[str, str, float, float]] = []
