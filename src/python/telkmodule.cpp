@@ -300,7 +300,6 @@ std::tuple<std::vector<TItemSpec>, double, double, double> ReadRequest(const std
   return {items, request.StartTime, request.EndTime, request.ShiftTime};
 }
 
-
 }  // namespace
 }  // namespace telk
 
