@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/requestoptions.h"
 #include "cli/rowpipeline.h"
+#include "profile/componentprofile.h"
 #include "profile/profile.h"
 #include "reading/extraction.h"
 #include "schematic/modelfile.h"
@@ -21,6 +22,7 @@
 #include "shell/trim.h"
 #include "table/datatablefile.h"
 #include "textdata/tablefile.h"
+#include "xtv/xtvfile.h"
 
 namespace telk::cli {
 namespace {
@@ -38,6 +40,73 @@ const TSeries& FindSeries(const TSchematicModel& model, const std::string& name)
   const int place = IntOrZero(name);
   if (place >= 1 && place <= model.Count()) return *model.Series[static_cast<size_t>(place - 1)];
   throw Error("Серии \"" + name + "\" нет в модели");
+}
+
+// The request's values from the file as a data table; a variable the file does not hold
+// names no column.
+TDataTable ReadTable(TResultFile& file, const TRequest& request, const std::string& path) {
+  std::vector<float> rows;
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  reading->Scan([&](float time, const std::vector<float>& values) {
+    rows.push_back(time);
+    rows.insert(rows.end(), values.begin(), values.end());
+    return true;
+  });
+  const TExtractionResult& result = reading->Result();
+  if (IsCalculation(file.Kind()) && result.variableLists == 0) throw Error(NoVariableList(path));
+  TTableRows header = DataTableHeader(request);
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    if (!result.itemFound[k]) header[0][k + 1].clear();
+  }
+  TDataTable table(std::move(header), '.');
+  table.AppendRows(rows);
+  return table;
+}
+
+// The points of a component of an XTV file and their values: the cells' centres, or the
+// faces for a variable at the faces.
+struct TComponentProfile {
+  std::vector<TProfilePoint> points;
+  TDataTable table;
+};
+TComponentProfile ReadComponentProfile(const std::string& path, const TOptions& options,
+                                       const std::string& componentText,
+                                       const std::string& parameter) {
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
+  if (file->Kind() != TResultKind::XtvFile) {
+    throw TUsageError("--component: в --data нужен файл XTV (в нём геометрия компонент)");
+  }
+  auto& xtv = static_cast<TXtvFile&>(*file);
+  if (!xtv.ReadHead()) throw Error("Файл " + path + ": заголовок ещё не записан");
+  const int32_t number = IntOrZero(componentText);
+  const TXtvHead& head = xtv.Head();
+  const auto component =
+      std::find_if(head.Components.begin(), head.Components.end(),
+                   [&](const TXtvComponent& c) { return c.Id == number && c.Faces.size() >= 2; });
+  if (component == head.Components.end()) {
+    throw Error("В файле " + path + " нет одномерной компоненты " + componentText);
+  }
+  const auto index = static_cast<size_t>(component - head.Components.begin());
+  bool atFaces = false;
+  for (const TXtvVariable& variable : head.Variables) {
+    if (variable.Component == index && variable.Name == parameter) {
+      atFaces = variable.Position.find("Fa") != std::string::npos;
+    }
+  }
+  TComponentProfile profile;
+  profile.points = ComponentProfilePoints(*component, atFaces);
+  TRequest request = RequestFromOptions(options, nullptr);  // its window; its items not
+  request.RequestItems.clear();
+  for (const TProfilePoint& point : profile.points) {
+    request.RequestItems.push_back(MakeQueryItem(parameter + point.Channel, point.Code, 1, 0));
+  }
+  profile.table = ReadTable(*file, request, path);
+  return profile;
+}
+
+// How a point's variable is written: "p 555010000", or an XTV channel "tln-10A01 0".
+std::string VariableText(const std::string& parameter, const TProfilePoint& point) {
+  return parameter + point.Channel + " " + point.Code;
 }
 
 // The values of the points' variables from a result file. A calculation's: the series' own
@@ -67,31 +136,19 @@ TDataTable ReadProfileData(const std::string& path, const TOptions& options,
   } else if (!options.Has("request")) {
     AppendModelRequest(model, request);
   }
-  std::vector<float> rows;
-  const std::unique_ptr<TResultReading> reading = file->Read(request);
-  reading->Scan([&](float time, const std::vector<float>& values) {
-    rows.push_back(time);
-    rows.insert(rows.end(), values.begin(), values.end());
-    return true;
-  });
-  const TExtractionResult& result = reading->Result();
-  if (calculation && result.variableLists == 0) throw Error(NoVariableList(path));
-  // A variable the file does not hold names no column.
-  TTableRows header = DataTableHeader(request);
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (!result.itemFound[k]) header[0][k + 1].clear();
-  }
-  TDataTable table(std::move(header), '.');
-  table.AppendRows(rows);
-  return table;
+  return ReadTable(*file, request, path);
 }
 
 int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   const auto modelPath = options.Value("model"), seriesName = options.Value("series"),
-             dataPath = options.Value("data");
+             dataPath = options.Value("data"), componentText = options.Value("component");
   const std::vector<std::string> timeTexts = options.Values("time");
-  if (!modelPath || !seriesName || !dataPath || timeTexts.empty()) {
-    throw TUsageError("нужны --model, --series, --data и --time", true);
+  if (componentText) {
+    if (!dataPath || !options.Has("param") || timeTexts.empty()) {
+      throw TUsageError("с --component нужны --data (файл XTV), --param и --time", true);
+    }
+  } else if (!modelPath || !seriesName || !dataPath || timeTexts.empty()) {
+    throw TUsageError("нужны --model, --series, --data и --time (или --component)", true);
   }
   std::vector<double> times;
   for (const std::string& text : timeTexts) {
@@ -101,19 +158,36 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   if (!by.empty() && by != "height" && by != "length") {
     throw TUsageError("--by: нужно height или length");
   }
-  TSchematicModel model;
-  for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
-    err << "telk-cli profile: " << *modelPath << ": " << note << '\n';
+  std::string parameter, seriesName_;
+  std::vector<TProfilePoint> points;
+  std::optional<TDataTable> read;
+  bool rising = false;
+  if (componentText) {
+    parameter = *options.Value("param");
+    TComponentProfile profile = ReadComponentProfile(*dataPath, options, *componentText, parameter);
+    points = std::move(profile.points);
+    read = std::move(profile.table);
+    seriesName_ = "компоненты " + *componentText;
+    rising = std::any_of(points.begin(), points.end(),
+                         [](const TProfilePoint& p) { return p.Elevation != 0.0; });
+  } else {
+    TSchematicModel model;
+    for (const std::string& note : LoadModelFileAnySeparator(ReadTextFile(*modelPath), model)) {
+      err << "telk-cli profile: " << *modelPath << ": " << note << '\n';
+    }
+    const TSeries& series = FindSeries(model, *seriesName);
+    parameter = options.Value("param").value_or(series.Parameter);
+    points = ProfilePoints(series);
+    read = ReadProfileData(*dataPath, options, model, series, parameter, points);
+    seriesName_ = "серии \"" + series.Name + "\"";
+    rising = DefaultAxis(series) == TProfileAxis::Height;
   }
-  const TSeries& series = FindSeries(model, *seriesName);
-  const std::string parameter = options.Value("param").value_or(series.Parameter);
-  const std::vector<TProfilePoint> points = ProfilePoints(series);
-  const TDataTable table = ReadProfileData(*dataPath, options, model, series, parameter, points);
+  const TDataTable& table = *read;
   const std::vector<std::optional<size_t>> columns =
       ProfileColumns(table.Header(), parameter, points);
   if (std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); })) {
-    throw Error("Переменной " + parameter + " для объёмов серии \"" + series.Name +
-                "\" нет в данных " + *dataPath);
+    throw Error("Переменной " + parameter + " для объёмов " + seriesName_ + " нет в данных " +
+                *dataPath);
   }
   std::vector<std::vector<double>> profiles;
   const std::span<const float> recordTimes = table.Values(0);
@@ -130,11 +204,11 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   }
   std::string missing;
   for (size_t k = 0; k < points.size(); ++k) {
-    if (!columns[k]) missing += (missing.empty() ? "" : ", ") + parameter + " " + points[k].Code;
+    if (!columns[k]) missing += (missing.empty() ? "" : ", ") + VariableText(parameter, points[k]);
   }
   if (!missing.empty()) err << "telk-cli profile: нет в данных: " << missing << '\n';
 
-  const bool height = by.empty() ? DefaultAxis(series) == TProfileAxis::Height : by == "height";
+  const bool height = by.empty() ? rising : by == "height";
   const bool csv = options.Has("csv");
   TOutput output(options.Value("output"));
   std::string& text = output.Buffer();
@@ -143,7 +217,8 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   AppendTableLine(text, header, csv);
   for (size_t k = 0; k < points.size(); ++k) {
     std::vector<std::string> fields = {
-        points[k].Code, ShortestDoubleText(height ? points[k].Elevation : points[k].Distance)};
+        points[k].Channel.empty() ? points[k].Code : parameter + points[k].Channel,
+        ShortestDoubleText(height ? points[k].Elevation : points[k].Distance)};
     for (const std::vector<double>& profile : profiles) {
       fields.push_back(std::isnan(profile[k]) && !columns[k] ? "" : ShortestDoubleText(profile[k]));
     }
@@ -155,6 +230,9 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
 
 constexpr TOption kProfileOwnOptions[] = {
     {"model", "ФАЙЛ", "файл модели (схемы)"},
+    {"component", "НОМЕР",
+     "вместо --model и --series: одномерная компонента файла XTV из --data (ячейки по граням "
+     "и косинусам силы тяжести из его заголовка)"},
     {"series", "СЕРИЯ", "имя серии, как в списке построителя, или её номер в модели с 1"},
     {"data", "ФАЙЛ", "файл RSTPLT, файл данных или CSV telk-cli extract --csv"},
     {"request", "ФАЙЛ", "для файла данных - его столбцы; для RSTPLT - временное окно и сдвиг"},
@@ -174,6 +252,7 @@ const TCommand kProfileCommand = {
     "",
     "профиль переменной вдоль серии схемы в заданные моменты",
     "--model ФАЙЛ --series СЕРИЯ --data ФАЙЛ [--request ФАЙЛ]\n"
+    "                         | --component НОМЕР --data ФАЙЛ.xtv --param ИМЯ\n"
     "                         [--param ИМЯ] --time T [--time T]... [--by height|length]\n"
     "                         [--units si|british|engineering] [--csv] [-o ФАЙЛ]",
     "Строка на объём серии по порядку: код переменной, высота центра объёма над началом\n"

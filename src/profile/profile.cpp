@@ -39,8 +39,8 @@ std::vector<std::optional<size_t>> ProfileColumns(const TTableRows& header,
                                                   const std::vector<TProfilePoint>& points) {
   std::vector<std::optional<size_t>> columns(points.size());
   if (header.size() < 2) return columns;
-  const std::string name = AsciiLower(parameter);
   for (size_t k = 0; k < points.size(); ++k) {
+    const std::string name = AsciiLower(parameter + points[k].Channel);
     for (size_t c = 1; c < header[0].size() && c < header[1].size(); ++c) {
       if (header[1][c] == points[k].Code && AsciiLower(header[0][c]) == name) {
         columns[k] = c;

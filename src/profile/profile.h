@@ -22,7 +22,10 @@ enum class TProfileAxis { Height, Length };
 struct TProfilePoint {
   int32_t Component = 0;
   int32_t Volume = 0;
-  std::string Code;        // of its variable, as the request made from the model names it
+  std::string Code;  // of its variable, as the request made from the model names it
+  // Where the variable's name says the place itself (an XTV channel, "tln-10A01", code 0):
+  // what follows the parameter's name.
+  std::string Channel;
   double Elevation = 0.0;  // of its centre above the reference start, metres
   double Distance = 0.0;   // of its centre along the series from its start, metres
 };

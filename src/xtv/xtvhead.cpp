@@ -199,13 +199,18 @@ TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& fi
   return ReadStart(xdr, file);
 }
 
+std::string XtvPlace(int32_t component, int32_t index) {
+  const std::string place = std::to_string(index + 1);
+  return "-" + std::to_string(component) + "A" + (place.size() < 2 ? "0" : "") + place;
+}
+
 std::string XtvChannelName(const TXtvVariable& variable, const TXtvComponent& component,
                            int32_t index) {
   if (component.Id == 0) return variable.Name;
-  std::string name = variable.Name + "-" + std::to_string(component.Id);
-  if (variable.Length == 1 && variable.Position == "0D") return name;
-  const std::string place = std::to_string(index + 1);
-  return name + "A" + (place.size() < 2 ? "0" : "") + place;
+  if (variable.Length == 1 && variable.Position == "0D") {
+    return variable.Name + "-" + std::to_string(component.Id);
+  }
+  return variable.Name + XtvPlace(component.Id, index);
 }
 
 TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& file) {

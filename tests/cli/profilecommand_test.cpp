@@ -154,3 +154,52 @@ TEST_F(ProfileCommandTest, BadInputSaysOneLine) {
 
 }  // namespace
 }  // namespace telk::cli
+
+namespace telk::cli {
+namespace {
+
+// An XTV file needs no deck: the pipe's cells stand at the heights its faces and gravity
+// cosines give (six cells of 0.02667 m, straight up), its faces for a variable at the faces,
+// with the values the file holds.
+TEST(ProfileOfAnXtvComponent, HeightsFromFacesAndCosines) {
+  const auto path = std::filesystem::path(TELK_SHARED_DIR) / "xtv" / "test_input.xtv";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared XTV file";
+  test::TempDir dir;
+  const auto run = [&](Arguments args, std::string* errText = nullptr) {
+    std::ostringstream out, err;
+    const int code = RunCommand(kProfileCommand, args, out, err);
+    if (errText != nullptr) *errText = err.str();
+    return code;
+  };
+  const auto rows = [&](const std::string& name) {
+    std::vector<std::vector<std::string>> found;
+    const TextLines lines = ReadTextFile(dir / name);
+    for (size_t i = 1; i < lines.size(); ++i) found.push_back(SplitCsvLine(lines[i]));
+    return found;
+  };
+  ASSERT_EQ(run({"--data", path.string(), "--component", "10", "--param", "tln", "--time", "0",
+                 "--csv", "-o", (dir / "cells.csv").string()}),
+            0);
+  const auto cells = rows("cells.csv");
+  ASSERT_EQ(cells.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(cells[k][0], "tln-10A0" + std::to_string(k + 1));
+    EXPECT_NEAR(*ParseReal(cells[k][1], '.'), 0.16 / 6 * (k + 0.5), 1e-7);
+    EXPECT_EQ(static_cast<float>(*ParseReal(cells[k][2], '.')), 372.75592f);
+  }
+  ASSERT_EQ(run({"--data", path.string(), "--component", "10", "--param", "vln", "--time", "0",
+                 "--csv", "-o", (dir / "faces.csv").string()}),
+            0);
+  const auto faces = rows("faces.csv");
+  ASSERT_EQ(faces.size(), 7u);
+  EXPECT_NEAR(*ParseReal(faces.back()[1], '.'), 0.16, 1e-7);
+
+  std::string err;
+  EXPECT_EQ(
+      run({"--data", path.string(), "--component", "99", "--param", "tln", "--time", "0"}, &err),
+      1);
+  EXPECT_NE(err.find("нет одномерной компоненты 99"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace telk::cli
