@@ -1,4 +1,5 @@
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "cli/commandtable.h"
@@ -9,8 +10,10 @@
 #include "schematic/builders.h"
 #include "schematic/modelfile.h"
 #include "schematic/plantlayout.h"
+#include "schematic/xtvplant.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "xtv/xtvfile.h"
 
 namespace telk::cli {
 namespace {
@@ -60,6 +63,14 @@ void AddHeatStructure(TSchematicModel& model, const Deck& deck, const std::strin
   }
 }
 
+// The head of an XTV file: its components, their geometry and junctions.
+TXtvHead ReadXtvFileHead(const std::string& path) {
+  if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден.");
+  TXtvFile file(path);
+  if (!file.ReadHead()) throw Error("Файл " + path + ": заголовок ещё не записан.");
+  return file.Head();
+}
+
 int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.Positional().empty()) {
     throw TUsageError("лишний аргумент " + options.Positional().front(), true);
@@ -68,14 +79,19 @@ int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
   int code = 0;
   try {
     std::optional<Deck> deck;
+    std::optional<std::string> xtvPath;
     int shape = 2, size = 5;
     // In the order given, as the user would press the buttons.
     for (const auto& [option, value] : options.InOrder()) {
       if (option == "deck") {
+        xtvPath.reset();
         deck.emplace();
         deck->tables = ParseDeck(ReadTextFile(value));
         SortComponentTable(deck->tables.ComponentTable);
         deck->cards.emplace(deck->tables.Model.DeckText);
+      } else if (option == "xtv") {
+        xtvPath = value;
+        deck.reset();
       } else if (option == "shape") {
         shape = IntOrZero(value);
       } else if (option == "size") {
@@ -84,6 +100,12 @@ int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
         AddComponent(model, NeedDeck(deck), value, shape, size);
       } else if (option == "heat") {
         AddHeatStructure(model, NeedDeck(deck), value);
+      } else if (option == "all" && xtvPath && !deck) {
+        const TPlantLayout layout =
+            BuildXtvPlant(model, ReadXtvFileHead(*xtvPath), options.Has("to-scale"));
+        for (const std::string& line : PlantLayoutReport(layout)) {
+          err << "telk-cli model: " << line << '\n';
+        }
       } else if (option == "all") {
         const Deck& chosen = NeedDeck(deck);
         const TPlantLayout layout =
@@ -110,6 +132,8 @@ int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
 
 constexpr TOption kModelOptions[] = {
     {"deck", "ФАЙЛ", "входной файл RELAP5, из которого строится схема"},
+    {"xtv", "ФАЙЛ",
+     "вместо --deck для --all: файл XTV, из компонент и связей которого строится схема"},
     {"shape", "N", "вид объемов для --component (по умолчанию 2)"},
     {"size", "N", "размер объемов для --component (по умолчанию 5)"},
     {"component", "CCC[:flip][:attach]",
@@ -135,7 +159,7 @@ const TCommand kModelCommand = {
     "model",
     "",
     "схема, построенная из входного файла и файлов модели",
-    "[--deck ФАЙЛ] [--shape N] [--size N]\n"
+    "[--deck ФАЙЛ | --xtv ФАЙЛ] [--shape N] [--size N]\n"
     "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
     "                       [--all [--heat-structures] [--to-scale]] [--load ФАЙЛ_МОДЕЛИ]...\n"
     "                       [-o ФАЙЛ]",

@@ -176,7 +176,8 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
       lines.push_back("vol " + real(v.DX) + " " + real(v.DY) + " " +
                       std::to_string(v.ComponentNumber) + " " + std::to_string(v.VolumeNumber) +
                       " " + std::to_string(v.Size) + " " + std::to_string(Stored(v.Shape)));
-      if (v.TrueRise) {
+      // (A volume drawn as it is needs none: a loaded one is taken as drawn.)
+      if (v.TrueRise && (*v.TrueRise != v.DY || v.Length != std::hypot(v.DX, v.DY))) {
         lines.push_back(std::string(kTrueVolume) + " " + real(v.Length) + " " + real(*v.TrueRise));
       }
     }

@@ -21,7 +21,8 @@ constexpr double kSameHeight = 1e-3;
 constexpr double kPictureRatio = 1.5;
 constexpr int kRounds = 8;
 
-// Right of every series already in the model: where a new plant may start.
+}  // namespace
+
 double RightOfPicture(const TSchematicModel& model) {
   double left = 0;
   for (const auto& series : model.Series) {
@@ -29,6 +30,8 @@ double RightOfPicture(const TSchematicModel& model) {
   }
   return left;
 }
+
+namespace {
 
 // A series for every hydrodynamic component; a component that does not build is left out
 // and named.
@@ -147,8 +150,19 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
   const double left = RightOfPicture(model);
   const std::vector<TSeries*> series =
       BuildComponentSeries(model, components, deck, settings, sep, result);
+  LayOutPlant(model, series, components, options.ToScale, left, result);
+  if (options.WithHeatStructures) {
+    result.HeatStructures = AddHeatStructureSurfaces(model, components, deck);
+  }
+  result.Crossings = CountCrossings(model);
+  return result;
+}
+
+void LayOutPlant(TSchematicModel& model, const std::vector<TSeries*>& series,
+                 const TComponentModel& components, bool toScale, double left,
+                 TPlantLayout& result) {
   TPlantGraph graph;
-  if (options.ToScale) {
+  if (toScale) {
     LayOut(graph, series, components.Junctions, left);
   } else {
     // Shorter horizontal runs, round by round, while the plant is much wider than a
@@ -184,12 +198,6 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
     }
   }
   ApplyToModel(graph, model, result);
-
-  if (options.WithHeatStructures) {
-    result.HeatStructures = AddHeatStructureSurfaces(model, components, deck);
-  }
-  result.Crossings = CountCrossings(model);
-  return result;
 }
 
 std::vector<std::string> PlantLayoutWarnings(const TPlantLayout& layout) {

@@ -41,6 +41,15 @@ TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& comp
                              const TDeckCards& deck, const TPlantOptions& options,
                              const TBuildSettings& settings, char decimalSeparator);
 
+// The placing part of BuildWholePlant, for series built otherwise (from an XTV file's
+// components): places the series by the components' junctions from `left` on, drawn to
+// scale or with the drawn lengths and heights; fills the layout's junction figures.
+void LayOutPlant(TSchematicModel& model, const std::vector<TSeries*>& series,
+                 const TComponentModel& components, bool toScale, double left,
+                 TPlantLayout& result);
+// Right of every series already in the model: where a new plant may start.
+double RightOfPicture(const TSchematicModel& model);
+
 // Warnings of the layout, a line each: components that did not build, junctions whose ends
 // do not meet in height.
 std::vector<std::string> PlantLayoutWarnings(const TPlantLayout& layout);

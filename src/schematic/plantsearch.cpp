@@ -553,7 +553,8 @@ void TPlantSearch::Arrange(double left) {
   for (const TNode& node : nodes_) boxes[static_cast<size_t>(node.tree)].Add(node.x, node.y);
   double height = 0;
   for (const TBox& box : boxes) height = std::max(height, box.maxY - box.minY);
-  const double gap = std::max(1.0, height * 0.1);
+  // (A tenth of the tallest tree: a plant of a few centimetres is not set a metre apart.)
+  const double gap = height > 0 ? height * 0.1 : 1.0;
   std::vector<double> shiftX(boxes.size()), shiftY(boxes.size());
   double x = left;
   for (size_t t = 0; t < boxes.size(); ++t) {
