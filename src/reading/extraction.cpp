@@ -1,12 +1,14 @@
 #include "reading/extraction.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
+#include "shell/bigendian.h"
 #include "shell/lettercase.h"
 #include "shell/numbertext.h"
 
@@ -30,6 +32,8 @@ void CopyValues(const unsigned char* from, size_t count, float* to) {
     to[k] = raw + 0.0f;
   }
 }
+
+float BigEndianReal(const unsigned char* p) { return std::bit_cast<float>(BigEndian32(p)); }
 
 // A value after its item's multiplier and addend and then its unit, computed in double
 // precision and rounded once. (A value taken as it is gets `raw + 0.0f`: the sum keeps what
@@ -125,6 +129,17 @@ bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow
   const auto handOver = [&] { return target != nullptr || (*onRow)(time, values_); };
   constexpr size_t kReal = sizeof(float);
   const unsigned char* bytes = valueCount_ > 0 ? record.Values(valueCount_) : nullptr;
+  if (bytes == nullptr && valueCount_ > 0) {
+    if (const unsigned char* big = record.BigEndianValues(valueCount_)) {
+      for (const uint32_t k : takenItems_) {
+        values[k] = BigEndianReal(big + kReal * static_cast<size_t>(entries_[k])) + 0.0f;
+      }
+      for (const uint32_t k : scaledItems_) {
+        values[k] = Scaled(BigEndianReal(big + kReal * static_cast<size_t>(entries_[k])), items[k]);
+      }
+      return handOver();
+    }
+  }
   if (bytes != nullptr) {
     if (!runs_.empty()) {
       for (const TValueRun& run : runs_) {

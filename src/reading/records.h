@@ -29,6 +29,9 @@ class TRecordView {
   // when the record holds them all and can give them at once; null otherwise (Value then
   // gives them one by one). Valid until the record is read on.
   virtual const unsigned char* Values(int32_t count) const = 0;
+  // The same as 4-byte big-endian reals (XDR), for a record that holds them so: taken as
+  // they stand, only the values asked for turned around. Null when the record does not.
+  virtual const unsigned char* BigEndianValues(int32_t /*count*/) const { return nullptr; }
 };
 
 // A record whose values a reader has in a vector of its own, the time first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "reading/extractionreading.h"
 #include "shell/bigendian.h"
@@ -27,6 +28,46 @@ std::string TagText(const unsigned char* p) {
   }
   return tag;
 }
+
+// An edit's values where they stand in the file: 4-byte reals handed on as they are (big-
+// endian), 8-byte ones turned into this machine's 4-byte reals only as far as asked.
+class TEditRecord : public TRecordView {
+ public:
+  TEditRecord(int32_t realSize, size_t channels) : realSize_(realSize), channels_(channels) {}
+  void Point(const unsigned char* values) {
+    values_ = values;
+    decoded_ = 0;
+  }
+  float Value(int32_t entry) const override {
+    if (entry < 0 || static_cast<size_t>(entry) >= channels_) {
+      return std::numeric_limits<float>::quiet_NaN();
+    }
+    return Decode(static_cast<size_t>(entry));
+  }
+  const unsigned char* Values(int32_t count) const override {
+    if (realSize_ == 4 || count < 0 || static_cast<size_t>(count) > channels_) return nullptr;
+    floats_.resize(channels_);
+    for (; decoded_ < static_cast<size_t>(count); ++decoded_) floats_[decoded_] = Decode(decoded_);
+    return reinterpret_cast<const unsigned char*>(floats_.data());
+  }
+  const unsigned char* BigEndianValues(int32_t count) const override {
+    return realSize_ == 4 && count >= 0 && static_cast<size_t>(count) <= channels_ ? values_
+                                                                                 : nullptr;
+  }
+
+ private:
+  float Decode(size_t k) const {
+    return realSize_ == 4
+               ? std::bit_cast<float>(BigEndian32(values_ + 4 * k))
+               : static_cast<float>(std::bit_cast<double>(BigEndian64(values_ + 8 * k)));
+  }
+
+  int32_t realSize_;
+  size_t channels_;
+  const unsigned char* values_ = nullptr;
+  mutable std::vector<float> floats_;
+  mutable size_t decoded_ = 0;
+};
 
 class TXtvReading : public TExtractionReading {
  public:
@@ -95,8 +136,7 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
   const std::string name = path_.string();
   const auto length = static_cast<size_t>(head_.DataLength);
   const auto channels = static_cast<size_t>(head_.DynamicChannels);
-  std::vector<float> values(channels);
-  const TValuesRecord record(values);
+  TEditRecord record(head_.RealSize, channels);
   int64_t at = from, nextProgress = from + kProgressStep;
   while (true) {
     const unsigned char* tag = window_.WholeBytes(at, 8);
@@ -119,16 +159,7 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
                   " повреждена (длина " + std::to_string(BigEndian32(edit + 12)) + ", значений " +
                   std::to_string(BigEndian32(edit + 16)) + ").");
     }
-    const unsigned char* p = edit + 20;
-    if (head_.RealSize == 4) {
-      for (size_t k = 0; k < channels; ++k, p += 4) {
-        values[k] = std::bit_cast<float>(BigEndian32(p));
-      }
-    } else {
-      for (size_t k = 0; k < channels; ++k, p += 8) {
-        values[k] = static_cast<float>(std::bit_cast<double>(BigEndian64(p)));
-      }
-    }
+    record.Point(edit + 20);
     at += head_.DataLength;
     if (!onRecord(record)) {
       stopped = true;
