@@ -123,9 +123,10 @@ TDataTable ReadProfileData(const std::string& path, const TOptions& options,
     request.RequestItems.clear();
     const bool own = parameter == series.Parameter;
     for (const TProfilePoint& point : points) {
-      request.RequestItems.push_back(MakeQueryItem(
-          parameter, point.Code, own ? static_cast<float>(series.RequestMultiplier) : 1,
-          own ? static_cast<float>(series.RequestAddend) : 0));
+      request.RequestItems.push_back(
+          MakeQueryItem(parameter + point.Channel, point.Code,
+                        own ? static_cast<float>(series.RequestMultiplier) : 1,
+                        own ? static_cast<float>(series.RequestAddend) : 0));
     }
     if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
   } else if (file->Kind() == TResultKind::Csv) {

@@ -5,6 +5,7 @@
 
 #include "schematic/modelrequest.h"
 #include "shell/lettercase.h"
+#include "xtv/xtvhead.h"
 
 namespace telk {
 
@@ -17,7 +18,12 @@ std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
     TProfilePoint point;
     point.Component = volume.ComponentNumber;
     point.Volume = volume.VolumeNumber;
-    point.Code = VolumeCode(series, volume);
+    if (series.XtvChannels) {
+      point.Code = "0";
+      point.Channel = XtvPlace(volume.ComponentNumber, volume.VolumeNumber - 1);
+    } else {
+      point.Code = VolumeCode(series, volume);
+    }
     point.Elevation = height + Rise(volume) / 2;
     point.Distance = distance + volume.Length / 2;
     points.push_back(std::move(point));

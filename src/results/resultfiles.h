@@ -9,9 +9,9 @@
 namespace telk {
 
 // What kind of result file this is, by its content, not its name: an XTV file (binary,
-// starting "XTV"), a restart-plot file (binary), a strip file (text with a "plotinf" block), the program's data file (text that
-// starts with a number) or a CSV (text whose first line names its columns). Throws Error
-// for a file that is missing or empty.
+// starting "XTV"), a restart-plot file (binary), a strip file (text with a "plotinf" block),
+// the program's data file (text that starts with a number) or a CSV (text whose first line
+// names its columns). Throws Error for a file that is missing or empty.
 TResultKind KindOfResultFile(const std::filesystem::path& path);
 
 // Opens a result file of any kind for reading (see TResultFile). Throws Error, in the

@@ -17,6 +17,8 @@ constexpr std::string_view kSeriesName = "telk-name";
 constexpr std::string_view kConnector = "telk-connector";
 // After a volume drawn with other heights than its own: its true length and rise.
 constexpr std::string_view kTrueVolume = "telk-true";
+// A series whose variables are an XTV file's channels.
+constexpr std::string_view kXtvSeries = "telk-xtv";
 
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
 
@@ -111,6 +113,8 @@ std::vector<std::string> LoadModelFile(const TextLines& raw, char sep, TSchemati
       TVol& volume = current->Volumes.back();
       volume.Length = words.Real(false, sep);
       volume.TrueRise = words.Real(true, sep);
+    } else if (keyword == kXtvSeries && current != nullptr) {
+      current->XtvChannels = true;
     } else if (keyword == kSeriesName && current != nullptr) {
       current->Name =
           line.size() > kSeriesName.size() ? std::string(line.substr(kSeriesName.size() + 1)) : "";
@@ -172,6 +176,7 @@ TextLines ModelFileLines(const TSchematicModel& model, char sep) {
                     std::to_string(model.IndexOf(s->AttachedTo)) + " " +
                     std::to_string(Stored(s->AttachMode)) + " " + std::to_string(s->Shift));
     lines.push_back(std::string(kSeriesName) + " " + s->Name);
+    if (s->XtvChannels) lines.push_back(std::string(kXtvSeries));
     for (const TVol& v : s->Volumes) {
       lines.push_back("vol " + real(v.DX) + " " + real(v.DY) + " " +
                       std::to_string(v.ComponentNumber) + " " + std::to_string(v.VolumeNumber) +

@@ -10,7 +10,7 @@ namespace telk {
 
 // Appends the series of a model file ("begin", "series" and "vol" lines, "end") to the
 // model, then updates every series of the model. Reals are read with the given separator.
-// Lines of our own ("telk-series", "telk-name", "telk-connector", and "telk-true" after a
+// Lines of our own ("telk-series", "telk-name", "telk-xtv", "telk-connector", "telk-true" after a
 // volume drawn with another height than its own) restore what the plain layout cannot carry. A real
 // that does not read throws Error; what was read before stays in the model. Returns what was odd
 // about the file (no "begin", no "end", a "vol" without a series).

@@ -54,6 +54,9 @@ struct TSeries {
   double RequestAddend = 0.0;
   double RequestMultiplier = 1.0;
   TSourceKind SourceKind = TSourceKind::HeatStructureSurface;
+  // Built from an XTV file's component: its variables are the file's channels, named with
+  // their place ("alpn-10A01", code 0), not RELAP5 codes.
+  bool XtvChannels = false;
   std::vector<TVol> Volumes;
   int32_t ComponentNumber = 0;
   int32_t MeshPoint = 0;

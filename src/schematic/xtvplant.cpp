@@ -73,6 +73,8 @@ TPlantLayout BuildXtvPlant(TSchematicModel& model, const TXtvHead& head, bool to
     auto created = std::make_unique<TSeries>();
     created->Name = entry.Name + "  (" + std::to_string(entry.Number) + ")";
     created->SourceKind = TSourceKind::HydrodynamicVolumes;
+    created->XtvChannels = true;
+    created->Parameter = "alpn";  // the gas volume fraction
     created->ComponentNumber = entry.Number;
     created->Shape = TShape::Arrow;
     created->Size = 4;

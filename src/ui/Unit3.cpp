@@ -7,11 +7,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <optional>
 
 #include "deck/componenttable.h"
 #include "document/document.h"
+#include "results/resultfiles.h"
 #include "schematic/builders.h"
 #include "schematic/plantlayout.h"
+#include "schematic/xtvplant.h"
+#include "shell/error.h"
 #include "shell/numbertext.h"
 #include "ui/Unit4.h"
 #include "ui/controls.h"
@@ -19,6 +24,7 @@
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
+#include "xtv/xtvfile.h"
 
 namespace telk {
 
@@ -205,9 +211,26 @@ void TForm3::Button11Click() {
 
 void TForm3::BitBtnWholePlantClick() {
   const QString caption = QStringLiteral("Вся схема");
-  if (!doc_.DeckCards || doc_.ComponentModel.Components.empty()) {
-    services_.Dialogs().Message(QStringLiteral("Сначала прочтите входной файл RELAP5."), caption);
-    return;
+  // Without a deck, an XTV file's head holds the plant: its components and junctions.
+  const bool fromDeck = doc_.DeckCards && !doc_.ComponentModel.Components.empty();
+  std::optional<TXtvHead> xtv;
+  if (!fromDeck) {
+    const std::string& plotFile = doc_.Files.PlotFileName;
+    try {
+      if (!plotFile.empty() && std::filesystem::is_regular_file(plotFile) &&
+          KindOfResultFile(plotFile) == TResultKind::XtvFile) {
+        TXtvFile file(plotFile);
+        if (file.ReadHead()) xtv = file.Head();
+      }
+    } catch (const Error& error) {
+      services_.Dialogs().Message(ToQString(error.what()), caption);
+      return;
+    }
+    if (!xtv) {
+      services_.Dialogs().Message(
+          QStringLiteral("Сначала прочтите входной файл RELAP5 или выберите файл XTV."), caption);
+      return;
+    }
   }
   if (doc_.Schematic.Count() > 0) {
     // Да: the new plant instead; Нет: beside the present picture.
@@ -221,10 +244,12 @@ void TForm3::BitBtnWholePlantClick() {
         return;
     }
   }
-  const TPlantLayout layout = BuildWholePlant(
-      doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
-      {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
-      {false, false, builder_.ShapeSetting(), builder_.SizeSetting()}, LocaleDecimalSeparator());
+  const TPlantLayout layout =
+      xtv ? BuildXtvPlant(doc_.Schematic, *xtv, CheckBoxToScale->isChecked())
+          : BuildWholePlant(doc_.Schematic, doc_.ComponentModel, *doc_.DeckCards,
+                            {CheckBoxWithHeat->isChecked(), CheckBoxToScale->isChecked()},
+                            {false, false, builder_.ShapeSetting(), builder_.SizeSetting()},
+                            LocaleDecimalSeparator());
   builder_.RefreshSeriesList(doc_.Schematic.Count() - 1);
   emit SchematicReplaced();
   LabelStatus->setText(ToQString(PlantLayoutSummary(layout)));

@@ -33,6 +33,11 @@
 namespace telk {
 namespace {
 
+// A point as its read-out names it: by its code, or an XTV channel by its name.
+std::string PointName(const TProfilePoint& point) {
+  return point.Channel.empty() ? point.Code : point.Channel.substr(1);
+}
+
 // The table's profile red; remembered ones in the colours after it; runs dashed.
 const std::array<QColor, 8> kColours = {Qt::red,      Qt::blue,       Qt::darkGreen, Qt::magenta,
                                         Qt::darkCyan, Qt::darkYellow, Qt::black,     Qt::gray};
@@ -277,7 +282,9 @@ void TProfilePage::Prepare() {
   // A volume without a column is named once, here, and not drawn.
   QStringList missing;
   for (size_t k = 0; k < points_.size(); ++k) {
-    if (!columns_[k]) missing.append(ToQString(parameter_ + " " + points_[k].Code));
+    if (!columns_[k]) {
+      missing.append(ToQString(parameter_ + points_[k].Channel + " " + points_[k].Code));
+    }
   }
   LabelProfileMissing->setText(missing.isEmpty() ? QString()
                                                  : QStringLiteral("Нет в таблице данных: ") +
@@ -402,7 +409,7 @@ void TProfilePage::ShowProfile() {
     const char sep = LocaleDecimalSeparator();
     LabelProfilePeak->setText(ToQString(
         "Максимум " + FormatReal(peak->value, sep) + " при " + (ByHeight() ? "высоте " : "длине ") +
-        FormatReal(positions[peak->point], sep) + " м (" + points_[peak->point].Code + ")"));
+        FormatReal(positions[peak->point], sep) + " м (" + PointName(points_[peak->point]) + ")"));
   }
   axisX_->setTitleText(ByHeight() ? QStringLiteral("Высота, м") : QStringLiteral("Длина, м"));
   axisY_->setTitleText(ToQString(parameter_));
@@ -506,7 +513,7 @@ void TProfilePage::HoverAt(QPointF pixel) {
   }
   const char sep = LocaleDecimalSeparator();
   std::string text = (ByHeight() ? "Высота " : "Длина ") + FormatReal(positions[nearest], sep) +
-                     " м (" + points_[nearest].Code + ")";
+                     " м (" + PointName(points_[nearest]) + ")";
   for (const TShownCurve& curve : shown_) {
     if (nearest >= curve.values.size() || std::isnan(curve.values[nearest])) continue;
     text += ";  " + curve.title + ": " + FormatReal(curve.values[nearest], sep);

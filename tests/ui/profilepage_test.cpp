@@ -97,6 +97,41 @@ class ProfilePageTest : public QObject {
     QCOMPARE(series[longest]->Volumes.size(), size_t(50));
   }
 
+  // A TRACE run without a deck: the XTV file chosen as the calculation gives the plant
+  // ("Вся схема"), the request from it and the fill; the profiles page shows the pipe's cells
+  // at the heights the file's faces and gravity cosines give.
+  void anXtvFileWithoutADeck() {
+    const auto xtv = kShared / "xtv" / "test_input.xtv";
+    if (!std::filesystem::exists(xtv)) QSKIP("the shared XTV file is not here");
+    auto& dialogs = program_.dialogs;
+    dialogs.fileAnswers = {Shared("xtv/test_input.xtv")};
+    Click("BitBtn20");  // the catalogue: the file is the calculation now
+    Click("BitBtnWholePlant");
+    QVERIFY2(Errors().isEmpty(), qPrintable(Errors().join("; ")));
+    const auto& series = program_.form1->Document.Schematic.Series;
+    QCOMPARE(series.size(), size_t(5));
+    QCOMPARE(series[0]->Name, std::string("pipe  (10)"));
+    Click("BitBtn1");  // the request from the plant
+    Type("Edit2", "-1");
+    dialogs.fileAnswers = {Shared("xtv/test_input.xtv")};
+    Click("BitBtn22");
+    QVERIFY2(Errors().isEmpty(), qPrintable(Errors().join("; ")));
+    QCOMPARE(program_.form1->Document.DataTable.DataRows(), size_t(2));
+
+    auto* box = Find<QComboBox>("ComboBoxProfileSeries");
+    BringForward(box);
+    box->setCurrentIndex(box->findText("pipe  (10)"));
+    QCOMPARE(Find<QComboBox>("ComboBoxProfileParam")->currentText(), QStringLiteral("alpn"));
+    QLineSeries* now = Line("alpn t=0");
+    QVERIFY2(now != nullptr, qPrintable(Names().join(", ")));
+    QCOMPARE(now->count(), 6);
+    for (int k = 0; k < 6; ++k) {
+      QVERIFY(std::abs(now->at(k).x() - 0.16 / 6 * (k + 0.5)) < 1e-7);
+      QCOMPARE(now->at(k).y(), TableValue("alpn-10A0" + std::to_string(k + 1), "0", 0));
+    }
+    QCOMPARE(now->at(5).y(), 1.0);  // steam at the top
+  }
+
   void theChannelAndItsHeatStructureAlongTheirHeight() {
     if (!LoadTheRun()) QSKIP("the shared restart-plot files are not here");
     auto& dialogs = program_.dialogs;
