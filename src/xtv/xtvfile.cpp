@@ -52,14 +52,13 @@ class TEditRecord : public TRecordView {
   }
   const unsigned char* BigEndianValues(int32_t count) const override {
     return realSize_ == 4 && count >= 0 && static_cast<size_t>(count) <= channels_ ? values_
-                                                                                 : nullptr;
+                                                                                   : nullptr;
   }
 
  private:
   float Decode(size_t k) const {
-    return realSize_ == 4
-               ? std::bit_cast<float>(BigEndian32(values_ + 4 * k))
-               : static_cast<float>(std::bit_cast<double>(BigEndian64(values_ + 8 * k)));
+    return realSize_ == 4 ? std::bit_cast<float>(BigEndian32(values_ + 4 * k))
+                          : static_cast<float>(std::bit_cast<double>(BigEndian64(values_ + 8 * k)));
   }
 
   int32_t realSize_;
