@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -88,6 +89,16 @@ double Best(F run) {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) best = std::min(best, run());
   return best;
+}
+
+// The best of three runs of a whole process (to /dev/null); its largest peak memory in MB
+// into `peak` when given.
+inline double BestProcess(const std::vector<std::string>& command, double* peak = nullptr) {
+  return Best([&] {
+    const auto [seconds, megabytes] = RunProcess(command, "/dev/null");
+    if (peak != nullptr) *peak = std::max(*peak, megabytes);
+    return seconds;
+  });
 }
 
 }  // namespace telk::bench

@@ -18,6 +18,7 @@
 #include "benchfiles.h"
 #include "stripfilebuilder.h"
 
+using telk::bench::BestProcess;
 using telk::bench::RunProcess;
 
 namespace {
@@ -41,16 +42,6 @@ void WriteStripFile(const std::string& path, int records) {
   }
 }
 
-double Best(const std::vector<std::string>& command, double* peak = nullptr) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const auto [seconds, megabytes] = RunProcess(command, "/dev/null");
-    best = std::min(best, seconds);
-    if (peak != nullptr) *peak = std::max(*peak, megabytes);
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,11 +53,11 @@ int main(int argc, char** argv) {
   WriteStripFile(small, 200);
   RunProcess({"cat", large}, "/dev/null");  // into the page cache
   const double megabytes = static_cast<double>(std::filesystem::file_size(large)) / 1e6;
-  const double wc = Best({"wc", "-w", large});
+  const double wc = BestProcess({"wc", "-w", large});
   double peak = 0;
-  const double extract = Best({cli, "extract", large, "--all", "--csv", "-o", "-"}, &peak);
-  const double catalogueSmall = Best({cli, "catalogue", small});
-  const double catalogueLarge = Best({cli, "catalogue", large});
+  const double extract = BestProcess({cli, "extract", large, "--all", "--csv", "-o", "-"}, &peak);
+  const double catalogueSmall = BestProcess({cli, "catalogue", small});
+  const double catalogueLarge = BestProcess({cli, "catalogue", large});
   std::printf("strip file               %7.1f MB, %d records\n", megabytes, records);
   std::printf("wc -w                    %7.3f s\n", wc);
   std::printf("extract --all --csv      %7.3f s  %5.2f x wc -w, peak %.1f MB\n", extract,

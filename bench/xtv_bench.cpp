@@ -18,6 +18,7 @@
 #include "benchfiles.h"
 #include "xtvfilebuilder.h"
 
+using telk::bench::BestProcess;
 using telk::bench::RunProcess;
 
 namespace {
@@ -40,16 +41,6 @@ int32_t WriteXtvFile(const std::string& path, double megabytes) {
   return edits;
 }
 
-double Best(const std::vector<std::string>& command, double* peak = nullptr) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const auto [seconds, megabytes] = RunProcess(command, "/dev/null");
-    best = std::min(best, seconds);
-    if (peak != nullptr) *peak = std::max(*peak, megabytes);
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,20 +53,20 @@ int main(int argc, char** argv) {
   telk::bench::WritePlotFile(plot, builder.Channels(), edits);
   const double cat = telk::bench::CatSeconds(xtv);
   double peak = 0;
-  const double stats = Best({cli, "stats", xtv, "--all"}, &peak);
+  const double stats = BestProcess({cli, "stats", xtv, "--all"}, &peak);
   std::vector<std::string> fromXtv = {cli, "extract", xtv};
   const std::vector<std::string> names = builder.ChannelNames();
   for (size_t k = 1; k <= 10; ++k) {
     fromXtv.insert(fromXtv.end(), {"--var", names[k * (names.size() - 1) / 10] + ":0"});
   }
-  const double extractXtv = Best(fromXtv);
+  const double extractXtv = BestProcess(fromXtv);
   std::vector<std::string> fromPlot = {cli, "extract", plot};
   for (const auto& item : telk::bench::SpreadRequest(builder.Channels(), 10).RequestItems) {
     fromPlot.insert(fromPlot.end(), {"--var", item.Name + ":" + item.CodeText});
   }
   telk::bench::CatSeconds(plot);
-  const double extractPlot = Best(fromPlot);
-  const double catalogue = Best({cli, "catalogue", xtv});
+  const double extractPlot = BestProcess(fromPlot);
+  const double catalogue = BestProcess({cli, "catalogue", xtv});
   std::printf("XTV file                 %7.1f MB, %d edits of %d channels\n",
               static_cast<double>(std::filesystem::file_size(xtv)) / 1e6, edits,
               builder.Channels());

@@ -1,8 +1,7 @@
 // libFuzzer target: any bytes as a result file (a data file or a CSV most often), its columns
 // read as telk-cli render reads them and animated over a small schematic: Play, every
 // interval by ticks forward and a jump back, as the playback does.
-#include <sys/mman.h>
-#include <unistd.h>
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,31 +16,28 @@ namespace {
 
 // The file's columns as rows of an animation table; none when it does not read.
 std::optional<telk::TAnimationTable> ReadTable(const uint8_t* data, size_t size) {
-  const int fd = memfd_create("data", 0);
-  if (fd < 0) return std::nullopt;
+  const TMemoryFile memory("data", data, size);
+  if (!memory.Ok()) return std::nullopt;
   std::optional<telk::TAnimationTable> table;
-  if (write(fd, data, size) == static_cast<ssize_t>(size)) {
-    try {
-      const auto file = telk::OpenResultFile("/proc/self/fd/" + std::to_string(fd));
-      telk::TRequest request;
-      request.StartTime = -1e30f;
-      request.EndTime = 1e30f;
-      for (const std::string& title : file->ColumnTitles()) {
-        request.RequestItems.push_back(telk::ColumnItem(title));
-      }
-      std::vector<float> rows;
-      file->Read(request)->Scan([&](float time, const std::vector<float>& values) {
-        rows.push_back(time);
-        rows.insert(rows.end(), values.begin(), values.end());
-        return true;
-      });
-      table = telk::TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
-      table->AppendRows(rows);
-    } catch (const telk::Error&) {
-      // A damaged file is named with its line: what a user sees.
+  try {
+    const auto file = telk::OpenResultFile(memory.Path());
+    telk::TRequest request;
+    request.StartTime = -1e30f;
+    request.EndTime = 1e30f;
+    for (const std::string& title : file->ColumnTitles()) {
+      request.RequestItems.push_back(telk::ColumnItem(title));
     }
+    std::vector<float> rows;
+    file->Read(request)->Scan([&](float time, const std::vector<float>& values) {
+      rows.push_back(time);
+      rows.insert(rows.end(), values.begin(), values.end());
+      return true;
+    });
+    table = telk::TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
+    table->AppendRows(rows);
+  } catch (const telk::Error&) {
+    // A damaged file is named with its line: what a user sees.
   }
-  close(fd);
   return table;
 }
 

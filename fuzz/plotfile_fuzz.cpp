@@ -1,6 +1,5 @@
 // libFuzzer target: any bytes as a restart-plot file, scanned, catalogued and extracted.
-#include <sys/mman.h>
-#include <unistd.h>
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <string>
@@ -9,13 +8,9 @@
 #include "shell/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int fd = memfd_create("rstplt", 0);
-  if (fd < 0) return 0;
-  if (write(fd, data, size) != static_cast<ssize_t>(size)) {
-    close(fd);
-    return 0;
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const TMemoryFile memory("rstplt", data, size);
+  if (!memory.Ok()) return 0;
+  const std::string path = memory.Path();
 
   telk::TPlotFile file;
   if (file.Open(path)) {
@@ -32,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     results.Read(request)->Scan([](float, const std::vector<float>&) { return true; });
   } catch (const telk::Error&) {
   }
-  close(fd);
   return 0;
 }

@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes as an XTV file, catalogued and read with a request, in two
 // scans as a followed file is read.
-#include <sys/mman.h>
-#include <unistd.h>
+#include "memoryfile.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +9,9 @@
 #include "xtv/xtvfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int fd = memfd_create("xtv", 0);
-  if (fd < 0) return 0;
-  if (write(fd, data, size) != static_cast<ssize_t>(size)) {
-    close(fd);
-    return 0;
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const TMemoryFile memory("xtv", data, size);
+  if (!memory.Ok()) return 0;
+  const std::string path = memory.Path();
   try {
     telk::TXtvFile file(path);
     file.Describe("pn-10A01");
@@ -33,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const telk::Error&) {
     // A damaged file is named with its offset and block: what a user sees.
   }
-  close(fd);
   return 0;
 }

@@ -24,16 +24,6 @@ TRequest Every(std::vector<TQuerydata> items) {
   return request;
 }
 
-// The message of the Error the reading throws; empty when it throws none.
-std::string FailureOf(const std::filesystem::path& path, const TRequest& request) {
-  try {
-    test::ReadRows(path, request);
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return {};
-}
-
 TEST(FortranReal, FormsRelapWrites) {
   const struct {
     const char* text;
@@ -146,7 +136,7 @@ TEST(StripFile, DamagedRecordsAreNamedByTheirLine) {
     test::TempDir dir;
     test::WriteBytes(dir / "stripf", cases[i].text);
     const std::string message =
-        FailureOf(dir / "stripf", Every({MakeQueryItem("p", "10010000", 1, 0)}));
+        test::ReadFailure(dir / "stripf", Every({MakeQueryItem("p", "10010000", 1, 0)}));
     EXPECT_NE(message.find(cases[i].message), std::string::npos) << message;
     EXPECT_NE(message.find(what[i]), std::string::npos) << message;
   }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "reading/resultfile.h"
 #include "results/resultfiles.h"
+#include "shell/error.h"
 
 namespace telk::test {
 
@@ -26,6 +28,16 @@ inline TReadRows ReadRows(const std::filesystem::path& path, const TRequest& req
   });
   read.result = reading->Result();
   return read;
+}
+
+// The message of the Error a reading of the request throws; empty when it throws none.
+inline std::string ReadFailure(const std::filesystem::path& path, const TRequest& request) {
+  try {
+    ReadRows(path, request);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return {};
 }
 
 }  // namespace telk::test

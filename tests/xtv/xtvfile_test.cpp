@@ -36,15 +36,6 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
   }
 }
 
-std::string FailureOf(const std::filesystem::path& path, const TRequest& request) {
-  try {
-    test::ReadRows(path, request);
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return {};
-}
-
 // Every channel of both edits of a real file equals another program's decode of it, and the
 // catalogue says what each variable is as the file does.
 TEST(XtvFile, TheSharedSampleAsAnotherDecodeReadsIt) {
@@ -228,7 +219,7 @@ TEST(XtvFile, CutAndDamagedFiles) {
     damaged.replace(static_cast<size_t>(c.at), c.bytes.size(), c.bytes);
     const auto path = dir / "damaged.xtv";
     Write(path, damaged);
-    const std::string failure = FailureOf(path, request);
+    const std::string failure = test::ReadFailure(path, request);
     EXPECT_NE(failure.find(c.message), std::string::npos) << c.what << ": " << failure;
     EXPECT_NE(failure.find(path.string()), std::string::npos) << c.what << ": " << failure;
   }
