@@ -45,15 +45,8 @@ const TSeries& FindSeries(const TSchematicModel& model, const std::string& name)
 // The request's values from the file as a data table; a variable the file does not hold
 // names no column.
 TDataTable ReadTable(TResultFile& file, const TRequest& request, const std::string& path) {
-  std::vector<float> rows;
-  const std::unique_ptr<TResultReading> reading = file.Read(request);
-  reading->Scan([&](float time, const std::vector<float>& values) {
-    rows.push_back(time);
-    rows.insert(rows.end(), values.begin(), values.end());
-    return true;
-  });
-  const TExtractionResult& result = reading->Result();
-  if (IsCalculation(file.Kind()) && result.variableLists == 0) throw Error(NoVariableList(path));
+  TExtractionResult result;
+  const std::vector<float> rows = ScanRows(file, request, path, result);
   TTableRows header = DataTableHeader(request);
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     if (!result.itemFound[k]) header[0][k + 1].clear();
@@ -159,7 +152,7 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
   if (!by.empty() && by != "height" && by != "length") {
     throw TUsageError("--by: нужно height или length");
   }
-  std::string parameter, seriesName_;
+  std::string parameter, whose;
   std::vector<TProfilePoint> points;
   std::optional<TDataTable> read;
   bool rising = false;
@@ -168,7 +161,7 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
     TComponentProfile profile = ReadComponentProfile(*dataPath, options, *componentText, parameter);
     points = std::move(profile.points);
     read = std::move(profile.table);
-    seriesName_ = "компоненты " + *componentText;
+    whose = "компоненты " + *componentText;
     rising = std::any_of(points.begin(), points.end(),
                          [](const TProfilePoint& p) { return p.Elevation != 0.0; });
   } else {
@@ -180,15 +173,14 @@ int Profile(const TOptions& options, std::ostream&, std::ostream& err) {
     parameter = options.Value("param").value_or(series.Parameter);
     points = ProfilePoints(series);
     read = ReadProfileData(*dataPath, options, model, series, parameter, points);
-    seriesName_ = "серии \"" + series.Name + "\"";
+    whose = "серии \"" + series.Name + "\"";
     rising = DefaultAxis(series) == TProfileAxis::Height;
   }
   const TDataTable& table = *read;
   const std::vector<std::optional<size_t>> columns =
       ProfileColumns(table.Header(), parameter, points);
   if (std::none_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); })) {
-    throw Error("Переменной " + parameter + " для объёмов " + seriesName_ + " нет в данных " +
-                *dataPath);
+    throw Error("Переменной " + parameter + " для объёмов " + whose + " нет в данных " + *dataPath);
   }
   std::vector<std::vector<double>> profiles;
   const std::span<const float> recordTimes = table.Values(0);

@@ -54,16 +54,8 @@ RenderData ReadRenderData(const std::string& path, const TSchematicModel& model)
       data.columns.insert(data.columns.end(), titles.begin(), titles.end());
     }
   }
-  std::vector<float> rows;
-  const std::unique_ptr<TResultReading> reading = file->Read(request);
-  reading->Scan([&](float time, const std::vector<float>& values) {
-    rows.push_back(time);
-    rows.insert(rows.end(), values.begin(), values.end());
-    return true;
-  });
-  if (IsCalculation(file->Kind()) && reading->Result().variableLists == 0) {
-    throw Error(NoVariableList(path));
-  }
+  TExtractionResult read;
+  const std::vector<float> rows = ScanRows(*file, request, path, read);
   ReportProblems(*file, std::cerr);
   data.table = TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
   data.table.AppendRows(rows);

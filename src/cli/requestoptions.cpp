@@ -43,6 +43,20 @@ void ReportProblems(const TResultFile& file, std::ostream& err) {
   for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
 }
 
+std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const std::string& path,
+                            TExtractionResult& result) {
+  std::vector<float> rows;
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  reading->Scan([&](float time, const std::vector<float>& values) {
+    rows.push_back(time);
+    rows.insert(rows.end(), values.begin(), values.end());
+    return true;
+  });
+  result = reading->Result();
+  if (IsCalculation(file.Kind()) && result.variableLists == 0) throw Error(NoVariableList(path));
+  return rows;
+}
+
 std::string NoVariableList(const std::string& path) {
   return "в файле " + path + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
 }

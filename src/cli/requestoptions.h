@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "reading/catalogue.h"
@@ -49,6 +50,12 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
 
 // The unit system of --units, or nothing without it; a bad name is a bad parameter.
 std::optional<TUnitSystem> UnitsOption(const TOptions& options);
+
+// Every record the request takes from the file, one after another: its time, then its values
+// in the request's order; what the reading saw into `result`. A calculation without a
+// variable list is an Error naming `path`.
+std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const std::string& path,
+                            TExtractionResult& result);
 
 // An item for every variable of the catalogue but the time, in its order, as --all takes them.
 void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request);

@@ -29,16 +29,13 @@ void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
   request.EndTime = 999999.0f;
   for (const auto& series : model.Series) {
     for (const TVol& volume : series->Volumes) {
-      if (series->XtvChannels) {
-        request.RequestItems.push_back(MakeQueryItem(
-            series->Parameter + XtvPlace(volume.ComponentNumber, volume.VolumeNumber - 1), "0",
-            static_cast<float>(series->RequestMultiplier),
-            static_cast<float>(series->RequestAddend)));
-        continue;
-      }
-      request.RequestItems.push_back(MakeQueryItem(series->Parameter, VolumeCode(*series, volume),
-                                                   static_cast<float>(series->RequestMultiplier),
-                                                   static_cast<float>(series->RequestAddend)));
+      // An XTV file's channel says its place in its name ("alpn-10A01", code 0).
+      const bool xtv = series->XtvChannels;
+      request.RequestItems.push_back(MakeQueryItem(
+          xtv ? series->Parameter + XtvPlace(volume.ComponentNumber, volume.VolumeNumber - 1)
+              : series->Parameter,
+          xtv ? "0" : VolumeCode(*series, volume), static_cast<float>(series->RequestMultiplier),
+          static_cast<float>(series->RequestAddend)));
     }
   }
 }

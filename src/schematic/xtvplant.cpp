@@ -79,15 +79,13 @@ TPlantLayout BuildXtvPlant(TSchematicModel& model, const TXtvHead& head, bool to
     created->Shape = TShape::Arrow;
     created->Size = 4;
     const std::vector<double>& faces = component->Faces;
+    const std::vector<double> heights = XtvFaceHeights(*component);
     for (size_t k = 0; k + 1 < faces.size(); ++k) {
       TVol volume;
       volume.ComponentNumber = entry.Number;
       volume.VolumeNumber = static_cast<int32_t>(k + 1);
       volume.Length = std::abs(faces[k + 1] - faces[k]);
-      const double up = k + 1 < component->Gravity.size()
-                            ? (component->Gravity[k] + component->Gravity[k + 1]) / 2
-                            : 0.0;
-      volume.DY = volume.Length * std::clamp(up, -1.0, 1.0);
+      volume.DY = heights[k + 1] - heights[k];
       volume.DX = std::sqrt(std::max(0.0, volume.Length * volume.Length - volume.DY * volume.DY));
       created->Volumes.push_back(volume);
     }

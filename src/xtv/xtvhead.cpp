@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -199,6 +200,20 @@ TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& fi
   return ReadStart(xdr, file);
 }
 
+std::vector<double> XtvFaceHeights(const TXtvComponent& component) {
+  const std::vector<double>& faces = component.Faces;
+  const std::vector<double>& gravity = component.Gravity;
+  std::vector<double> heights;
+  if (faces.empty()) return heights;
+  heights.push_back(0.0);
+  for (size_t k = 0; k + 1 < faces.size(); ++k) {
+    const double up = k + 1 < gravity.size() ? (gravity[k] + gravity[k + 1]) / 2 : 0.0;
+    heights.push_back(heights.back() +
+                      std::abs(faces[k + 1] - faces[k]) * std::clamp(up, -1.0, 1.0));
+  }
+  return heights;
+}
+
 std::string XtvPlace(int32_t component, int32_t index) {
   const std::string place = std::to_string(index + 1);
   return "-" + std::to_string(component) + "A" + (place.size() < 2 ? "0" : "") + place;
@@ -251,19 +266,6 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
     }
     at += length;
   }
-  head.Channels = {"time"};
-  head.ChannelVariable = {kNoVariable};
-  for (size_t v = 0; v < head.Variables.size(); ++v) {
-    const TXtvVariable& variable = head.Variables[v];
-    if (!variable.Dynamic) continue;
-    if (static_cast<int64_t>(head.Channels.size()) + variable.Length > head.DynamicChannels) {
-      break;  // told below
-    }
-    for (int32_t k = 0; k < variable.Length; ++k) {
-      head.Channels.push_back(XtvChannelName(variable, head.Components[variable.Component], k));
-      head.ChannelVariable.push_back(v);
-    }
-  }
   int64_t defined = 1;
   for (const TXtvVariable& variable : head.Variables) {
     if (variable.Dynamic) defined += variable.Length;
@@ -271,6 +273,16 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
   if (defined != head.DynamicChannels) {
     throw Error(Prefix(file) + "переменные заголовка дают " + std::to_string(defined) +
                 " значений записи, а записи держат " + std::to_string(head.DynamicChannels) + ".");
+  }
+  head.Channels = {"time"};
+  head.ChannelVariable = {kNoVariable};
+  for (size_t v = 0; v < head.Variables.size(); ++v) {
+    const TXtvVariable& variable = head.Variables[v];
+    if (!variable.Dynamic) continue;
+    for (int32_t k = 0; k < variable.Length; ++k) {
+      head.Channels.push_back(XtvChannelName(variable, head.Components[variable.Component], k));
+      head.ChannelVariable.push_back(v);
+    }
   }
   return head;
 }

@@ -77,6 +77,11 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
 // ("pn-10A01"); variables of the calculation as a whole (component 0) by their name alone.
 std::string XtvChannelName(const TXtvVariable& variable, const TXtvComponent& component,
                            int32_t index);
+// The height of each face of a one-dimensional component above its first: along each cell
+// its length times the mean of the gravity cosines at its two faces (1 upwards, -1
+// downwards).
+std::vector<double> XtvFaceHeights(const TXtvComponent& component);
+
 // The part after the name: "-10A01" for value `index` (from 0) of component 10.
 std::string XtvPlace(int32_t component, int32_t index);
 
