@@ -18,7 +18,8 @@ namespace {
 
 constexpr size_t kLongestLine = size_t{1} << 20;
 
-bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == line.npos; }
+// Blank as the cells see it: spaces, tabs and control characters only.
+bool Blank(std::string_view line) { return Trim(line).empty(); }
 
 // A number of the text in single precision, as a table holds it: beyond its range infinite.
 float Single(double value) {

@@ -88,6 +88,9 @@ TEST(ResultFiles, TablesInTextOneRuleForEveryReader) {
   ASSERT_EQ(rows.rows.size(), 2u);
   EXPECT_EQ(rows.rows[1].second[1], 4.0f);
   EXPECT_TRUE(std::isnan(rows.rows[1].second[2]));
+  // A line of control characters only is as blank as one of spaces.
+  test::WriteBytes(dir / "control.txt", "  0  1  2\n\001\r\n  1  3  4\n");
+  EXPECT_EQ(test::ReadRows(dir / "control.txt", request).rows.size(), 2u);
   for (int k = 0; k < 400; ++k) data += "  " + std::to_string(k);
   test::WriteBytes(dir / "data.txt", data + "\n  3  5  6\n");
   try {
