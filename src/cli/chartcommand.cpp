@@ -47,7 +47,8 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
 
   TRequest request = RequestFromOptions(options, nullptr);
   const std::optional<TUnitSystem> units = UnitsOption(options);
-  if (units) ApplyUnitSystem(request, *units);
+  const TFileVariables said = DescribedIn(path, request);
+  if (units) ApplyUnitSystem(request, *units, &said);
   const TRun run = ReadRun(path, request);
   if (units && !IsCalculation(run.Kind)) {
     throw TUsageError("--units - только для файла RSTPLT: в файле данных значения уже как есть");
@@ -66,8 +67,8 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   // holds SI values of known names.
   if (IsCalculation(run.Kind)) {
     const TUnitSystem shown = units.value_or(TUnitSystem::Si);
-    curves.axisTitle = ValueAxisTitle(request.RequestItems, shown);
-    curves.axisBrief = ValueAxisTitle(request.RequestItems, shown, true);
+    curves.axisTitle = ValueAxisTitle(request.RequestItems, shown, false, &said);
+    curves.axisBrief = ValueAxisTitle(request.RequestItems, shown, true, &said);
   }
   TChartLook look;
   look.title = options.Value("title").value_or("");

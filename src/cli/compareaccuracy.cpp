@@ -95,7 +95,10 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
   const bool csv = options.Has("csv");
   TRequest request = RequestFromOptions(options, nullptr);
   // The calculation in the units asked for; the measurement is taken to be in them already.
-  if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
+  if (const auto units = UnitsOption(options)) {
+    const TFileVariables said = DescribedIn(options.Positional()[0], request);
+    ApplyUnitSystem(request, *units, &said);
+  }
   const THistories calculation(options.Positional()[0], request);
   const THistories measurement(options.Positional()[1], request);
 

@@ -45,7 +45,10 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   TRequest request = RequestFromOptions(options, nullptr);
   // A restart-plot file's values are shown in the units asked for; a data file or CSV (say,
   // measurements) is taken to be in them already.
-  if (const auto units = UnitsOption(options)) ApplyUnitSystem(request, *units);
+  if (const auto units = UnitsOption(options)) {
+    const TFileVariables said = DescribedIn(options.Positional()[0], request);
+    ApplyUnitSystem(request, *units, &said);
+  }
   const TRun a = ReadRun(options.Positional()[0], request);
   const TRun b = ReadRun(options.Positional()[1], request);
 

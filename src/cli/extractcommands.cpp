@@ -241,7 +241,10 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
   TRequest request = RequestFromOptions(options, file.get());
   std::vector<std::string> units;
-  if (const auto system = UnitsOption(options)) units = ApplyUnitSystem(request, *system);
+  if (const auto system = UnitsOption(options)) {
+    const TFileVariables said(*file, request.RequestItems);
+    units = ApplyUnitSystem(request, *system, &said);
+  }
   const std::vector<TNamedChannel> channels = ChannelsFromOptions(options, request);
   if (!channels.empty() && options.Has("follow")) {
     throw TUsageError("--expr не работает с --follow: каналу нужна вся история");

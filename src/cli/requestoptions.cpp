@@ -100,6 +100,10 @@ void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request) {
   }
 }
 
+TFileVariables DescribedIn(const std::string& path, const TRequest& request) {
+  return TFileVariables(*OpenOrThrow(path), request.RequestItems);
+}
+
 std::optional<TUnitSystem> UnitsOption(const TOptions& options) {
   const auto text = options.Value("units");
   if (!text) return std::nullopt;

@@ -29,8 +29,9 @@ inline constexpr TOption kAllOption[] = {
 };
 inline constexpr TOption kUnitsOption[] = {
     {"units", "СИСТЕМА",
-     "si, british или engineering: значения расчёта (RSTPLT, strip-файла) в этих единицах, кроме "
-     "переменных со своим множителем или слагаемым; файлы данных и CSV - уже в них"},
+     "si, british или engineering: значения расчёта (RSTPLT, strip- или XTV-файла) в этих "
+     "единицах, кроме переменных со своим множителем или слагаемым; файлы данных и CSV - уже в "
+     "них"},
 };
 
 // Opens a result file of any kind; throws Error naming it when it is missing, empty or does
@@ -50,6 +51,10 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
 
 // The unit system of --units, or nothing without it; a bad name is a bad parameter.
 std::optional<TUnitSystem> UnitsOption(const TOptions& options);
+
+// What the file at `path` says of the request's variables (an XTV file's units), for the
+// units of --units; the file is opened for its head only.
+TFileVariables DescribedIn(const std::string& path, const TRequest& request);
 
 // Every record the request takes from the file, one after another: its time, then its values
 // in the request's order; what the reading saw into `result`. A calculation without a

@@ -51,7 +51,10 @@ TFileFigures ReadFigures(TResultFile& file, const TRequest& request,
                          const std::vector<double>& cross, double steady,
                          std::optional<TUnitSystem> units) {
   TRequest reading = request;
-  if (units) ApplyUnitSystem(reading, *units);
+  if (units) {
+    const TFileVariables said(file, reading.RequestItems);
+    ApplyUnitSystem(reading, *units, &said);
+  }
   return ReadFileFigures(file, reading, cross, steady);
 }
 
@@ -132,8 +135,9 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   // Each variable named with its unit when units were asked for.
   std::vector<std::string> names;
   TRequest shown = request;
+  const TFileVariables said = units ? TFileVariables(*file, shown.RequestItems) : TFileVariables();
   const std::vector<std::string> unitTexts =
-      units ? ApplyUnitSystem(shown, *units) : std::vector<std::string>();
+      units ? ApplyUnitSystem(shown, *units, &said) : std::vector<std::string>();
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     const std::string& text = request.RequestItems[k].DisplayText;
     names.push_back(units ? TextWithUnit(text, unitTexts[k]) : text);

@@ -3,23 +3,29 @@
 #include <algorithm>
 
 #include "hdf5/hdf5file.h"
+#include "units/unitsystem.h"
 #include "units/variabletable.h"
 
 namespace telk {
 namespace {
 
-std::vector<THdf5Variable> VariablesOf(const TRequest& request,
+// Each item's description and unit: the file's own where it describes its variables, else
+// the program's table.
+std::vector<THdf5Variable> VariablesOf(TResultFile& file, const TRequest& request,
                                        const std::vector<std::string>& units) {
+  const TFileVariables said(file, request.RequestItems);
   std::vector<THdf5Variable> variables;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     const TQuerydata& item = request.RequestItems[k];
+    const TFileVariable* own = said.Find(item.Name);
     std::string unit;
     if (k < units.size()) {
       unit = units[k];
-    } else if (const TVariableInfo* info = FindVariableInfo(item.Name); info && !IsScaled(item)) {
-      unit = SiUnit(info->quantity);
+    } else if (!IsScaled(item)) {
+      unit = ItemDisplayUnit(item, TUnitSystem::Si, &said).unit;
     }
-    variables.push_back({item, std::string(DescribeVariable(item.Name)), unit});
+    variables.push_back(
+        {item, own ? own->description : std::string(DescribeVariable(item.Name)), unit});
   }
   return variables;
 }
@@ -34,7 +40,7 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
   THdf5Writer writer(
       path,
       {file.Path().string(), request.StartTime, request.EndTime, request.ShiftTime, unitSystem},
-      VariablesOf(request, units));
+      VariablesOf(file, request, units));
   // The values are read as stored; the writer scales them in double precision.
   TRequest stored = request;
   for (TQuerydata& item : stored.RequestItems) item = AsStored(item);

@@ -169,7 +169,7 @@ class TResults {
   std::pair<std::vector<std::string>, std::vector<py::array>> Read(
       const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units) {
     TRequest request = MakeRequest(items, window);
-    ApplyUnitSystem(request, UnitsOf(units));
+    ApplyUnits(request, UnitsOf(units));
     TRequest stored = request;
     for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
     auto table = std::make_shared<TDataTable>();
@@ -206,7 +206,7 @@ class TResults {
       if (!std::isfinite(value)) throw py::value_error("cross: конечные числа");
     }
     TRequest request = MakeRequest(items, window);
-    ApplyUnitSystem(request, UnitsOf(units));
+    ApplyUnits(request, UnitsOf(units));
     TFileFigures read;
     {
       py::gil_scoped_release unlocked;
@@ -233,7 +233,7 @@ class TResults {
               const std::string& units) {
     TRequest request = MakeRequest(items, window);
     const TUnitSystem system = UnitsOf(units);
-    const std::vector<std::string> unitTexts = ApplyUnitSystem(request, system);
+    const std::vector<std::string> unitTexts = ApplyUnits(request, system);
     py::gil_scoped_release unlocked;
     ExtractToHdf5(*file_, request, units == "si" ? std::vector<std::string>() : unitTexts, units,
                   path,
@@ -241,6 +241,13 @@ class TResults {
   }
 
  private:
+  // The request's items in the unit system, each known by the program's table or by what the
+  // file says of it (an XTV file's units).
+  std::vector<std::string> ApplyUnits(TRequest& request, TUnitSystem system) {
+    const TFileVariables said(*file_, request.RequestItems);
+    return ApplyUnitSystem(request, system, &said);
+  }
+
   std::string path_;
   std::unique_ptr<TResultFile> file_;
 };

@@ -29,6 +29,7 @@ inline bool IsCalculation(TResultKind kind) {
 struct TVariableNote {
   std::string Description;
   std::string Unit;
+  bool InSi = true;  // the value is stored in SI units (false: the file's own, as labelled)
 };
 
 // A reading of a request's items (their coefficients and time window) from a result file,

@@ -160,12 +160,20 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
   // reading puts a calculation's values in the units, as telk-cli extract --units does; a
   // measurement is taken to be in them already.
   std::map<std::pair<std::filesystem::path, TUnitSystem>, TRun> runs;
+  // What the calculation says of its own variables (an XTV file's units), for every run.
+  const TFileVariables said = [&] {
+    try {
+      return TFileVariables(*OpenResultFile(report.file), request.RequestItems);
+    } catch (const Error& error) {
+      FailAt(report, report.fileLine, error.what());
+    }
+  }();
   const auto read = [&](const std::filesystem::path& path, size_t line,
                         TUnitSystem units) -> const TRun& {
     auto run = runs.find({path, units});
     if (run != runs.end()) return run->second;
     TRequest shown = request;
-    ApplyUnitSystem(shown, units);
+    ApplyUnitSystem(shown, units, &said);
     try {
       return runs.emplace(std::pair(path, units), ReadRunAsWritten(path, shown)).first->second;
     } catch (const Error& error) {
@@ -227,8 +235,8 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
             chart, made, read(measurement->path, measurement->line, chart.units), warnings);
       }
       if (IsCalculation(calculationKind)) {
-        drawn.axisTitle = ValueAxisTitle(items, chart.units);
-        drawn.axisBrief = ValueAxisTitle(items, chart.units, true);
+        drawn.axisTitle = ValueAxisTitle(items, chart.units, false, &said);
+        drawn.axisBrief = ValueAxisTitle(items, chart.units, true, &said);
       }
     }
   }

@@ -22,6 +22,7 @@
 #include "document/document.h"
 #include "paint/curvechart.h"
 #include "preview/curvecompare.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/textfile.h"
@@ -185,7 +186,7 @@ void TPreviewPage::ShowCurves() {
 TDisplayUnit TPreviewPage::ColumnUnit(int column) const {
   const auto item = static_cast<size_t>(column - 1);
   if (column < 1 || item >= doc_.Request.RequestItems.size()) return {};
-  return ItemDisplayUnit(doc_.Request.RequestItems[item], units_);
+  return ItemDisplayUnit(doc_.Request.RequestItems[item], units_, &said_);
 }
 
 void TPreviewPage::ComboBoxUnitsChange() {
@@ -199,7 +200,7 @@ void TPreviewPage::ShowAxisTitle() {
     const auto item = static_cast<size_t>(column - 1);
     if (item < doc_.Request.RequestItems.size()) shown.push_back(doc_.Request.RequestItems[item]);
   }
-  QString title = ToQString(ValueAxisTitle(shown, units_));
+  QString title = ToQString(ValueAxisTitle(shown, units_, false, &said_));
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   axisY_->setTitleText(title);
 }
@@ -255,6 +256,14 @@ void TPreviewPage::ShowReduced() {
 void TPreviewPage::AutoScale() { FitAxes(); }
 
 void TPreviewPage::DataTableChanged() {
+  said_ = {};
+  if (!doc_.Files.PlotFileName.empty()) {
+    try {
+      said_ = TFileVariables(*OpenResultFile(doc_.Files.PlotFileName), doc_.Request.RequestItems);
+    } catch (const Error&) {
+      // A file gone since the fill: its values are shown as the table holds them.
+    }
+  }
   if (curves_.empty()) return;
   for (size_t s = 0; s < curves_.size(); ++s) {
     const auto column = static_cast<size_t>(columns_[s]);

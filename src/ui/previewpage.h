@@ -161,7 +161,8 @@ class TPreviewPage final : public QWidget {
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   TUnitSystem units_ = TUnitSystem::Si;
-  QString curvesFile_;  // the curves file saved last in this run
+  TFileVariables said_;  // what the calculation says of its variables (an XTV file's units)
+  QString curvesFile_;   // the curves file saved last in this run
 };
 
 }  // namespace telk

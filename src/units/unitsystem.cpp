@@ -26,17 +26,43 @@ TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system) {
   return {row.si, 1, 0};
 }
 
-TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system) {
-  const TVariableInfo* info = FindVariableInfo(item.Name);
-  if (info == nullptr || item.Multiplier != 1 || item.Addend != 0) return {};
-  return DisplayUnit(info->quantity, system);
+namespace {
+
+// What is known of a variable: the file's word where it said one, else the program's table.
+struct TKnown {
+  std::string_view description;
+  std::optional<TQuantity> quantity;
+  std::string_view unit;  // as the file labels it, for a unit the program does not convert
+};
+
+std::optional<TKnown> Known(std::string_view name, const TFileVariables* said) {
+  if (said != nullptr) {
+    if (const TFileVariable* variable = said->Find(name)) {
+      return TKnown{variable->description, variable->quantity, variable->unit};
+    }
+  }
+  if (const TVariableInfo* info = FindVariableInfo(name)) {
+    return TKnown{info->description, info->quantity, {}};
+  }
+  return std::nullopt;
 }
 
-std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system) {
+}  // namespace
+
+TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system,
+                             const TFileVariables* said) {
+  const std::optional<TKnown> known = Known(item.Name, said);
+  if (!known || item.Multiplier != 1 || item.Addend != 0) return {};
+  if (!known->quantity) return {known->unit, 1, 0};
+  return DisplayUnit(*known->quantity, system);
+}
+
+std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system,
+                                         const TFileVariables* said) {
   std::vector<std::string> units;
   units.reserve(request.RequestItems.size());
   for (TQuerydata& item : request.RequestItems) {
-    const TDisplayUnit shown = ItemDisplayUnit(item, system);
+    const TDisplayUnit shown = ItemDisplayUnit(item, system, said);
     item.UnitFactor = shown.factor;
     item.UnitOffset = shown.offset;
     units.emplace_back(shown.unit);
@@ -45,7 +71,7 @@ std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system) 
 }
 
 std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system,
-                           bool byQuantity) {
+                           bool byQuantity, const TFileVariables* said) {
   std::vector<std::string> parts;
   const auto add = [&](std::string part) {
     if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) {
@@ -57,10 +83,11 @@ std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem sys
                          return item.Name == items.front().Name;
                        });
   for (const TQuerydata& item : items) {
-    const TVariableInfo* info = FindVariableInfo(item.Name);
-    const std::string_view unit = ItemDisplayUnit(item, system).unit;
+    const std::string_view unit = ItemDisplayUnit(item, system, said).unit;
     if (unit.empty()) continue;
-    std::string part(oneName ? info->description : QuantityName(info->quantity));
+    const TKnown known = *Known(item.Name, said);
+    std::string part(oneName || !known.quantity ? known.description
+                                                : QuantityName(*known.quantity));
     if (!unit.empty() && unit != "-") part += ", " + std::string(unit);
     add(std::move(part));
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "request/request.h"
+#include "units/filevariables.h"
 #include "units/quantitytable.h"
 #include "units/variabletable.h"
 
@@ -22,15 +23,18 @@ TDisplayUnit DisplayUnit(TQuantity quantity, TUnitSystem system);
 
 // The unit an item is shown in: its quantity's in the system when its multiplier and addend
 // are left at 1 and 0; none (an empty unit, factor 1) for an item with coefficients of its own
-// or a name the table does not know.
-TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system);
+// or a name the table does not know. A variable the file describes (`said`) is known by the
+// unit the file gives it: converted when it is a quantity's SI unit, else shown as labelled.
+TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system,
+                             const TFileVariables* said = nullptr);
 
 // Shows the request's items in the unit system: an item whose multiplier and addend are left
 // at 1 and 0 gets its quantity's conversion; an item with coefficients of its own keeps them
 // (its user already converted it) and, like a control variable or a name the table does not
 // know, gets no unit. Returns the unit text of each item ("" where none is known, "-" for a
 // number without a unit).
-std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system);
+std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system,
+                                         const TFileVariables* said = nullptr);
 
 // The title of a value axis showing the items' curves in the unit system: for curves of one
 // variable name its description and unit ("давление в объёме, Pa"), else each quantity with
@@ -38,7 +42,7 @@ std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system);
 // table does not know, says nothing (its unit is not known); empty when nothing is known.
 // `byQuantity`: the quantities even for one name — the shorter title, for a small chart.
 std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem system,
-                           bool byQuantity = false);
+                           bool byQuantity = false, const TFileVariables* said = nullptr);
 
 // "p 555010000 [bar]": the item's text with its unit, or the text alone without one.
 std::string TextWithUnit(std::string_view text, std::string_view unit);

@@ -205,7 +205,8 @@ std::optional<TVariableNote> TXtvFile::Describe(const std::string& name) {
   if (found == channelOf_.end()) return std::nullopt;
   const size_t variable = head_.ChannelVariable[found->second];
   if (variable == kNoVariable) return TVariableNote{"время", "s"};
-  return TVariableNote{head_.Variables[variable].Label, head_.Variables[variable].Unit};
+  return TVariableNote{head_.Variables[variable].Label, head_.Variables[variable].Unit,
+                       head_.Units == "SI"};
 }
 
 std::unique_ptr<TResultReading> TXtvFile::Read(const TRequest& request) {

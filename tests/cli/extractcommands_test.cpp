@@ -88,6 +88,20 @@ TEST_F(PlotCommandsTest, ExtractInTheChosenUnits) {
   EXPECT_NE(r.err.find("si, british или engineering"), std::string::npos) << r.err;
 }
 
+// An XTV file's channels are shown in the units by the unit each one's definition gives (a
+// pressure "pa", a temperature "k"); a unit the program does not convert keeps its label.
+TEST_F(PlotCommandsTest, ExtractAnXtvFileInTheChosenUnits) {
+  const auto path = std::filesystem::path(TELK_SHARED_DIR) / "xtv" / "test_input.xtv";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared XTV file";
+  const Result r = Invoke(&kExtractCommand,
+                          {path.string(), "--var", "pn-10A01:0", "--var", "tln-10A01:0", "--var",
+                           "massE:0", "--csv", "--units", "engineering", "-o", Path("xtv.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::ReadBytes(dir_ / "xtv.csv"),
+            "time [s],pn-10A01 0 [bar],tln-10A01 0 [°C],massE 0 [%-kg/kg]\n"
+            "0,1,99.60592,0\n1.0147786,1.0054767,99.14718,-3.8721194e-07\n");
+}
+
 // --expr adds channels worked out from the columns (a later one may use an earlier one); a
 // wrong expression names its place and nothing is written.
 TEST_F(PlotCommandsTest, ExtractWithDerivedChannels) {

@@ -30,6 +30,10 @@ def test_an_xtv_file_describes_its_own_variables():
     assert run.kind == "xtv"
     assert run.describe("pn-10A01") == ("pressure", "pa")
     assert run.read(["pn-10A01 0"])["pn-10A01 0"][0] == numpy.float32(1e5)
+    # in the program's units by the unit the file gives each channel
+    shown = run.read(["pn-10A01 0", "tln-10A01 0"], units="engineering")
+    assert shown["pn-10A01 0"][0] == 1.0
+    assert abs(shown["tln-10A01 0"][0] - 99.60592) < 1e-4
 
 
 def test_coefficients_units_and_window_as_extract_gives_them(tmp_path):

@@ -113,7 +113,9 @@ std::string TXtvFileBuilder::Head(int32_t points) const {
   Int(start, static_cast<int32_t>(DataLength()));
   Int(start, points);
   for (int k = 0; k < 4; ++k) Int(start, 0);
-  for (const char* text : {"MUX", "SI", "host", "Linux", "12/15/26", "120000.0", "a test"}) {
+  for (const std::string& text :
+       {std::string("MUX"), units_, std::string("host"), std::string("Linux"),
+        std::string("12/15/26"), std::string("120000.0"), std::string("a test")}) {
     String(start, text);
   }
   std::string head = start + blocks;

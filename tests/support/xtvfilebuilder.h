@@ -14,6 +14,8 @@ namespace telk::test {
 class TXtvFileBuilder {
  public:
   TXtvFileBuilder(int32_t realSize, int32_t cells);
+  // The unit system the head names: "SI" unless set ("ENG").
+  void SetUnitSystem(std::string units) { units_ = std::move(units); }
 
   // Channels of an edit, the time first.
   int32_t Channels() const { return 1 + 2 * cells_ + 1 + 1; }
@@ -36,6 +38,7 @@ class TXtvFileBuilder {
  private:
   int32_t realSize_;
   int32_t cells_;
+  std::string units_ = "SI";
 };
 
 }  // namespace telk::test

@@ -130,6 +130,19 @@ class ProfilePageTest : public QObject {
       QCOMPARE(now->at(k).y(), TableValue("alpn-10A0" + std::to_string(k + 1), "0", 0));
     }
     QCOMPARE(now->at(5).y(), 1.0);  // steam at the top
+
+    // The preview names the file's own variable on its value axis, in any unit system.
+    auto* preview = program_.form1->TabSheet5;
+    BringForward(preview->Button10);
+    Click("Button10");
+    test::ClickItem(preview->ListBox14, 0);
+    const auto axisTitle = [&] {
+      return preview->Chart1->chart()->axes(Qt::Vertical).front()->titleText();
+    };
+    QCOMPARE(axisTitle(), QStringLiteral("Gas volume fraction"));
+    preview->ComboBoxUnits->setCurrentIndex(2);  // инженерные
+    QCOMPARE(axisTitle(), QStringLiteral("Gas volume fraction"));
+    preview->ComboBoxUnits->setCurrentIndex(0);
   }
 
   void theChannelAndItsHeatStructureAlongTheirHeight() {

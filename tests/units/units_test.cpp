@@ -5,8 +5,11 @@
 
 #include "plotfile/plotfile.h"
 #include "plotfile/plotresult.h"
+#include "results/resultfiles.h"
+#include "tempdir.h"
 #include "units/unitsystem.h"
 #include "units/variabletable.h"
+#include "xtvfilebuilder.h"
 
 namespace telk {
 namespace {
@@ -140,6 +143,42 @@ TEST(ApplyUnitSystem, ConvertsOnlyItemsLeftAsStored) {
   }
   EXPECT_EQ(TextWithUnit("p 555010000", "bar"), "p 555010000 [bar]");
   EXPECT_EQ(TextWithUnit("mystery 1", ""), "mystery 1");
+}
+
+// A file that labels its own variables (an XTV file): a label that is a quantity's SI unit is
+// converted as the program's own variables are, another is shown as the file labels it; a
+// file in the code's English units is shown as it holds its values.
+TEST(ApplyUnitSystem, UnitsAFileGivesItsOwnVariables) {
+  const std::vector<std::pair<std::string, std::optional<TQuantity>>> labels = {
+      {"pa", TQuantity::Pressure},   {"K", TQuantity::Temperature},
+      {"kg/m3", TQuantity::Density}, {"w/m2", TQuantity::HeatFlux},
+      {"-", TQuantity::None},        {"m2", std::nullopt},
+      {"%-kg/kg", std::nullopt},     {"", std::nullopt}};
+  for (const auto& [label, quantity] : labels)
+    EXPECT_EQ(QuantityOfSiUnit(label), quantity) << label;
+
+  test::TempDir dir;
+  for (const std::string system : {"SI", "ENG"}) {
+    test::TXtvFileBuilder builder(4, 2);
+    builder.SetUnitSystem(system);
+    test::WriteBytes(dir / "run.xtv", builder.File(1));
+    TRequest request;
+    request.RequestItems = {MakeQueryItem("pn-10A01", "0", 1, 0),
+                            MakeQueryItem("vln-10A02", "0", 1, 0),
+                            MakeQueryItem("pn-10A02", "0", 2, 0), MakeQueryItem("p", "10", 1, 0)};
+    const TFileVariables said(*OpenResultFile(dir / "run.xtv"), request.RequestItems);
+    const std::vector<std::string> units =
+        ApplyUnitSystem(request, TUnitSystem::Engineering, &said);
+    if (system == "SI") {
+      EXPECT_EQ(units, (std::vector<std::string>{"bar", "m/s", "", "bar"}));
+      EXPECT_EQ(request.RequestItems[0].UnitFactor, 1e-5);
+      EXPECT_EQ(ValueAxisTitle({request.RequestItems[0]}, TUnitSystem::Engineering, false, &said),
+                "pressure, bar");
+    } else {
+      EXPECT_EQ(units, (std::vector<std::string>{"pa", "m/s", "", "bar"}));
+      EXPECT_EQ(request.RequestItems[0].UnitFactor, 1);
+    }
+  }
 }
 
 }  // namespace
