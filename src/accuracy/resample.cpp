@@ -8,8 +8,13 @@ namespace telk {
 namespace {
 
 template <typename T>
-TCurve Latest(std::span<const T> times, std::span<const T> values) {
-  TCurve history;
+void Latest(std::span<const T> times, std::span<const T> values, TCurve& history) {
+  TCurve fresh;  // the history's memory kept, nothing else of it
+  fresh.x = std::move(history.x);
+  fresh.y = std::move(history.y);
+  fresh.x.clear();
+  fresh.y.clear();
+  history = std::move(fresh);
   const size_t count = std::min(times.size(), values.size());
   // Nearly always the times only go forward and every value is finite: taken as they are.
   bool plain = true;
@@ -43,15 +48,18 @@ TCurve Latest(std::span<const T> times, std::span<const T> values) {
     history.yMin = *low;
     history.yMax = *high;
   }
-  return history;
 }
 
 }  // namespace
 
-TCurve LatestHistory(const TCurve& asWritten) { return Latest<double>(asWritten.x, asWritten.y); }
+TCurve LatestHistory(const TCurve& asWritten) {
+  TCurve history;
+  Latest<double>(asWritten.x, asWritten.y, history);
+  return history;
+}
 
-TCurve LatestHistory(std::span<const float> times, std::span<const float> values) {
-  return Latest<float>(times, values);
+void LatestHistory(std::span<const float> times, std::span<const float> values, TCurve& into) {
+  Latest<float>(times, values, into);
 }
 
 bool Covers(const TCurve& history, double from, double to) {
