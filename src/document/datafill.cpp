@@ -59,10 +59,8 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
               rowsBefore + rows +
               static_cast<size_t>(rowsPerByte * static_cast<double>(of - at) * 1.05) + 16;
           if (expected > reserved) {
-            // Room made larger moves every column written so far into fresh memory: once the
-            // first guess proved short, the room grows by an eighth more, not by each record.
-            reserved = reserved == 0 ? expected : expected + expected / 8;
-            if (!writer.Hand({{}, reserved})) return false;
+            reserved = expected;
+            if (!writer.Hand({{}, expected})) return false;
           }
         }
         lastAt = at;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -166,18 +167,37 @@ class TResults {
 
   // The columns: "time" and each item's values, float32 as stored, float64 where the item's
   // coefficients or units scale. Read with the interpreter free for other threads.
+  // `importing`: modules imported while the file is read on a thread of its own (numpy, which
+  // the arrays need; pandas for a frame): their start and the reading overlap.
   std::pair<std::vector<std::string>, std::vector<py::array>> Read(
-      const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units) {
+      const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units,
+      const std::vector<std::string>& importing) {
     TRequest request = MakeRequest(items, window);
     ApplyUnits(request, UnitsOf(units));
     TRequest stored = request;
     for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
     auto table = std::make_shared<TDataTable>();
     TExtractionResult result;
-    {
+    std::exception_ptr failed;
+    std::thread reading([&] {
+      try {
+        result = FillDataTable(*file_, stored, '.', *table);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    const auto join = [&] {
       py::gil_scoped_release unlocked;
-      result = FillDataTable(*file_, stored, '.', *table);
+      reading.join();
+    };
+    try {
+      for (const std::string& module : importing) py::module_::import(module.c_str());
+    } catch (...) {
+      join();
+      throw;
     }
+    join();
+    if (failed) std::rethrow_exception(failed);
     CheckReading(*file_, request, result);
     std::vector<std::string> names{"time"};
     std::vector<py::array> arrays{ColumnArray(table, 0)};
@@ -327,7 +347,8 @@ PYBIND11_MODULE(_telk, m) {
       .def_property_readonly("kind", &TResults::Kind)
       .def("catalogue", &TResults::Catalogue)
       .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
-      .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"))
+      .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"),
+           py::arg("importing"))
       .def("stats", &TResults::Stats, py::arg("items"), py::arg("window"), py::arg("units"),
            py::arg("cross"), py::arg("steady"))
       .def("to_hdf5", &TResults::ToHdf5, py::arg("path"), py::arg("items"), py::arg("window"),

@@ -118,17 +118,32 @@ class Results:
         units: "si" (as stored), "british" or "engineering". An array is float32 as stored,
         over the reader's own memory; float64 where coefficients or units scale it.
         """
-        items, window = self._request(variables, request, start, end, shift, all)
-        names, arrays = self._file.read(items, window, _units(units))
-        return dict(zip(names, arrays))
+        return self._columns(("numpy",), variables, request, start, end, shift, units, all)
 
     def frame(self, *args: Any, **kwargs: Any) -> "pandas.DataFrame":  # noqa: F821
         """The same as read(), as a pandas DataFrame indexed by time."""
+        columns = self._columns(("numpy", "pandas"), *args, **kwargs)
         import pandas
 
-        columns = self.read(*args, **kwargs)
         index = pandas.Index(columns.pop("time"), name="time")
         return pandas.DataFrame(columns, index=index, copy=False)
+
+    def _columns(
+        self,
+        importing: Tuple[str, ...],
+        variables: Optional[Union[Variable, Sequence[Variable]]] = None,
+        request: Optional[Union[str, os.PathLike]] = None,
+        start: Optional[float] = None,
+        end: Optional[float] = None,
+        shift: Optional[float] = None,
+        units: str = "si",
+        all: bool = False,
+    ) -> Dict[str, Any]:
+        # The modules the caller needs next are imported while the file is read: numpy's
+        # start alone takes about as long as reading a gigabyte.
+        items, window = self._request(variables, request, start, end, shift, all)
+        names, arrays = self._file.read(items, window, _units(units), list(importing))
+        return dict(zip(names, arrays))
 
     def stats(
         self,
