@@ -5,16 +5,28 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <memory>
 #include <mutex>
 
 namespace telk {
 namespace {
 
-// FFTW's planner is not safe for threads: plans are made one at a time.
-std::mutex& PlannerLock() {
+// The plan of a transform of n points, made once for each n the program meets (FFTW's planner
+// is not safe for threads and takes longer than the transform itself); a plan is then run on
+// any arrays of FFTW's own alignment, from any thread.
+fftw_plan PlanFor(size_t n) {
   static std::mutex lock;
-  return lock;
+  static std::map<size_t, fftw_plan> plans;
+  const std::lock_guard held(lock);
+  fftw_plan& plan = plans[n];
+  if (plan == nullptr) {
+    std::unique_ptr<double, decltype(&fftw_free)> in(fftw_alloc_real(n), &fftw_free);
+    std::unique_ptr<fftw_complex, decltype(&fftw_free)> out(fftw_alloc_complex(n / 2 + 1),
+                                                            &fftw_free);
+    plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.get(), out.get(), FFTW_ESTIMATE);
+  }
+  return plan;
 }
 
 // The magnitudes of the transform of a real signal, at n = 0 … N/2.
@@ -23,17 +35,8 @@ std::vector<double> Magnitudes(const std::vector<double>& signal) {
   const size_t bins = n / 2 + 1;
   std::unique_ptr<double, decltype(&fftw_free)> in(fftw_alloc_real(n), &fftw_free);
   std::unique_ptr<fftw_complex, decltype(&fftw_free)> out(fftw_alloc_complex(bins), &fftw_free);
-  fftw_plan plan;
-  {
-    const std::lock_guard lock(PlannerLock());
-    plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.get(), out.get(), FFTW_ESTIMATE);
-  }
   std::copy(signal.begin(), signal.end(), in.get());
-  fftw_execute(plan);
-  {
-    const std::lock_guard lock(PlannerLock());
-    fftw_destroy_plan(plan);
-  }
+  fftw_execute_dft_r2c(PlanFor(n), in.get(), out.get());
   std::vector<double> magnitudes(bins);
   for (size_t k = 0; k < bins; ++k) magnitudes[k] = std::hypot(out.get()[k][0], out.get()[k][1]);
   return magnitudes;
