@@ -55,6 +55,8 @@ TRowPipeline::TRowPipeline(Formatter format, Writer write)
       queue_(4, [this](Batch& batch) { Write(batch); }) {}
 
 bool TRowPipeline::Add(float time, const std::vector<float>& values) {
+  // A batch's room made at once: grown value by value, it would be copied again and again.
+  if (current_.values.empty()) current_.values.reserve(kBatchValues + values.size() + 1);
   current_.width = values.size();
   current_.values.push_back(time);
   current_.values.insert(current_.values.end(), values.begin(), values.end());
@@ -80,14 +82,17 @@ void TRowPipeline::Write(const Batch& batch) {
   const size_t rows = batch.values.size() / stride;
   const size_t room = format_.Room(batch.width);
   // Each half of the batch into a text buffer of its own, the second on a helper thread.
-  auto format = [&](size_t from, size_t to, std::vector<char>& text) {
-    if (text.size() < (to - from) * room) text.resize((to - from) * room);
-    char* out = text.data();
+  auto format = [&](size_t from, size_t to, TTextRoom& text) {
+    if (text.size < (to - from) * room) {
+      text.size = (to - from) * room;
+      text.bytes = std::make_unique_for_overwrite<char[]>(text.size);  // no zeros to write
+    }
+    char* out = text.bytes.get();
     for (size_t r = from; r < to; ++r) {
       const float* row = batch.values.data() + r * stride;
       out = format_.Write(out, row[0], row + 1, batch.width);
     }
-    return std::string_view(text.data(), static_cast<size_t>(out - text.data()));
+    return std::string_view(text.bytes.get(), static_cast<size_t>(out - text.bytes.get()));
   };
   const size_t half = rows >= 64 ? rows / 2 : rows;
   std::string_view second;

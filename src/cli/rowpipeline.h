@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,12 +62,18 @@ class TRowPipeline {
     size_t width = 0;
   };
 
+  // Room for text, its bytes left as they are until written.
+  struct TTextRoom {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+
   bool Hand();
   void Write(const Batch& batch);
 
   Formatter format_;
   Writer write_;
-  std::vector<char> first_, second_;  // the text of a batch's halves
+  TTextRoom first_, second_;  // the text of a batch's halves
   Batch current_;
   TBatchQueue<Batch> queue_;
 };
