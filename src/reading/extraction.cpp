@@ -35,6 +35,23 @@ void CopyValues(const unsigned char* from, size_t count, float* to) {
 
 float BigEndianReal(const unsigned char* p) { return std::bit_cast<float>(BigEndian32(p)); }
 
+// The same as CopyValues of big-endian values, each turned around: four at a time, by shifts
+// every x86-64 has.
+void CopyBigEndianValues(const unsigned char* from, size_t count, float* to) {
+  using TFourWords = uint32_t __attribute__((vector_size(16)));
+  using TFourFloats = float __attribute__((vector_size(16)));
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    TFourWords w;
+    std::memcpy(&w, from + 4 * k, sizeof w);
+    w = (w << 24) | ((w << 8) & 0x00ff0000u) | ((w >> 8) & 0x0000ff00u) | (w >> 24);
+    TFourFloats four = reinterpret_cast<TFourFloats>(w);
+    four += 0.0f;
+    std::memcpy(to + k, &four, sizeof four);
+  }
+  for (; k < count; ++k) to[k] = BigEndianReal(from + 4 * k) + 0.0f;
+}
+
 // A value after its item's multiplier and addend and then its unit, computed in double
 // precision and rounded once. (A value taken as it is gets `raw + 0.0f`: the sum keeps what
 // the division and the sum make of a negative zero, a positive one.)
@@ -131,8 +148,15 @@ bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow
   const unsigned char* bytes = valueCount_ > 0 ? record.Values(valueCount_) : nullptr;
   if (bytes == nullptr && valueCount_ > 0) {
     if (const unsigned char* big = record.BigEndianValues(valueCount_)) {
-      for (const uint32_t k : takenItems_) {
-        values[k] = BigEndianReal(big + kReal * static_cast<size_t>(entries_[k])) + 0.0f;
+      if (!runs_.empty()) {
+        for (const TValueRun& run : runs_) {
+          CopyBigEndianValues(big + kReal * static_cast<size_t>(run.entry),
+                              static_cast<size_t>(run.count), values + run.item);
+        }
+      } else {
+        for (const uint32_t k : takenItems_) {
+          values[k] = BigEndianReal(big + kReal * static_cast<size_t>(entries_[k])) + 0.0f;
+        }
       }
       for (const uint32_t k : scaledItems_) {
         values[k] = Scaled(BigEndianReal(big + kReal * static_cast<size_t>(entries_[k])), items[k]);
