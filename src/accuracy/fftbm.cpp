@@ -12,21 +12,38 @@
 namespace telk {
 namespace {
 
-// The plan of a transform of n points, made once for each n the program meets (FFTW's planner
-// is not safe for threads and takes longer than the transform itself); a plan is then run on
-// any arrays of FFTW's own alignment, from any thread.
-fftw_plan PlanFor(size_t n) {
-  static std::mutex lock;
-  static std::map<size_t, fftw_plan> plans;
-  const std::lock_guard held(lock);
-  fftw_plan& plan = plans[n];
-  if (plan == nullptr) {
-    std::unique_ptr<double, decltype(&fftw_free)> in(fftw_alloc_real(n), &fftw_free);
-    std::unique_ptr<fftw_complex, decltype(&fftw_free)> out(fftw_alloc_complex(n / 2 + 1),
-                                                            &fftw_free);
-    plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.get(), out.get(), FFTW_ESTIMATE);
+// The plans of transforms of n points, made once for each n the program meets (FFTW's
+// planner is not safe for threads and takes longer than the transform itself) and given back
+// at the program's end; a plan is run on any arrays of FFTW's own alignment, from any thread.
+class TPlans {
+ public:
+  TPlans() = default;
+  TPlans(const TPlans&) = delete;
+  TPlans& operator=(const TPlans&) = delete;
+  ~TPlans() {
+    for (const auto& [n, plan] : plans_) fftw_destroy_plan(plan);
   }
-  return plan;
+
+  fftw_plan For(size_t n) {
+    const std::lock_guard held(lock_);
+    fftw_plan& plan = plans_[n];
+    if (plan == nullptr) {
+      std::unique_ptr<double, decltype(&fftw_free)> in(fftw_alloc_real(n), &fftw_free);
+      std::unique_ptr<fftw_complex, decltype(&fftw_free)> out(fftw_alloc_complex(n / 2 + 1),
+                                                              &fftw_free);
+      plan = fftw_plan_dft_r2c_1d(static_cast<int>(n), in.get(), out.get(), FFTW_ESTIMATE);
+    }
+    return plan;
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<size_t, fftw_plan> plans_;
+};
+
+fftw_plan PlanFor(size_t n) {
+  static TPlans plans;
+  return plans.For(n);
 }
 
 // The magnitudes of the transform of a real signal, at n = 0 … N/2.
