@@ -8,13 +8,8 @@ namespace telk {
 namespace {
 
 template <typename T>
-void Latest(std::span<const T> times, std::span<const T> values, TCurve& history) {
-  TCurve fresh;  // the history's memory kept, nothing else of it
-  fresh.x = std::move(history.x);
-  fresh.y = std::move(history.y);
-  fresh.x.clear();
-  fresh.y.clear();
-  history = std::move(fresh);
+TCurve Latest(std::span<const T> times, std::span<const T> values) {
+  TCurve history;
   const size_t count = std::min(times.size(), values.size());
   // Nearly always the times only go forward and every value is finite: taken as they are.
   bool plain = true;
@@ -48,18 +43,15 @@ void Latest(std::span<const T> times, std::span<const T> values, TCurve& history
     history.yMin = *low;
     history.yMax = *high;
   }
+  return history;
 }
 
 }  // namespace
 
-TCurve LatestHistory(const TCurve& asWritten) {
-  TCurve history;
-  Latest<double>(asWritten.x, asWritten.y, history);
-  return history;
-}
+TCurve LatestHistory(const TCurve& asWritten) { return Latest<double>(asWritten.x, asWritten.y); }
 
-void LatestHistory(std::span<const float> times, std::span<const float> values, TCurve& into) {
-  Latest<float>(times, values, into);
+TCurve LatestHistory(std::span<const float> times, std::span<const float> values) {
+  return Latest<float>(times, values);
 }
 
 bool Covers(const TCurve& history, double from, double to) {

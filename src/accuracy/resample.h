@@ -12,9 +12,8 @@ namespace telk {
 // step back in time is a restart, whose records hold from their time on (the records before
 // it at that time or later are dropped). Points without a finite time or value are left out.
 TCurve LatestHistory(const TCurve& asWritten);
-// The same of a column of single-precision values against the column of times, made in
-// `into` (its memory reused: histories made one after another touch no fresh memory).
-void LatestHistory(std::span<const float> times, std::span<const float> values, TCurve& into);
+// The same of a column of single-precision values against the column of times.
+TCurve LatestHistory(std::span<const float> times, std::span<const float> values);
 
 // The history's values at n points t_k = t0 + k·span/n (k = 0 … n−1), linearly between its
 // points. The history covers them (see Covers).

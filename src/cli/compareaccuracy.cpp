@@ -66,20 +66,12 @@ class THistories {
       columns_.push_back(*column);
     }
   }
-  // The item's history, valid until the next call: one after another, each is made in the
-  // same memory (fresh memory for each of hundreds of long histories costs more than the
-  // figures).
-  const TCurve& Of(size_t item) {
-    if (columns_.empty()) {
-      LatestHistory(table_.Values(0), table_.Values(item + 1), history_);
-    } else {
-      history_ = LatestHistory(run_.Columns[columns_[item]]);
-    }
-    return history_;
+  TCurve Of(size_t item) const {
+    if (columns_.empty()) return LatestHistory(table_.Values(0), table_.Values(item + 1));
+    return LatestHistory(run_.Columns[columns_[item]]);
   }
 
  private:
-  TCurve history_;
   TDataTable table_;
   TRun run_;
   std::vector<size_t> columns_;  // the run's column of each item
@@ -107,8 +99,8 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
     const TFileVariables said = DescribedIn(options.Positional()[0], request);
     ApplyUnitSystem(request, *units, &said);
   }
-  THistories calculation(options.Positional()[0], request);
-  THistories measurement(options.Positional()[1], request);
+  const THistories calculation(options.Positional()[0], request);
+  const THistories measurement(options.Positional()[1], request);
 
   std::vector<TVariableAccuracy> rows;
   std::vector<std::string> variables;
