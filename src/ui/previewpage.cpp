@@ -256,10 +256,14 @@ void TPreviewPage::ShowReduced() {
 void TPreviewPage::AutoScale() { FitAxes(); }
 
 void TPreviewPage::DataTableChanged() {
-  said_ = {};
-  if (!doc_.Files.PlotFileName.empty()) {
+  // The file is asked again only for another file or request, not at each refresh of a
+  // followed one.
+  if (saidFile_ != doc_.Files.PlotFileName || saidItems_ != doc_.Request.RequestItems) {
+    saidFile_ = doc_.Files.PlotFileName;
+    saidItems_ = doc_.Request.RequestItems;
+    said_ = {};
     try {
-      said_ = TFileVariables(*OpenResultFile(doc_.Files.PlotFileName), doc_.Request.RequestItems);
+      if (!saidFile_.empty()) said_ = TFileVariables(*OpenResultFile(saidFile_), saidItems_);
     } catch (const Error&) {
       // A file gone since the fill: its values are shown as the table holds them.
     }

@@ -161,8 +161,10 @@ class TPreviewPage final : public QWidget {
   QValueAxis* axisX_ = nullptr;
   QValueAxis* axisY_ = nullptr;
   TUnitSystem units_ = TUnitSystem::Si;
-  TFileVariables said_;  // what the calculation says of its variables (an XTV file's units)
-  QString curvesFile_;   // the curves file saved last in this run
+  TFileVariables said_;   // what the calculation says of its variables (an XTV file's units)
+  std::string saidFile_;  // the file and the request said_ was asked for
+  std::vector<TQuerydata> saidItems_;
+  QString curvesFile_;  // the curves file saved last in this run
 };
 
 }  // namespace telk
