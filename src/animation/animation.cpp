@@ -20,7 +20,8 @@ void ComputeValueLines(TSchematicModel& model, const TAnimationTable& table, siz
   for (const auto& series : model.Series) {
     for (TVol& volume : series->Volumes) {
       const double v1 = AnimationNumber(table, column, k);
-      const double v2 = AnimationNumber(table, column, k + 1);
+      // The last row alone (a table of one row) holds its value.
+      const double v2 = k + 1 < table.DataRows() ? AnimationNumber(table, column, k + 1) : v1;
       if (t2 != t1) {
         volume.ValueSlope = (v2 - v1) / (t2 - t1);
         const long double rise = static_cast<long double>(v2) - v1;

@@ -146,6 +146,10 @@ void PaintFrame(QPainter& painter, TSchematicModel& model, const TAnimationTable
   if (Play(state, model, table)) {
     state.T = t;
     SearchInterval(state, model, table);
+  } else if (table.DataRows() == 1) {
+    // One record (a steady state, a file of one edit): every frame shows it as it is.
+    const double only = AnimationNumber(table, 0, 0);
+    ComputeValueLines(model, table, 0, only, only);
   }
   TSchematicTransform transform;
   RecomputeTransform(transform, model, schematicSize.width(), schematicSize.height(), look.View);

@@ -113,6 +113,20 @@ TEST_F(RenderCommandTest, BadArgumentsSayWhat) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
 }
 
+// A data file of one record (a steady state) is drawn with that record's values, as the
+// same record followed by an equal one is: not as zeros.
+TEST_F(RenderCommandTest, ARecordAloneIsDrawnWithItsValues) {
+  const auto frame = [&](const std::string& data, const char* name) {
+    test::WriteBytes(dir_ / "data.txt", data);
+    EXPECT_EQ(Render({"--time", "3", "--size", "300x200", "-o", (dir_ / name).string()}), 0)
+        << err_.str();
+    return test::ReadBytes(dir_ / name);
+  };
+  const std::string alone = frame("  3  1  0.5\r\n", "alone.png");
+  EXPECT_EQ(alone, frame("  3  1  0.5\r\n  4  1  0.5\r\n", "held.png"));
+  EXPECT_NE(alone, frame("  3  0  0\r\n  4  0  0\r\n", "zeros.png"));
+}
+
 TEST_F(RenderCommandTest, CommaDataAndStandardOutput) {
   test::WriteBytes(dir_ / "data.txt", "  0  0  0\r\n  1,5  1  0,5\r\n  2  0,5  1\r\n");
   EXPECT_EQ(Render({"--time=1.5", "--size", "300x200", "-o", (dir_ / "comma.png").string()}), 0)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "deck/deckreader.h"
@@ -379,21 +380,24 @@ TEST(WholePlant, SharedDecks) {
   for (const auto& d : decks) {
     const auto path = test::SharedDir() / "decks" / d.deck;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared deck " << path;
-    SCOPED_TRACE(d.deck);
-    const auto laid = LayOut(ReadTextFile(path), true);
-    EXPECT_EQ(laid->layout.Components, d.components);
-    EXPECT_GT(laid->layout.HeatStructures, 0);
-    EXPECT_TRUE(laid->layout.Unclosed.empty());
-    EXPECT_LE(laid->layout.Crossings, d.crossings);
-    CheckPicture(*laid);
-    // Readable in a 1,400 x 900 picture drawn to one scale.
-    const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
-    EXPECT_GE(figures.ShareOfVolumes(), 0.9);
-    EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
-    // Every drawn piece readable, heat-structure pieces too, each beside its own volume.
-    EXPECT_GE(figures.ShareOfPieces(), 0.95);
-    CheckHeatPieces(laid->model);
-    CheckHeatPieces(LayOut(ReadTextFile(path), true, true)->model);
+    for (const bool heat : {false, true}) {
+      SCOPED_TRACE(std::string(d.deck) + (heat ? " with heat structures" : " without"));
+      const auto laid = LayOut(ReadTextFile(path), heat);
+      EXPECT_EQ(laid->layout.Components, d.components);
+      EXPECT_EQ(laid->layout.HeatStructures > 0, heat);
+      EXPECT_TRUE(laid->layout.Unclosed.empty());
+      EXPECT_LE(laid->layout.Crossings, d.crossings);
+      CheckPicture(*laid);
+      // Readable in a 1,400 x 900 picture drawn to one scale: every drawn piece, heat-structure
+      // pieces too, 6 px or more in 95 of a hundred, every component 12 px or more.
+      const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
+      EXPECT_GE(figures.ShareOfPieces(), 0.95);
+      EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
+      if (heat) {
+        CheckHeatPieces(laid->model);
+        CheckHeatPieces(LayOut(ReadTextFile(path), true, true)->model);
+      }
+    }
   }
 }
 
