@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "ui/Unit1.h"
+#include "ui/Unit3.h"
 #include "ui/eventspage.h"
 #include "ui/previewpage.h"
 #include "ui/profilepage.h"
@@ -118,6 +119,25 @@ class TourTest : public QObject {
     QCOMPARE(preview.Curves().size(), size_t{3});
     QCOMPARE(preview.Curves().front().y.size(), size_t{201});
     Picture("chart");
+  }
+
+  // A larger plant the same way: the shared PWR deck, "Вся схема" with its heat structures,
+  // the plant on its page.
+  void wholePlantOfAPowerPlant() {
+    const std::filesystem::path deck = std::filesystem::path(TELK_SHARED_DIR) / "decks/typpwr.i";
+    if (!std::filesystem::exists(deck)) QSKIP("the shared PWR deck is not here");
+    TForm1& form1 = *program_.form1;
+    program_.dialogs.fileAnswers = {QString::fromStdString(deck.string())};
+    Click("BitBtn16");
+    Click("CheckBoxWithHeat");
+    Click("BitBtnWholePlant");
+    QCOMPARE(form1.Form3()->LabelStatus->text(),
+             QStringLiteral("Компонент: 67, теплоструктур: 42, соединительных линий: 34, "
+                            "пересечений: 0."));
+    QVERIFY(program_.dialogs.Messages().empty());
+    ShowPage(1);
+    Click("CheckBoxLabels");
+    Picture("plant-pwr");
   }
 };
 
