@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -56,10 +57,12 @@ class THandle {
 
 // The rows of a chunk, a column each: the time, then each variable's values (float or
 // double). `last`: no chunk comes after it.
+// A chunk's rows, a column of room for the chunk's rows per variable written (its values are
+// written in place, never zeroed first: zeroing them took a tenth of the extraction).
 struct THdf5Chunk {
   std::vector<float> times;
-  std::vector<std::vector<float>> narrow;
-  std::vector<std::vector<double>> doubles;
+  std::vector<std::unique_ptr<float[]>> narrow;
+  std::vector<std::unique_ptr<double[]>> doubles;
   bool last = false;
 };
 
@@ -77,6 +80,8 @@ struct THdf5Writer::TState {
   uint64_t rows = 0;   // written to the datasets so far
   bool made = false;   // the datasets
   bool committed = false;
+  // The temporary file, for telling the system to start writing what the library wrote.
+  int writeback = -1;
   // Chunks are written into the file on a thread of its own, while the next is gathered.
   std::unique_ptr<TBatchQueue<THdf5Chunk>> queue;
 };
@@ -181,6 +186,9 @@ THdf5Writer::THdf5Writer(const std::filesystem::path& path, const THdf5Source& s
     ::unlink(s.temporary.c_str());
     throw;
   }
+  // The chunks go to the disk while the next are read, not all at the final fsync: the
+  // durable write overlaps the reading instead of following it.
+  s.writeback = ::open(s.temporary.c_str(), O_RDONLY | O_CLOEXEC);
   Prepare(s.current);
   s.queue =
       std::make_unique<TBatchQueue<THdf5Chunk>>(2, [this](THdf5Chunk& chunk) { Write(chunk); });
@@ -195,9 +203,10 @@ void THdf5Writer::Prepare(THdf5Chunk& chunk) const {
   for (size_t k = 0; k < s.variables.size(); ++k) {
     if (!s.written[k]) continue;
     if (s.wide[k]) {
-      chunk.doubles[k].reserve(s.chunkRows);
-    } else {
-      chunk.narrow[k].reserve(s.chunkRows);
+      if (!chunk.doubles[k])
+        chunk.doubles[k] = std::make_unique_for_overwrite<double[]>(s.chunkRows);
+    } else if (!chunk.narrow[k]) {
+      chunk.narrow[k] = std::make_unique_for_overwrite<float[]>(s.chunkRows);
     }
   }
 }
@@ -265,6 +274,7 @@ void THdf5Writer::MakeDatasets(size_t chunkRows) {
 
 THdf5Writer::~THdf5Writer() {
   state_->queue.reset();  // its thread may still be writing
+  if (state_->writeback >= 0) ::close(state_->writeback);
   if (state_->committed) return;
   {
     const std::lock_guard lock(LibraryLock());
@@ -285,17 +295,20 @@ void THdf5Writer::AppendRows(const float* rows, size_t count, size_t stride) {
   for (size_t r = 0; r < count;) {
     const size_t take = std::min({count - r, s.chunkRows - chunk.times.size(), kTileRows});
     const float* tile = rows + r * stride;
+    const size_t before = chunk.times.size();
     for (size_t i = 0; i < take; ++i) chunk.times.push_back(tile[i * stride]);
+    // Written through a pointer into each column's room (a push of each value, with its
+    // check of the room, took a fifth of the whole extraction).
     for (size_t k = 0; k < s.variables.size(); ++k) {
       if (!s.written[k]) continue;
       const float* column = tile + 1 + k;
       if (s.wide[k]) {
         const TQuerydata& item = s.variables[k].item;
-        std::vector<double>& out = chunk.doubles[k];
-        for (size_t i = 0; i < take; ++i) out.push_back(ScaledValue(column[i * stride], item));
+        double* to = chunk.doubles[k].get() + before;
+        for (size_t i = 0; i < take; ++i) to[i] = ScaledValue(column[i * stride], item);
       } else {
-        std::vector<float>& out = chunk.narrow[k];
-        for (size_t i = 0; i < take; ++i) out.push_back(column[i * stride] + 0.0f);
+        float* to = chunk.narrow[k].get() + before;
+        for (size_t i = 0; i < take; ++i) to[i] = column[i * stride] + 0.0f;
       }
     }
     r += take;
@@ -320,18 +333,16 @@ void THdf5Writer::Write(THdf5Chunk& chunk) {
     for (size_t k = 0; k < s.variables.size(); ++k) {
       if (!s.written[k]) continue;
       if (s.wide[k]) {
-        Append(s.datasets[k].Get(), H5T_NATIVE_DOUBLE, chunk.doubles[k].data(), s.rows, count,
+        Append(s.datasets[k].Get(), H5T_NATIVE_DOUBLE, chunk.doubles[k].get(), s.rows, count,
                s.path);
       } else {
-        Append(s.datasets[k].Get(), H5T_NATIVE_FLOAT, chunk.narrow[k].data(), s.rows, count,
-               s.path);
+        Append(s.datasets[k].Get(), H5T_NATIVE_FLOAT, chunk.narrow[k].get(), s.rows, count, s.path);
       }
     }
   }
   s.rows += count;
+  if (s.writeback >= 0) ::sync_file_range(s.writeback, 0, 0, SYNC_FILE_RANGE_WRITE);
   chunk.times.clear();
-  for (std::vector<float>& column : chunk.narrow) column.clear();
-  for (std::vector<double>& column : chunk.doubles) column.clear();
 }
 
 void THdf5Writer::Commit() {
