@@ -25,15 +25,16 @@ TVariableAccuracy VariableAccuracy(const std::string& variable, const TCurve& ca
                          settings);
 }
 
-TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& calc,
-                                  const TCurve& exp, const TAccuracySettings& settings) {
+template <typename C, typename M>
+TVariableAccuracy HistoryAccuracy(const std::string& variable, THistoryView<C> calc,
+                                  THistoryView<M> exp, const TAccuracySettings& settings) {
   if (calc.x.empty()) throw Error(variable + ": в расчёте нет ни одной точки");
   if (exp.x.empty()) throw Error(variable + ": в измерении нет ни одной точки");
   TVariableAccuracy result;
   result.variable = variable;
   result.points = settings.points;
-  result.from = settings.from.value_or(std::max(calc.x.front(), exp.x.front()));
-  result.to = settings.to.value_or(std::min(calc.x.back(), exp.x.back()));
+  result.from = settings.from.value_or(std::max<double>(calc.x.front(), exp.x.front()));
+  result.to = settings.to.value_or(std::min<double>(calc.x.back(), exp.x.back()));
   if (!(result.to > result.from)) {
     throw Error(variable + ": окно " + Range(result.from, result.to) + " пусто (расчёт " +
                 Range(calc.x.front(), calc.x.back()) + ", измерение " +
@@ -43,12 +44,14 @@ TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& cal
   // The last point resampled is one step before the window's end.
   const double last = result.from + span * static_cast<double>(settings.points - 1) /
                                         static_cast<double>(settings.points);
-  for (const auto& [history, what] : {std::pair{&exp, "измерение"}, std::pair{&calc, "расчёт"}}) {
-    if (!Covers(*history, result.from, last)) {
-      throw Error(variable + ": " + what + " " + Range(history->x.front(), history->x.back()) +
+  const auto cover = [&](auto history, const char* what) {
+    if (!Covers(history, result.from, last)) {
+      throw Error(variable + ": " + what + " " + Range(history.x.front(), history.x.back()) +
                   " не охватывает окно " + Range(result.from, result.to));
     }
-  }
+  };
+  cover(exp, "измерение");
+  cover(calc, "расчёт");
   const std::vector<double> c = Resample(calc, result.from, span, settings.points);
   const std::vector<double> e = Resample(exp, result.from, span, settings.points);
   const auto figures = [&](const std::vector<double>& a, const std::vector<double>& b,
@@ -61,6 +64,15 @@ TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& cal
   if (settings.mirror) result.mirrored = figures(Mirrored(c), Mirrored(e), 2 * span);
   return result;
 }
+
+template TVariableAccuracy HistoryAccuracy(const std::string&, THistoryView<float>,
+                                           THistoryView<float>, const TAccuracySettings&);
+template TVariableAccuracy HistoryAccuracy(const std::string&, THistoryView<float>,
+                                           THistoryView<double>, const TAccuracySettings&);
+template TVariableAccuracy HistoryAccuracy(const std::string&, THistoryView<double>,
+                                           THistoryView<float>, const TAccuracySettings&);
+template TVariableAccuracy HistoryAccuracy(const std::string&, THistoryView<double>,
+                                           THistoryView<double>, const TAccuracySettings&);
 
 std::map<std::string, double> ReadWeights(const TextLines& lines, const std::string& name) {
   std::map<std::string, double> weights;

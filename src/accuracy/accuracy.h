@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accuracy/fftbm.h"
+#include "accuracy/resample.h"
 #include "preview/curve.h"
 #include "shell/textfile.h"
 
@@ -35,9 +36,16 @@ struct TVariableAccuracy {
 // measurement's spectrum sums to zero.
 TVariableAccuracy VariableAccuracy(const std::string& variable, const TCurve& calculation,
                                    const TCurve& measurement, const TAccuracySettings& settings);
-// The same of histories already made one function of time (see LatestHistory).
-TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& calculation,
-                                  const TCurve& measurement, const TAccuracySettings& settings);
+// The same of histories already made one function of time (see LatestHistory), held as
+// curves or as views of columns (single or double precision).
+template <typename C, typename M>
+TVariableAccuracy HistoryAccuracy(const std::string& variable, THistoryView<C> calculation,
+                                  THistoryView<M> measurement, const TAccuracySettings& settings);
+inline TVariableAccuracy HistoryAccuracy(const std::string& variable, const TCurve& calculation,
+                                         const TCurve& measurement,
+                                         const TAccuracySettings& settings) {
+  return HistoryAccuracy(variable, ViewOf(calculation), ViewOf(measurement), settings);
+}
 
 // The weights of a file of weights (CSV: variable, weight; a first line whose weight is not
 // a number is its header). Throws Error naming the line of a wrong one.

@@ -2,22 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace telk {
 
 namespace {
 
 template <typename T>
+bool IsPlain(std::span<const T> times, std::span<const T> values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(times[i]) || !std::isfinite(values[i]) ||
+        (i > 0 && !(times[i] > times[i - 1]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename T>
 TCurve Latest(std::span<const T> times, std::span<const T> values) {
   TCurve history;
   const size_t count = std::min(times.size(), values.size());
   // Nearly always the times only go forward and every value is finite: taken as they are.
-  bool plain = true;
-  for (size_t i = 0; i < count && plain; ++i) {
-    plain =
-        std::isfinite(times[i]) && std::isfinite(values[i]) && (i == 0 || times[i] > times[i - 1]);
-  }
-  if (plain) {
+  if (IsPlain(times, values, count)) {
     history.x.assign(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(count));
     history.y.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
   } else {
@@ -54,11 +61,15 @@ TCurve LatestHistory(std::span<const float> times, std::span<const float> values
   return Latest<float>(times, values);
 }
 
-bool Covers(const TCurve& history, double from, double to) {
-  return !history.x.empty() && history.x.front() <= from && history.x.back() >= to;
+std::optional<THistoryView<float>> PlainHistory(std::span<const float> times,
+                                                std::span<const float> values) {
+  const size_t count = std::min(times.size(), values.size());
+  if (!IsPlain(times, values, count)) return std::nullopt;
+  return THistoryView<float>{times.first(count), values.first(count)};
 }
 
-std::vector<double> Resample(const TCurve& history, double t0, double span, size_t n) {
+template <typename T>
+std::vector<double> Resample(THistoryView<T> history, double t0, double span, size_t n) {
   std::vector<double> values(n);
   size_t at = 0;  // the point at or before the time, walking forward
   const size_t last = history.x.size() - 1;
@@ -69,11 +80,15 @@ std::vector<double> Resample(const TCurve& history, double t0, double span, size
       values[k] = history.y[at];
       continue;
     }
-    const double share = (t - history.x[at]) / (history.x[at + 1] - history.x[at]);
-    values[k] = history.y[at] + share * (history.y[at + 1] - history.y[at]);
+    const double x0 = history.x[at], x1 = history.x[at + 1];
+    const double y0 = history.y[at], y1 = history.y[at + 1];
+    values[k] = y0 + (t - x0) / (x1 - x0) * (y1 - y0);
   }
   return values;
 }
+
+template std::vector<double> Resample(THistoryView<float>, double, double, size_t);
+template std::vector<double> Resample(THistoryView<double>, double, double, size_t);
 
 std::vector<double> Mirrored(const std::vector<double>& signal) {
   std::vector<double> both(signal);

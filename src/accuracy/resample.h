@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,12 +16,33 @@ TCurve LatestHistory(const TCurve& asWritten);
 // The same of a column of single-precision values against the column of times.
 TCurve LatestHistory(std::span<const float> times, std::span<const float> values);
 
+// The points of a history that is one function of time (its times only go forward, every
+// point finite), held elsewhere: a curve's, or a table's columns as they stand.
+template <typename T>
+struct THistoryView {
+  std::span<const T> x, y;
+};
+
+inline THistoryView<double> ViewOf(const TCurve& history) { return {history.x, history.y}; }
+
+// The columns themselves when they are already one function of time (no restart, every
+// point finite: as LatestHistory would make them); nothing when it must make them so.
+std::optional<THistoryView<float>> PlainHistory(std::span<const float> times,
+                                                std::span<const float> values);
+
 // The history's values at n points t_k = t0 + k·span/n (k = 0 … n−1), linearly between its
 // points. The history covers them (see Covers).
-std::vector<double> Resample(const TCurve& history, double t0, double span, size_t n);
+template <typename T>
+std::vector<double> Resample(THistoryView<T> history, double t0, double span, size_t n);
+inline std::vector<double> Resample(const TCurve& history, double t0, double span, size_t n) {
+  return Resample(ViewOf(history), t0, span, n);
+}
 
 // Whether the history's times reach from `from` to `to`.
-bool Covers(const TCurve& history, double from, double to);
+template <typename T>
+bool Covers(THistoryView<T> history, double from, double to) {
+  return !history.x.empty() && history.x.front() <= from && history.x.back() >= to;
+}
 
 // The signal followed by its reversal: 2n values.
 std::vector<double> Mirrored(const std::vector<double>& signal);

@@ -66,9 +66,18 @@ class THistories {
       columns_.push_back(*column);
     }
   }
-  TCurve Of(size_t item) const {
-    if (columns_.empty()) return LatestHistory(table_.Values(0), table_.Values(item + 1));
-    return LatestHistory(run_.Columns[columns_[item]]);
+  // The item's history: a view of its column where it already is one function of time (no
+  // copy), else the one made of it, kept in `made`.
+  template <typename Judge>
+  auto Judged(size_t item, Judge judge) const {
+    if (columns_.empty()) {
+      const std::span<const float> times = table_.Values(0), values = table_.Values(item + 1);
+      if (const auto plain = PlainHistory(times, values)) return judge(*plain);
+      const TCurve made = LatestHistory(times, values);
+      return judge(ViewOf(made));
+    }
+    const TCurve made = LatestHistory(run_.Columns[columns_[item]]);
+    return judge(ViewOf(made));
   }
 
  private:
@@ -106,7 +115,10 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
   std::vector<std::string> variables;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     const std::string& variable = request.RequestItems[k].DisplayText;
-    rows.push_back(HistoryAccuracy(variable, calculation.Of(k), measurement.Of(k), settings));
+    rows.push_back(calculation.Judged(k, [&](auto calc) {
+      return measurement.Judged(
+          k, [&](auto exp) { return HistoryAccuracy(variable, calc, exp, settings); });
+    }));
     variables.push_back(variable);
   }
   const std::vector<double> weight = NormalisedWeights(variables, weights ? &*weights : nullptr);
