@@ -68,6 +68,23 @@ std::optional<THistoryView<float>> PlainHistory(std::span<const float> times,
   return THistoryView<float>{times.first(count), values.first(count)};
 }
 
+std::vector<size_t> LatestRows(std::span<const float> times) {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (!std::isfinite(times[i])) continue;
+    while (!rows.empty() && times[rows.back()] >= times[i]) rows.pop_back();
+    rows.push_back(i);
+  }
+  return rows;
+}
+
+bool AllFinite(std::span<const float> values) {
+  // Without a branch a value, so that it is vectorised: nearly every column is all finite.
+  bool finite = true;
+  for (const float v : values) finite &= std::isfinite(v);
+  return finite;
+}
+
 template <typename T>
 std::vector<double> Resample(THistoryView<T> history, double t0, double span, size_t n) {
   std::vector<double> values(n);

@@ -30,6 +30,13 @@ inline THistoryView<double> ViewOf(const TCurve& history) { return {history.x, h
 std::optional<THistoryView<float>> PlainHistory(std::span<const float> times,
                                                 std::span<const float> values);
 
+// The rows of a table that LatestHistory keeps of any of its columns whose values are all
+// finite, found from the column of times alone: once for every column of the table.
+std::vector<size_t> LatestRows(std::span<const float> times);
+
+// Whether every value is finite.
+bool AllFinite(std::span<const float> values);
+
 // The history's values at n points t_k = t0 + k·span/n (k = 0 … n−1), linearly between its
 // points. The history covers them (see Covers).
 template <typename T>

@@ -1,5 +1,6 @@
 #include "cli/compareaccuracy.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,24 @@ class THistories {
       columns_.push_back(*column);
     }
   }
-  // The item's history: a view of its column where it already is one function of time (no
-  // copy), else the one made of it, kept in `made`.
+  // The item's history handed to `judge`: a view of its column where that already is one
+  // function of time (no copy); across restarts, the rows every column keeps (found once
+  // from the times) gathered from it; else the history made of its points one by one.
   template <typename Judge>
   auto Judged(size_t item, Judge judge) const {
     if (columns_.empty()) {
       const std::span<const float> times = table_.Values(0), values = table_.Values(item + 1);
-      if (const auto plain = PlainHistory(times, values)) return judge(*plain);
+      if (!kept_) {
+        kept_ = LatestRows(times);
+        for (const size_t row : *kept_) keptTimes_.push_back(times[row]);
+      }
+      if (kept_->size() == times.size()) {
+        if (const auto plain = PlainHistory(times, values)) return judge(*plain);
+      } else if (AllFinite(values)) {
+        gathered_.resize(kept_->size());
+        for (size_t i = 0; i < kept_->size(); ++i) gathered_[i] = values[(*kept_)[i]];
+        return judge(THistoryView<float>{keptTimes_, gathered_});
+      }
       const TCurve made = LatestHistory(times, values);
       return judge(ViewOf(made));
     }
@@ -82,6 +94,10 @@ class THistories {
 
  private:
   TDataTable table_;
+  // The rows every all-finite column keeps, their times, and the room a column's values at
+  // them are gathered in.
+  mutable std::optional<std::vector<size_t>> kept_;
+  mutable std::vector<float> keptTimes_, gathered_;
   TRun run_;
   std::vector<size_t> columns_;  // the run's column of each item
 };

@@ -110,6 +110,21 @@ TEST(Accuracy, ResamplingBetweenRecordsAndAcrossARestart) {
   EXPECT_EQ(Resample(history, 0, 10, 5), (std::vector<double>{0, 20, 40, 100, 100}));
   // A record at the same time as the one before: the later holds.
   EXPECT_EQ(LatestHistory(Curve({0, 1, 1}, {5, 6, 7})).y, (std::vector<double>{5, 7}));
+  // The rows kept, found from the times alone, are the points the history keeps; a time
+  // that is not a number is left out.
+  const std::vector<float> times = {0, 4, 8, NAN, 6, 7, 7, 10, 2, 3};
+  const std::vector<float> values = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const TCurve latest = LatestHistory(times, values);
+  std::vector<double> x, y;
+  for (const size_t row : LatestRows(times)) {
+    x.push_back(times[row]);
+    y.push_back(values[row]);
+  }
+  EXPECT_EQ(x, latest.x);
+  EXPECT_EQ(y, latest.y);
+  EXPECT_EQ(latest.x, (std::vector<double>{0, 2, 3}));
+  EXPECT_TRUE(AllFinite(values));
+  EXPECT_FALSE(AllFinite(times));
 }
 
 TEST(Accuracy, TheWindowAndTheCutOff) {
