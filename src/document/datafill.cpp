@@ -59,10 +59,8 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
               rowsBefore + rows +
               static_cast<size_t>(rowsPerByte * static_cast<double>(of - at) * 1.05) + 16;
           if (expected > reserved) {
-            // A second guess means the file changed its records part-way: an eighth more,
-            // so that the next small change does not move every column again.
-            reserved = reserved == 0 ? expected : expected + expected / 8;
-            if (!writer.Hand({{}, reserved})) return false;
+            reserved = expected;
+            if (!writer.Hand({{}, expected})) return false;
           }
         }
         lastAt = at;

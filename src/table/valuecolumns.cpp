@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 // Blocks from this size on grow where they lie (GrowInPlace).
-constexpr size_t kGrowInPlace = size_t(32) << 20;
+constexpr size_t kGrowInPlace = kHugePage;
 
 // A zeroed block of at least `bytes`, aligned to a huge page when it is that large; its
 // mapping's start and size are returned for unmapping. A large block's mapping has room to
