@@ -1,5 +1,6 @@
 #include "cli/compareaccuracy.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,8 +125,11 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
     const TFileVariables said = DescribedIn(options.Positional()[0], request);
     ApplyUnitSystem(request, *units, &said);
   }
+  // The measurement (a small table in text, as a rule) is read while the calculation is.
+  std::future<THistories> measured =
+      std::async(std::launch::async, [&] { return THistories(options.Positional()[1], request); });
   const THistories calculation(options.Positional()[0], request);
-  const THistories measurement(options.Positional()[1], request);
+  const THistories measurement = measured.get();
 
   std::vector<TVariableAccuracy> rows;
   std::vector<std::string> variables;
