@@ -9,27 +9,30 @@
 namespace telk {
 namespace {
 
-// Rows of the table, side by side, and the room the columns are to have before they go in.
+// Rows of the table, side by side (`used` of them, in floats), and the room the columns are
+// to have before they go in.
 struct TRowBlock {
   std::vector<float> rows;
+  size_t used = 0;
   size_t reserve = 0;
 };
 
 // Reads the rows of the file from `from` on into the table.
 bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& onProgress) {
   // Rows gather in a block of about 256 KB that goes into the columns at once: row by row,
-  // each value of a wide table would land in a memory page of its own.
+  // each value of a wide table would land in a memory page of its own. The reading writes
+  // each row's values straight into the block.
   const size_t width = table.ColumnCount();
-  const size_t blockRows = std::max<size_t>(16, (64 << 10) / width);
+  const size_t blockValues = std::max<size_t>(16, (64 << 10) / width) * width;
   const size_t rowsBefore = table.DataRows();  // the table is the writer's from here on
   // The blocks go into the table on a thread of its own while the reading goes on: most of
   // that work is the system's first touch of the table's fresh memory.
   TBatchQueue<TRowBlock> writer(4, [&table](TRowBlock& block) {
     if (block.reserve > 0) table.Reserve(block.reserve);
-    table.AppendRows(block.rows);
+    table.AppendRows({block.rows.data(), block.used});
   });
   TRowBlock block;
-  block.rows.reserve(blockRows * width);
+  block.rows.resize(blockValues);
   // Once some rows are in, the rest of the file tells how many more will come: the columns
   // get room for all of them at once instead of doubling (which can hold twice the data).
   // A later part of the file may hold more records to a megabyte (a restart that plots fewer
@@ -38,18 +41,20 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
   size_t rows = 0;
   int64_t lastAt = 0;
   size_t lastRows = 0;
-  const bool completed = reading.Scan(
-      [&](float time, const std::vector<float>& values) {
+  const bool completed = reading.ScanInto(
+      [&](float time) -> float* {
+        if (block.used + width > block.rows.size()) {
+          if (!writer.Hand(std::move(block))) return nullptr;
+          block = writer.Spare();
+          block.rows.resize(blockValues);
+          block.used = 0;
+          block.reserve = 0;
+        }
         ++rows;
-        block.rows.push_back(time);
-        block.rows.insert(block.rows.end(), values.begin(), values.end());
-        if (block.rows.size() < blockRows * width) return true;
-        if (!writer.Hand(std::move(block))) return false;
-        block = writer.Spare();
-        block.rows.clear();
-        block.rows.reserve(blockRows * width);
-        block.reserve = 0;
-        return true;
+        float* row = block.rows.data() + block.used;
+        block.used += width;
+        row[0] = time;
+        return row + 1;
       },
       [&](int64_t at, int64_t of) {
         if (at > lastAt && rows > lastRows) {
@@ -60,14 +65,14 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
               static_cast<size_t>(rowsPerByte * static_cast<double>(of - at) * 1.05) + 16;
           if (expected > reserved) {
             reserved = expected;
-            if (!writer.Hand({{}, expected})) return false;
+            if (!writer.Hand({{}, 0, expected})) return false;
           }
         }
         lastAt = at;
         lastRows = rows;
         return !onProgress || onProgress(at, of);
       });
-  if (!block.rows.empty()) writer.Hand(std::move(block));
+  if (block.used > 0) writer.Hand(std::move(block));
   writer.Finish();
   return completed;
 }

@@ -16,7 +16,9 @@ class TExtractionReading : public TResultReading {
   bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
     return Run(&onRow, nullptr, onProgress);
   }
-  bool ScanInto(const TRowTarget& target) override { return Run(nullptr, &target, {}); }
+  bool ScanInto(const TRowTarget& target, const TReadProgress& onProgress) override {
+    return Run(nullptr, &target, onProgress);
+  }
   const TExtractionResult& Result() const override { return extraction_.Result(); }
   void ShowLists(std::function<void(const TListView&)> onList) override {
     onList_ = std::move(onList);

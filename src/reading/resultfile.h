@@ -40,7 +40,7 @@ class TResultReading {
   // Hands each row inside the window to onRow; false when a handler stopped it.
   virtual bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress = {}) = 0;
   // The same, each row's values gathered into the room `target` gives.
-  virtual bool ScanInto(const TRowTarget& target) = 0;
+  virtual bool ScanInto(const TRowTarget& target, const TReadProgress& onProgress = {}) = 0;
   virtual const TExtractionResult& Result() const = 0;
   // Shows each variable list to `onList` as a scan comes to it.
   virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;

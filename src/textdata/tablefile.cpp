@@ -37,7 +37,9 @@ class TTextReading : public TResultReading {
   bool Scan(const TRowHandler& onRow, const TReadProgress&) override {
     return ScanWith(&onRow, nullptr);
   }
-  bool ScanInto(const TRowTarget& target) override { return ScanWith(nullptr, &target); }
+  bool ScanInto(const TRowTarget& target, const TReadProgress&) override {
+    return ScanWith(nullptr, &target);
+  }
   const TExtractionResult& Result() const override { return result_; }
   void ShowLists(std::function<void(const TListView&)>) override {}
 
