@@ -19,6 +19,19 @@ bool IsPlain(std::span<const T> times, std::span<const T> values, size_t count) 
   return true;
 }
 
+// The rows of the first `count` kept when each restart's record replaces what was kept from
+// its time on; rows `usable` rejects are left out.
+template <typename T, typename Usable>
+std::vector<size_t> KeptRows(std::span<const T> times, size_t count, Usable usable) {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < count; ++i) {
+    if (!usable(i)) continue;
+    while (!rows.empty() && times[rows.back()] >= times[i]) rows.pop_back();
+    rows.push_back(i);
+  }
+  return rows;
+}
+
 template <typename T>
 TCurve Latest(std::span<const T> times, std::span<const T> values) {
   TCurve history;
@@ -28,19 +41,14 @@ TCurve Latest(std::span<const T> times, std::span<const T> values) {
     history.x.assign(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(count));
     history.y.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
   } else {
-    history.x.reserve(count);
-    history.y.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-      const double t = times[i];
-      const double v = values[i];
-      if (!std::isfinite(t) || !std::isfinite(v)) continue;
-      // A restart: its record replaces what was kept from its time on.
-      while (!history.x.empty() && history.x.back() >= t) {
-        history.x.pop_back();
-        history.y.pop_back();
-      }
-      history.x.push_back(t);
-      history.y.push_back(v);
+    const std::vector<size_t> rows = KeptRows(times, count, [&](size_t i) {
+      return std::isfinite(times[i]) && std::isfinite(values[i]);
+    });
+    history.x.reserve(rows.size());
+    history.y.reserve(rows.size());
+    for (const size_t i : rows) {
+      history.x.push_back(times[i]);
+      history.y.push_back(values[i]);
     }
   }
   if (!history.x.empty()) {
@@ -69,13 +77,7 @@ std::optional<THistoryView<float>> PlainHistory(std::span<const float> times,
 }
 
 std::vector<size_t> LatestRows(std::span<const float> times) {
-  std::vector<size_t> rows;
-  for (size_t i = 0; i < times.size(); ++i) {
-    if (!std::isfinite(times[i])) continue;
-    while (!rows.empty() && times[rows.back()] >= times[i]) rows.pop_back();
-    rows.push_back(i);
-  }
-  return rows;
+  return KeptRows(times, times.size(), [&](size_t i) { return std::isfinite(times[i]); });
 }
 
 bool AllFinite(std::span<const float> values) {
