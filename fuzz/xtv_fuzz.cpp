@@ -1,10 +1,12 @@
 // libFuzzer target: any bytes as an XTV file, catalogued and read with a request, in two
-// scans as a followed file is read.
+// scans as a followed file is read; and the figures of every channel, its edits read where
+// they lie.
 #include "memoryfile.h"
 
 #include <cstdint>
 #include <string>
 
+#include "merit/filefigures.h"
 #include "shell/error.h"
 #include "xtv/xtvfile.h"
 
@@ -25,6 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reading->Scan([](float, const std::vector<float>&) { return true; });
     file.Refresh();
     reading->Scan([](float, const std::vector<float>&) { return true; });
+
+    telk::TXtvFile again(path);
+    telk::TRequest every;
+    every.StartTime = -1e30f;
+    every.EndTime = 1e30f;
+    if (const auto catalogue = again.Catalogue({}, {})) {
+      for (const telk::TRstpltData& entry : *catalogue) {
+        every.RequestItems.push_back(telk::MakeQueryItem(entry.Name, "0", 1, 0));
+      }
+    }
+    telk::ReadFileFigures(again, every, {0.5}, 0);
   } catch (const telk::Error&) {
     // A damaged file is named with its offset and block: what a user sees.
   }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "merit/rawrowfigures.h"
+
 namespace telk {
 
 TFileFigures ReadFileFigures(TResultFile& file, const TRequest& request,
@@ -13,12 +15,21 @@ TFileFigures ReadFileFigures(TResultFile& file, const TRequest& request,
   for (size_t j = 0; j < read.order.size(); ++j) {
     reading.RequestItems[j] = request.RequestItems[read.order[j]];
   }
-  TColumnStats columns(reading.RequestItems.size(), crossValues, steadySeconds, seen);
+  const size_t count = reading.RequestItems.size();
   const std::unique_ptr<TResultReading> extraction = file.Read(reading);
   extraction->ShowLists([&](const TListView& list) { read.lastCatalogue = BuildCatalogue(list); });
-  extraction->ScanInto([&](float time) { return columns.Row(time); });
+  std::vector<std::optional<THistoryFigures>> figures;
+  // Rows kept for steadiness, or seen by the caller, are rows of their own: read as rows.
+  const std::optional<TRawRowLayout> raw =
+      steadySeconds == 0 && !seen ? extraction->RawRows() : std::nullopt;
+  if (raw) {
+    figures = ReadRawRowFigures(*extraction, *raw, count, crossValues);
+  } else {
+    TColumnStats columns(count, crossValues, steadySeconds, seen);
+    extraction->ScanInto([&](float time) { return columns.Row(time); });
+    figures = columns.Finish();
+  }
   read.result = extraction->Result();
-  std::vector<std::optional<THistoryFigures>> figures = columns.Finish();
   read.figures.resize(figures.size());
   read.found.resize(figures.size());
   for (size_t j = 0; j < read.order.size(); ++j) {

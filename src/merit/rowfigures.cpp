@@ -1,18 +1,20 @@
 #include "merit/rowfigures.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
-namespace telk {
+#include "shell/bigendian.h"
 
-// The rows of a batch after the first record, and each row's step in time from the row
-// before (negative at a restart).
-struct TRowSteps {
-  const float* rows;  // each a time and then a value per column
-  size_t stride, count;
-  const double* dt;
-};
+// The vectors below pass between helpers that are always inlined, never through a call
+// between objects compiled for different processors, so the calling convention the
+// compiler warns of for wide vectors never applies.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace telk {
 
 namespace {
 
@@ -22,9 +24,10 @@ namespace {
 // processors with AVX2 (below) is all of it compiled for them.
 using TFourFloats = float __attribute__((vector_size(16)));
 using TFourMasks = int __attribute__((vector_size(16)));
-using TTwoDoubles = double __attribute__((vector_size(16)));
-using TTwoFloats = float __attribute__((vector_size(8)));
-using TTwoMasks = long __attribute__((vector_size(16)));
+using TFourDoubles = double __attribute__((vector_size(32)));
+using TEightFloats = float __attribute__((vector_size(32)));
+using TEightMasks = int __attribute__((vector_size(32)));
+using TEightDoubles = double __attribute__((vector_size(64)));
 
 template <typename T>
 [[gnu::always_inline]] inline T Load(const void* from) {
@@ -44,9 +47,81 @@ template <typename T>
                                        (reinterpret_cast<TFourMasks>(no) & ~mask));
 }
 
-[[gnu::always_inline]] inline TTwoDoubles Widen(const float* from) {
-  return __builtin_convertvector(Load<TTwoFloats>(from), TTwoDoubles);
+[[gnu::always_inline]] inline TEightFloats Choose(TEightMasks mask, TEightFloats yes,
+                                                  TEightFloats no) {
+  return reinterpret_cast<TEightFloats>((reinterpret_cast<TEightMasks>(yes) & mask) |
+                                        (reinterpret_cast<TEightMasks>(no) & ~mask));
 }
+
+template <bool bigEndian>
+[[gnu::always_inline]] inline TEightFloats LoadEight(const unsigned char* at) {
+  if constexpr (bigEndian) {
+    using TBytes = unsigned char __attribute__((vector_size(32)));
+    const TBytes bytes = Load<TBytes>(at);
+    const TBytes turned =
+        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
+                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
+    return reinterpret_cast<TEightFloats>(turned) + 0.0f;
+  } else {
+    return Load<TEightFloats>(at);
+  }
+}
+
+// Four values, or one, where they lie: as they are, or big-endian turned around and taken
+// as a reader takes a value as it is (`raw + 0.0f`: a negative zero becomes a positive one).
+template <bool bigEndian>
+[[gnu::always_inline]] inline TFourFloats LoadFour(const unsigned char* at) {
+  if constexpr (bigEndian) {
+    using TSixteenBytes = unsigned char __attribute__((vector_size(16)));
+    const TSixteenBytes bytes = Load<TSixteenBytes>(at);
+    const TSixteenBytes turned =
+        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    return reinterpret_cast<TFourFloats>(turned) + 0.0f;
+  } else {
+    return Load<TFourFloats>(at);
+  }
+}
+
+template <bool bigEndian>
+[[gnu::always_inline]] inline float LoadOne(const unsigned char* at) {
+  if constexpr (bigEndian) {
+    return std::bit_cast<float>(BigEndian32(at)) + 0.0f;
+  } else {
+    return Load<float>(at);
+  }
+}
+
+// The columns a step takes at once, as vectors: four (16 bytes, every x86-64 has them) or
+// eight (32 bytes; the doubles 64, a register of a processor with AVX-512).
+template <size_t lanes>
+struct TLanes;
+
+template <>
+struct TLanes<4> {
+  using Floats = TFourFloats;
+  using Masks = TFourMasks;
+  using Doubles = TFourDoubles;
+  template <bool bigEndian>
+  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
+    return LoadFour<bigEndian>(at);
+  }
+  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t) { return all; }
+};
+
+template <>
+struct TLanes<8> {
+  using Floats = TEightFloats;
+  using Masks = TEightMasks;
+  using Doubles = TEightDoubles;
+  template <bool bigEndian>
+  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
+    return LoadEight<bigEndian>(at);
+  }
+  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t quarter) {
+    return quarter == 0 ? __builtin_shufflevector(all, all, 0, 1, 2, 3)
+                        : __builtin_shufflevector(all, all, 4, 5, 6, 7);
+  }
+};
 
 // The crossings looked for: the values, and per value and column the times found.
 struct TCrossingState {
@@ -123,125 +198,150 @@ template <bool integrate, bool crossing>
   s.sum[k] += value;
 }
 
-// The same step over every column, four at a time, for `rows` rows one after the other (each
-// `stride` floats on): the same operations in the same order on each column, so the figures
-// do not depend on which columns went together; the state is read and written once for all
-// the rows (its traffic, not the arithmetic, is what bounds this loop).
-template <bool integrate, bool keepSum, bool crossing, size_t rows>
-[[gnu::always_inline]] inline void Step(const TColumnState& s, size_t columns, const float* row,
-                                        size_t stride, const double* dt) {
-  // The time of the row before each row.
-  double before[rows];
-  for (size_t r = 0; r < rows; ++r) before[r] = r == 0 ? s.lastTime : row[(r - 1) * stride];
-  TFourFloats times[rows];
-  for (size_t r = 0; r < rows; ++r) {
-    const float time = row[r * stride];
-    times[r] = TFourFloats{time, time, time, time};
-  }
-  const float* values = row + 1;
+// The same step over every column, four at a time, for the batch's rows one after the other
+// (each `stride` bytes on): the same operations in the same order on each column, so the
+// figures do not depend on which columns went together. Each four columns' state stays in
+// registers through all the rows; only the values stream in. A row integrates only where
+// time went forward: a batch where it went forward at every row integrates without asking,
+// and keeps no sum.
+template <bool bigEndian, size_t lanes, bool forward, bool crossing>
+[[gnu::always_inline]] inline void StepThrough(const TColumnState& s, size_t columns,
+                                               const unsigned char* values,
+                                               const TRowBatch& batch) {
+  using TFloats = typename TLanes<lanes>::Floats;
+  using TMasks = typename TLanes<lanes>::Masks;
+  using TDoubles = typename TLanes<lanes>::Doubles;
+  const size_t rows = batch.count, stride = batch.stride;
+  const float* time = batch.times;
+  const double* dt = batch.steps.data();
   size_t k = 0;
-  for (; k + 4 <= columns; k += 4) {
-    TFourFloats low = Load<TFourFloats>(s.minimum + k);
-    TFourFloats lowTime = Load<TFourFloats>(s.minimumTime + k);
-    TFourFloats high = Load<TFourFloats>(s.maximum + k);
-    TFourFloats highTime = Load<TFourFloats>(s.maximumTime + k);
-    TTwoDoubles integral[2] = {Load<TTwoDoubles>(s.integral + k),
-                               Load<TTwoDoubles>(s.integral + k + 2)};
-    TTwoDoubles sum[2] = {Load<TTwoDoubles>(s.sum + k), Load<TTwoDoubles>(s.sum + k + 2)};
-    TTwoDoubles last[2] = {Widen(s.last + k), Widen(s.last + k + 2)};
-    TFourFloats lastFour = Load<TFourFloats>(s.last + k);
-    for (size_t r = 0; r < rows; ++r) {
-      const float* at = values + r * stride + k;
-      // The rows were written on the reading thread's processor: asking for them 256 bytes
-      // ahead keeps the four rows' streams coming (stats --all 0.82 times the time).
-      __builtin_prefetch(at + 64);
-      const TFourFloats value = Load<TFourFloats>(at);
+  for (; k + lanes <= columns; k += lanes) {
+    TFloats low = Load<TFloats>(s.minimum + k);
+    TFloats lowTime = Load<TFloats>(s.minimumTime + k);
+    TFloats high = Load<TFloats>(s.maximum + k);
+    TFloats highTime = Load<TFloats>(s.maximumTime + k);
+    TDoubles integral = Load<TDoubles>(s.integral + k);
+    TDoubles sum = Load<TDoubles>(s.sum + k);
+    TFloats lastValues = Load<TFloats>(s.last + k);
+    TDoubles last = __builtin_convertvector(lastValues, TDoubles);
+    double before = s.lastTime;  // the time of the row before
+    const unsigned char* at = values + 4 * k;
+    for (size_t r = 0; r < rows; ++r, at += stride) {
+      // Each row is a stream of its own: asking for its values 256 bytes ahead keeps the
+      // rows' streams coming.
+      __builtin_prefetch(at + 256);
+      const TFloats value = TLanes<lanes>::template LoadValues<bigEndian>(at);
       if constexpr (crossing) {
-        if (dt[r] >= 0) s.crossings.CrossFour(k, lastFour, value, before[r], dt[r]);
-        lastFour = value;
+        if (dt[r] >= 0) {
+          for (size_t q = 0; q < lanes / 4; ++q) {
+            s.crossings.CrossFour(k + 4 * q, TLanes<lanes>::Four(lastValues, q),
+                                  TLanes<lanes>::Four(value, q), before, dt[r]);
+          }
+        }
+        before = time[r];
       }
-      const TFourMasks less = value<low, greater = value> high;
+      lastValues = value;
+      const TFloats now = TFloats{} + time[r];
+      const TMasks less = value<low, greater = value> high;
       low = Choose(less, value, low);
-      lowTime = Choose(less, times[r], lowTime);
+      lowTime = Choose(less, now, lowTime);
       high = Choose(greater, value, high);
-      highTime = Choose(greater, times[r], highTime);
-      for (size_t half = 0; half < 2; ++half) {
-        const TTwoDoubles wide = Widen(at + 2 * half);
-        if constexpr (integrate) integral[half] += (last[half] + wide) / 2 * dt[r];
-        if constexpr (keepSum) sum[half] += wide;
-        last[half] = wide;
-      }
+      highTime = Choose(greater, now, highTime);
+      const TDoubles wide = __builtin_convertvector(value, TDoubles);
+      if (forward || dt[r] > 0) integral += (last + wide) / 2 * dt[r];
+      if constexpr (!forward) sum += wide;
+      last = wide;
     }
     Store(s.minimum + k, low);
     Store(s.minimumTime + k, lowTime);
     Store(s.maximum + k, high);
     Store(s.maximumTime + k, highTime);
-    for (size_t half = 0; half < 2; ++half) {
-      Store(s.integral + k + 2 * half, integral[half]);
-      if constexpr (keepSum) Store(s.sum + k + 2 * half, sum[half]);
-    }
-    std::memcpy(s.last + k, values + (rows - 1) * stride + k, 4 * sizeof(float));
+    Store(s.integral + k, integral);
+    if constexpr (!forward) Store(s.sum + k, sum);
+    Store(s.last + k, lastValues);
   }
   for (; k < columns; ++k) {
+    double before = s.lastTime;
     for (size_t r = 0; r < rows; ++r) {
-      StepOne<integrate, crossing>(s, k, before[r], row[r * stride], dt[r], values[r * stride + k]);
+      const float value = LoadOne<bigEndian>(values + r * stride + 4 * k);
+      dt[r] > 0 ? StepOne<true, crossing>(s, k, before, time[r], dt[r], value)
+                : StepOne<false, crossing>(s, k, before, time[r], dt[r], value);
+      before = time[r];
     }
   }
+}
+
+template <bool bigEndian, size_t lanes>
+[[gnu::always_inline]] inline void StepBatch(const TColumnState& state, size_t columns,
+                                             const unsigned char* values, const TRowBatch& batch) {
+  const bool crossing = state.crossings.count > 0;
+  if (batch.forward) {
+    crossing ? StepThrough<bigEndian, lanes, true, true>(state, columns, values, batch)
+             : StepThrough<bigEndian, lanes, true, false>(state, columns, values, batch);
+  } else {
+    crossing ? StepThrough<bigEndian, lanes, false, true>(state, columns, values, batch)
+             : StepThrough<bigEndian, lanes, false, false>(state, columns, values, batch);
+  }
+}
+
+// The step is compiled three times: for any x86-64, for processors with AVX2 (blends in one
+// instruction, three-operand forms, bytes turned around in one: `stats --all` 0.74 times
+// the time), and eight columns at a time for those with AVX-512, whose 32 registers hold
+// the eight columns' state in double precision (the others run out of registers and are
+// slower eight at a time than four). Never FMA: a fused multiply-add rounds once where the
+// step rounds twice, and the figures are bit for bit those of one history at a time (this
+// file is compiled with -ffp-contract=off).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
+#define TELK_FOR_AVX512 __attribute__((target("arch=x86-64-v4")))
+#define TELK_HAS_AVX512_COPY 1
+#else
+#define TELK_WITH_AVX2_COPY
+#define TELK_HAS_AVX512_COPY 0
+#endif
+
+TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t columns,
+                                       const unsigned char* values, const TRowBatch& batch) {
+  StepBatch<false, 4>(state, columns, values, batch);
+}
+
+TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t columns,
+                                           const unsigned char* values, const TRowBatch& batch) {
+  StepBatch<true, 4>(state, columns, values, batch);
+}
+
+#if TELK_HAS_AVX512_COPY
+TELK_FOR_AVX512 void StepEightPlain(const TColumnState& state, size_t columns,
+                                    const unsigned char* values, const TRowBatch& batch) {
+  StepBatch<false, 8>(state, columns, values, batch);
+}
+
+TELK_FOR_AVX512 void StepEightBigEndian(const TColumnState& state, size_t columns,
+                                        const unsigned char* values, const TRowBatch& batch) {
+  StepBatch<true, 8>(state, columns, values, batch);
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512cd");
+  return has;
+}
+#endif
+
+void Step(bool bigEndian, const TColumnState& state, size_t columns, const unsigned char* values,
+          const TRowBatch& batch) {
+#if TELK_HAS_AVX512_COPY
+  if (HasAvx512()) {
+    return bigEndian ? StepEightBigEndian(state, columns, values, batch)
+                     : StepEightPlain(state, columns, values, batch);
+  }
+#endif
+  bigEndian ? StepFourBigEndian(state, columns, values, batch)
+            : StepFourPlain(state, columns, values, batch);
 }
 
 }  // namespace
-
-// A processor with AVX2 takes a copy of the step compiled for it (blends in one instruction,
-// three-operand forms): `stats --all` 0.74 times the time. Not FMA: a fused multiply-add
-// rounds once where the step rounds twice, and the figures are bit for bit those of one
-// history at a time.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
-#else
-#define TELK_WITH_AVX2_COPY
-#endif
-
-TELK_WITH_AVX2_COPY void TRowFigures::StepRows(const TRowSteps& steps) {
-  TColumnState state{last_.data(),
-                     minimum_.data(),
-                     minimumTime_.data(),
-                     maximum_.data(),
-                     maximumTime_.data(),
-                     integral_.data(),
-                     sum_.data(),
-                     {crossValues_.data(), crossAbove_.data(), crossBelow_.data(),
-                      crossValues_.size(), columns_, up_.data(), down_.data()},
-                     lastTime_};
-  const bool crossing = !crossValues_.empty();
-  // Rows four at a time where time went forward through all of them (nearly always).
-  constexpr size_t kRows = 4;
-  size_t r = 0;
-  while (r < steps.count) {
-    const float* row = steps.rows + r * steps.stride;
-    const double* dt = steps.dt + r;
-    size_t rows = 1;
-    if (r + kRows <= steps.count && dt[0] > 0 && dt[1] > 0 && dt[2] > 0 && dt[3] > 0) {
-      // The sum gives the mean only of a history that spans no time: once time has gone
-      // forward it is needed no more.
-      if (spanned_ > 0) {
-        crossing ? Step<true, false, true, kRows>(state, columns_, row, steps.stride, dt)
-                 : Step<true, false, false, kRows>(state, columns_, row, steps.stride, dt);
-      } else {
-        crossing ? Step<true, true, true, kRows>(state, columns_, row, steps.stride, dt)
-                 : Step<true, true, false, kRows>(state, columns_, row, steps.stride, dt);
-      }
-      rows = kRows;
-    } else if (dt[0] > 0) {
-      crossing ? Step<true, true, true, 1>(state, columns_, row, steps.stride, dt)
-               : Step<true, true, false, 1>(state, columns_, row, steps.stride, dt);
-    } else {
-      crossing ? Step<false, true, true, 1>(state, columns_, row, steps.stride, dt)
-               : Step<false, true, false, 1>(state, columns_, row, steps.stride, dt);
-    }
-    r += rows;
-    state.lastTime = steps.rows[(r - 1) * steps.stride];
-  }
-}
 
 TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double steadySeconds)
     : columns_(columns),
@@ -269,33 +369,77 @@ TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double
 
 void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   if (count == 0) return;
+  times_.resize(count);
+  for (size_t r = 0; r < count; ++r) times_[r] = rows[r * stride];
+  batch_.values = reinterpret_cast<const unsigned char*>(rows + 1);
+  batch_.stride = stride * sizeof(float);
+  batch_.count = count;
+  batch_.bigEndian = false;
+  batch_.times = times_.data();
+  Begin(batch_);
+  StepColumns(batch_, 0, columns_);
+  if (steadySeconds_ > 0) {
+    // The rows Begin took are those at the batch's end (the first row of all went first).
+    const float* first = rows + (count - batch_.count) * stride;
+    for (size_t r = 0; r < batch_.count; ++r) {
+      KeepSteadyRow(batch_.times[r], first + r * stride + 1);
+    }
+  }
+}
+
+void TRowFigures::Begin(TRowBatch& batch) {
+  if (batch.count == 0) return;
   if (records_ == 0) {
-    const float* values = rows + 1;
-    const double firstTime = rows[0];
-    firstTime_ = lastTime_ = firstTime;
+    firstTime_ = lastTime_ = batch.times[0];
     for (size_t k = 0; k < columns_; ++k) {
-      first_[k] = last_[k] = minimum_[k] = maximum_[k] = values[k];
-      minimumTime_[k] = maximumTime_[k] = rows[0];
-      sum_[k] = values[k];
+      const unsigned char* at = batch.values + 4 * k;
+      const float value = batch.bigEndian ? LoadOne<true>(at) : LoadOne<false>(at);
+      first_[k] = last_[k] = minimum_[k] = maximum_[k] = value;
+      minimumTime_[k] = maximumTime_[k] = batch.times[0];
+      sum_[k] = value;
     }
     records_ = 1;
-    if (steadySeconds_ > 0) KeepSteadyRow(firstTime, values);
-    rows += stride;
-    --count;
+    if (steadySeconds_ > 0 && !batch.bigEndian) {
+      KeepSteadyRow(firstTime_, reinterpret_cast<const float*>(batch.values));
+    }
+    batch.values += batch.stride;
+    ++batch.times;
+    --batch.count;
   }
-  steps_.resize(count);
+  batch.lastTime = lastTime_;
+  batch.steps.resize(batch.count);
+  batch.forward = true;
   double before = lastTime_;
-  for (size_t r = 0; r < count; ++r) {
-    steps_[r] = rows[r * stride] - before;
-    before = rows[r * stride];
+  for (size_t r = 0; r < batch.count; ++r) {
+    batch.steps[r] = batch.times[r] - before;
+    before = batch.times[r];
+    if (batch.steps[r] > 0) {
+      spanned_ += batch.steps[r];
+    } else {
+      batch.forward = false;
+    }
   }
-  StepRows({rows, stride, count, steps_.data()});
-  for (size_t r = 0; r < count; ++r) {
-    if (steps_[r] > 0) spanned_ += steps_[r];
-    if (steadySeconds_ > 0) KeepSteadyRow(rows[r * stride], rows + r * stride + 1);
-  }
-  records_ += static_cast<int64_t>(count);
+  records_ += static_cast<int64_t>(batch.count);
   lastTime_ = before;
+}
+
+void TRowFigures::StepColumns(const TRowBatch& batch, size_t begin, size_t end) {
+  if (batch.count == 0 || begin >= end) return;
+  // The state of the columns from `begin` on; a crossing's times are kept per value and
+  // column (value * columns_ + column), so their arrays move on as the columns do.
+  const TColumnState state{
+      last_.data() + begin,
+      minimum_.data() + begin,
+      minimumTime_.data() + begin,
+      maximum_.data() + begin,
+      maximumTime_.data() + begin,
+      integral_.data() + begin,
+      sum_.data() + begin,
+      {crossValues_.data(), crossAbove_.data(), crossBelow_.data(), crossValues_.size(), columns_,
+       up_.data() + begin, down_.data() + begin},
+      batch.lastTime};
+  const unsigned char* values = batch.values + 4 * begin;
+  Step(batch.bigEndian, state, end - begin, values, batch);
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

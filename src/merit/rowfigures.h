@@ -10,7 +10,25 @@
 
 namespace telk {
 
-struct TRowSteps;
+// Rows of values side by side that every column steps through alike, with the time's
+// share of the step (each row's time and step from the row before) worked out once for
+// all the columns. The values lie where they were read: this machine's 4-byte reals, or an
+// XDR file's big-endian ones turned around as they are taken (each as a reader takes a
+// value as it is: `raw + 0.0f`).
+struct TRowBatch {
+  const unsigned char* values = nullptr;  // the first row's first column
+  size_t stride = 0;                      // bytes from one row to the next (a multiple of 4)
+  size_t count = 0;
+  bool bigEndian = false;
+  const float* times = nullptr;  // each row's time
+  // Filled by TRowFigures::Begin: each row's step in time (negative at a restart), the time
+  // of the row before the first, whether time went forward at every row (then every row
+  // integrates, and the sums, which give the mean only of a history that spans no time, are
+  // needed no more).
+  std::vector<double> steps;
+  double lastTime = 0;
+  bool forward = false;
+};
 
 // The figures of many histories that share their times — the columns of a plot file's
 // records — taken a batch of rows at a time. The same figures, to the last bit, as one
@@ -24,6 +42,15 @@ class TRowFigures {
 
   // `count` rows, `stride` floats apart: each a time and then a value per column.
   void AddRows(const float* rows, size_t count, size_t stride);
+
+  // A batch in two parts, for columns stepped on several threads: Begin does the time's
+  // share (and takes the very first row, for every column), batch after batch on one
+  // thread; then StepColumns steps a range of the columns through the batch, any thread
+  // its own range, each range's batches in their order. (No rows kept for steadiness.)
+  void Begin(TRowBatch& batch);
+  void StepColumns(const TRowBatch& batch, size_t begin, size_t end);
+
+  size_t Columns() const { return columns_; }
   // The figures of each column; none before the first row.
   std::vector<std::optional<THistoryFigures>> Figures() const;
 
@@ -33,7 +60,6 @@ class TRowFigures {
     std::vector<float> values;
   };
 
-  void StepRows(const TRowSteps& steps);
   void KeepSteadyRow(double time, const float* values);
 
   size_t columns_;
@@ -51,7 +77,8 @@ class TRowFigures {
   // The rows of the last steadySeconds_, and rows that left them, for reuse.
   std::deque<TSteadyRow> steady_;
   std::vector<std::vector<float>> spare_;
-  std::vector<double> steps_;  // in time, of a batch's rows
+  TRowBatch batch_;  // AddRows's, its memory kept from batch to batch
+  std::vector<float> times_;
 };
 
 }  // namespace telk

@@ -129,13 +129,27 @@ void TExtraction::MatchList(const TListView& list) {
   if (runs_.size() * 4 > takenItems_.size()) runs_.clear();
 }
 
-bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow,
-                             const TRowTarget* target) {
+float TExtraction::CountRecord(float recordTime) {
   // Each step computed from the single-precision inputs and rounded once.
-  const float time = static_cast<float>(static_cast<double>(record.Time()) + request_.ShiftTime);
+  const float time = static_cast<float>(static_cast<double>(recordTime) + request_.ShiftTime);
   if (result_.records++ == 0) result_.firstTime = time;
   result_.lastTime = time;
-  if (!(time > request_.StartTime && time < request_.EndTime)) return true;
+  return time;
+}
+
+int32_t TExtraction::OneRunStart() const {
+  const size_t count = request_.RequestItems.size();
+  if (count == 0 || takenItems_.size() != count) return -1;
+  for (size_t k = 0; k < count; ++k) {
+    if (entries_[k] != entries_[0] + static_cast<int32_t>(k)) return -1;
+  }
+  return entries_[0];
+}
+
+bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow,
+                             const TRowTarget* target) {
+  const float time = CountRecord(record.Time());
+  if (!InWindow(time)) return true;
   const std::vector<TQuerydata>& items = request_.RequestItems;
   float* values = values_.data();
   if (target != nullptr) {

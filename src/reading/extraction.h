@@ -27,6 +27,14 @@ class TExtraction {
   // Reads the record into the target's room when there is a target, or else hands the row
   // to onRow; false when either stopped the reading.
   bool ReadRecord(const TRecordView& record, const TRowHandler* onRow, const TRowTarget* target);
+  // A record's time as its row gives it (shifted), counted among the records read.
+  float CountRecord(float recordTime);
+  // Whether a row at that time lies inside the request's window.
+  bool InWindow(float time) const { return time > request_.StartTime && time < request_.EndTime; }
+  // The entry of the current list the items' values start from when every item is in it,
+  // taken as it is, and the items' values follow one another in the items' order; -1
+  // otherwise.
+  int32_t OneRunStart() const;
   // The entry of the current list an item takes its values from; -1 when none.
   int32_t EntryOf(size_t item) const { return found_[item] ? entries_[item] : -1; }
 

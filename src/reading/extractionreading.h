@@ -25,6 +25,13 @@ class TExtractionReading : public TResultReading {
   }
 
  protected:
+  // A variable list the file's reader came to: shown, and the items matched against it.
+  void SeeList(const TListView& list) {
+    if (onList_) onList_(list);
+    extraction_.MatchList(list);
+  }
+  TExtraction& Extraction() { return extraction_; }
+
   // Reads on from where the last call ended: each list to onList, each record to onRecord
   // (false stops); false when stopped.
   virtual bool ReadOn(const std::function<void(const TListView&)>& onList,
@@ -34,10 +41,7 @@ class TExtractionReading : public TResultReading {
  private:
   bool Run(const TRowHandler* onRow, const TRowTarget* target, const TReadProgress& onProgress) {
     const bool completed = ReadOn(
-        [&](const TListView& list) {
-          if (onList_) onList_(list);
-          extraction_.MatchList(list);
-        },
+        [&](const TListView& list) { SeeList(list); },
         [&](const TRecordView& record) { return extraction_.ReadRecord(record, onRow, target); },
         onProgress);
     extraction_.Result().completed = completed;

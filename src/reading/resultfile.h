@@ -32,6 +32,13 @@ struct TVariableNote {
   bool InSi = true;  // the value is stored in SI units (false: the file's own, as labelled)
 };
 
+// How a reading's rows lie in its file when it can hand them as they lie (see
+// TResultReading::RawRows).
+struct TRawRowLayout {
+  size_t stride = 0;    // bytes from one row to the next (a multiple of 4)
+  size_t valuesAt = 0;  // where in a row the first item's value stands
+};
+
 // A reading of a request's items (their coefficients and time window) from a result file,
 // scan after scan as the file grows: each scan reads on from where the last one ended.
 class TResultReading {
@@ -44,6 +51,22 @@ class TResultReading {
   virtual const TExtractionResult& Result() const = 0;
   // Shows each variable list to `onList` as a scan comes to it.
   virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;
+
+  // Rows as the file holds them, for a caller that takes each value where it lies instead
+  // of a copy of it (the figures of every channel of an XTV file): each row `stride` bytes,
+  // the items' values side by side from `valuesAt` on as 4-byte big-endian reals, each to be
+  // taken as it is. None when the file's rows are not so or the request's items are not
+  // (scaled, missing, in another order): a scan reads them then. Asked instead of a scan,
+  // before any; its variable list is shown as a scan shows it.
+  virtual std::optional<TRawRowLayout> RawRows() { return std::nullopt; }
+  // Reads on up to `capacity` whole rows into `room` (capacity * stride bytes), and each
+  // row's time as a scan gives it into `times` (NaN for a row outside the request's window,
+  // which a scan leaves out); how many, 0 at the end or when onProgress stopped it
+  // (Result().completed is then false). Result() counts the records as a scan does.
+  virtual size_t ReadRawRows(unsigned char* /*room*/, size_t /*capacity*/, float* /*times*/,
+                             const TReadProgress& /*onProgress*/) {
+    return 0;
+  }
 };
 
 // A result file of any kind: its variables and their values through one interface, read as

@@ -60,20 +60,24 @@ void TFileWindow::Fill(int64_t pos, size_t n) {
   if (buffer_.size() < want) buffer_.resize(want);
   bufferStart_ = pos;
   bufferLength_ = want;
-  size_t got = 0;
-  if (pos >= 0 && fd_ >= 0) {
-    while (got < want) {
-      const ssize_t r =
-          ::pread(fd_, buffer_.data() + got, want - got, pos + static_cast<int64_t>(got));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-  }
+  const size_t got = ReadInto(pos, buffer_.data(), want);
   std::memset(buffer_.data() + got, 0, want - got);
   fileEnd_ = pos + static_cast<int64_t>(got);
+}
+
+size_t TFileWindow::ReadInto(int64_t pos, unsigned char* to, size_t n) {
+  if (pos < 0) return 0;
+  size_t got = 0;
+  while (fd_ >= 0 && got < n) {
+    const ssize_t r = ::pread(fd_, to + got, n - got, pos + static_cast<int64_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
   // A short read inside the recorded size: the file was cut while we read it.
-  if (got < want && pos >= 0 && fileEnd_ < size_) size_ = fileEnd_;
+  const int64_t end = pos + static_cast<int64_t>(got);
+  if (got < n && end < size_) size_ = end;
+  return got;
 }
 
 const unsigned char* TFileWindow::Bytes(int64_t pos, size_t n) {

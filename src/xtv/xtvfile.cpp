@@ -72,24 +72,65 @@ class TXtvReading : public TExtractionReading {
  public:
   TXtvReading(TXtvFile& file, const TRequest& request) : TExtractionReading(request), file_(file) {}
 
+  // An edit holds the time and then every channel as reals of the file's size: with 4-byte
+  // ones, on a machine whose order the values are turned into as they are taken, the rows
+  // of items that are channels one after another, taken as they are, lie ready in the file.
+  std::optional<TRawRowLayout> RawRows() override {
+    if (started_ || !Start()) return std::nullopt;
+    const int32_t first = Extraction().OneRunStart();
+    if (std::endian::native != std::endian::little || file_.Head().RealSize != 4 || first < 0) {
+      return std::nullopt;
+    }
+    raw_ = true;
+    return TRawRowLayout{static_cast<size_t>(file_.Head().DataLength),
+                         kValuesAt + 4 * static_cast<size_t>(first)};
+  }
+
+  size_t ReadRawRows(unsigned char* room, size_t capacity, float* times,
+                     const TReadProgress& onProgress) override {
+    if (!raw_ || !Extraction().Result().completed) return 0;
+    if (at_ >= nextProgress_) {
+      nextProgress_ = at_ + kProgressStep;
+      if (onProgress && !onProgress(at_, file_.Size())) {
+        Extraction().Result().completed = false;
+        return 0;
+      }
+    }
+    const size_t rows = file_.ReadEditsInto(at_, room, capacity, ended_);
+    const auto length = static_cast<size_t>(file_.Head().DataLength);
+    for (size_t r = 0; r < rows; ++r) {
+      const float time = Extraction().CountRecord(
+          std::bit_cast<float>(BigEndian32(room + r * length + kValuesAt)));
+      times[r] = Extraction().InWindow(time) ? time : std::numeric_limits<float>::quiet_NaN();
+    }
+    return rows;
+  }
+
  private:
-  bool ReadOn(const std::function<void(const TListView&)>& onList,
+  // Where an edit's values (the time first) begin: after its tag, length and counts.
+  static constexpr size_t kValuesAt = 20;
+
+  // Reads the head and shows its list; false while it is not wholly written.
+  bool Start() {
+    if (!file_.ReadHead()) return false;
+    SeeList(file_.List());
+    at_ = nextProgress_ = file_.Head().DataStart;
+    started_ = true;
+    return true;
+  }
+
+  bool ReadOn(const std::function<void(const TListView&)>&,
               const std::function<bool(const TRecordView&)>& onRecord,
               const TReadProgress& onProgress) override {
-    if (!started_) {
-      if (!file_.ReadHead()) return true;  // no head yet: nothing to read
-      onList(file_.List());
-      at_ = file_.Head().DataStart;
-      started_ = true;
-    }
+    if (!started_ && !Start()) return true;  // no head yet: nothing to read
     bool stopped = false;
     at_ = file_.ScanEdits(at_, onRecord, onProgress, stopped);
     return !stopped;
   }
 
   TXtvFile& file_;
-  bool started_ = false;
-  int64_t at_ = 0;
+  bool started_ = false, raw_ = false, ended_ = false;
+  int64_t at_ = 0, nextProgress_ = 0;
 };
 
 }  // namespace
@@ -127,37 +168,60 @@ bool TXtvFile::ReadHead() {
   return true;
 }
 
+bool TXtvFile::IsEnd(const unsigned char* bytes, size_t available, int64_t at) const {
+  if (available >= 8 && std::memcmp(bytes, kEnd, 8) == 0) return true;
+  if (available >= 8 && std::memcmp(bytes, kData, 8) != 0) {
+    throw Error("Файл " + path_.string() + ": на смещении " + std::to_string(at) + " блок «" +
+                TagText(bytes) + "» вместо записи DATA.");
+  }
+  const auto length = static_cast<size_t>(head_.DataLength);
+  const auto channels = static_cast<size_t>(head_.DynamicChannels);
+  if (available >= length &&
+      (BigEndian32(bytes + 12) != length || BigEndian32(bytes + 16) != channels)) {
+    throw Error("Файл " + path_.string() + ": запись DATA на смещении " + std::to_string(at) +
+                " повреждена (длина " + std::to_string(BigEndian32(bytes + 12)) + ", значений " +
+                std::to_string(BigEndian32(bytes + 16)) + ").");
+  }
+  return false;
+}
+
+void TXtvFile::NoteEnd(int64_t at, bool insideEdit) {
+  const std::string name = path_.string();
+  if (insideEdit) {  // a part of it: a calculation writing it, or a cut file
+    endsInsideRecord_ = true;
+    problems_.push_back("Файл " + name + " кончается внутри записи DATA на смещении " +
+                        std::to_string(at) + ": прочитаны записи до неё.");
+  }
+  // The head's count of edits is rewritten after every edit: it may promise more than the
+  // file holds only when the file was cut.
+  const int64_t whole = (at - head_.DataStart) / head_.DataLength;
+  const unsigned char* points = window_.WholeBytes(head_.PointsOffset, 4);
+  const auto promised = points != nullptr ? static_cast<int32_t>(BigEndian32(points)) : 0;
+  if (!endsInsideRecord_ && promised > whole) {
+    problems_.push_back("Файл " + name + ": в заголовке " + std::to_string(promised) +
+                        " записей, целых в файле " + std::to_string(whole) + ".");
+  }
+}
+
 int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
                             const TReadProgress& onProgress, bool& stopped) {
   problems_.clear();
   endsInsideRecord_ = false;
   stopped = false;
-  const std::string name = path_.string();
   const auto length = static_cast<size_t>(head_.DataLength);
-  const auto channels = static_cast<size_t>(head_.DynamicChannels);
-  TEditRecord record(head_.RealSize, channels);
+  TEditRecord record(head_.RealSize, static_cast<size_t>(head_.DynamicChannels));
   int64_t at = from, nextProgress = from + kProgressStep;
   while (true) {
-    const unsigned char* tag = window_.WholeBytes(at, 8);
-    if (tag != nullptr && std::memcmp(tag, kEnd, 8) == 0) break;
-    if (tag != nullptr && std::memcmp(tag, kData, 8) != 0) {
-      throw Error("Файл " + name + ": на смещении " + std::to_string(at) + " блок «" +
-                  TagText(tag) + "» вместо записи DATA.");
-    }
     const unsigned char* edit = window_.WholeBytes(at, length);
-    if (edit == nullptr) {
-      if (window_.Size() > at) {  // a part of it: a calculation writing it, or a cut file
-        endsInsideRecord_ = true;
-        problems_.push_back("Файл " + name + " кончается внутри записи DATA на смещении " +
-                            std::to_string(at) + ": прочитаны записи до неё.");
-      }
-      break;
+    if (edit == nullptr) {  // fewer bytes than an edit: the end block, or the file's end
+      const int64_t left = std::max<int64_t>(window_.Size() - at, 0);
+      const auto available = static_cast<size_t>(std::min<int64_t>(left, 8));
+      const unsigned char* tag = available > 0 ? window_.WholeBytes(at, available) : nullptr;
+      if (tag != nullptr && IsEnd(tag, available, at)) break;
+      NoteEnd(at, window_.Size() > at);
+      return at;
     }
-    if (BigEndian32(edit + 12) != length || BigEndian32(edit + 16) != channels) {
-      throw Error("Файл " + name + ": запись DATA на смещении " + std::to_string(at) +
-                  " повреждена (длина " + std::to_string(BigEndian32(edit + 12)) + ", значений " +
-                  std::to_string(BigEndian32(edit + 16)) + ").");
-    }
+    if (IsEnd(edit, length, at)) break;
     record.Point(edit + 20);
     at += head_.DataLength;
     if (!onRecord(record)) {
@@ -172,16 +236,35 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
       }
     }
   }
-  // The head's count of edits is rewritten after every edit: it may promise more than the
-  // file holds only when the file was cut.
-  const int64_t whole = (at - head_.DataStart) / head_.DataLength;
-  const unsigned char* points = window_.WholeBytes(head_.PointsOffset, 4);
-  const auto promised = points != nullptr ? static_cast<int32_t>(BigEndian32(points)) : 0;
-  if (!endsInsideRecord_ && promised > whole) {
-    problems_.push_back("Файл " + name + ": в заголовке " + std::to_string(promised) +
-                        " записей, целых в файле " + std::to_string(whole) + ".");
-  }
+  NoteEnd(at, false);
   return at;
+}
+
+size_t TXtvFile::ReadEditsInto(int64_t& at, unsigned char* room, size_t capacity, bool& ended) {
+  if (ended) return 0;
+  if (at == head_.DataStart) {
+    problems_.clear();
+    endsInsideRecord_ = false;
+  }
+  const auto length = static_cast<size_t>(head_.DataLength);
+  const size_t got = window_.ReadInto(at, room, capacity * length);
+  size_t edits = 0;
+  for (; edits < capacity; ++edits) {
+    const unsigned char* edit = room + edits * length;
+    const size_t available = got > edits * length ? got - edits * length : 0;
+    if (IsEnd(edit, available, at)) {
+      ended = true;
+      NoteEnd(at, false);
+      break;
+    }
+    if (available < length) {
+      ended = true;
+      NoteEnd(at, available > 0);
+      break;
+    }
+    at += head_.DataLength;
+  }
+  return edits;
 }
 
 std::optional<TCatalogue> TXtvFile::Catalogue(const std::function<void(int)>& progress,

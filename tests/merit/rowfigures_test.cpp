@@ -7,6 +7,7 @@
 #include <random>
 
 #include "merit/columnstats.h"
+#include "samefigures.h"
 
 namespace telk {
 namespace {
@@ -37,36 +38,6 @@ std::vector<float> MadeUpRows(size_t columns, size_t rows) {
   return all;
 }
 
-// Both figures, bit for bit (a NaN equal to a NaN).
-void ExpectSame(const THistoryFigures& got, const THistoryFigures& expected, size_t column) {
-  SCOPED_TRACE("column " + std::to_string(column));
-  const auto same = [](double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-  };
-  EXPECT_EQ(got.records, expected.records);
-  const std::pair<double, double> pairs[] = {{got.firstTime, expected.firstTime},
-                                             {got.first, expected.first},
-                                             {got.lastTime, expected.lastTime},
-                                             {got.last, expected.last},
-                                             {got.minimum, expected.minimum},
-                                             {got.minimumTime, expected.minimumTime},
-                                             {got.maximum, expected.maximum},
-                                             {got.maximumTime, expected.maximumTime},
-                                             {got.mean, expected.mean},
-                                             {got.integral, expected.integral},
-                                             {got.drift.value_or(-1), expected.drift.value_or(-1)},
-                                             {got.range.value_or(-1), expected.range.value_or(-1)}};
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    EXPECT_TRUE(same(pairs[i].first, pairs[i].second))
-        << "figure " << i << ": " << pairs[i].first << " against " << pairs[i].second;
-  }
-  ASSERT_EQ(got.crossings.size(), expected.crossings.size());
-  for (size_t c = 0; c < got.crossings.size(); ++c) {
-    EXPECT_EQ(got.crossings[c].up, expected.crossings[c].up) << "crossing " << c;
-    EXPECT_EQ(got.crossings[c].down, expected.crossings[c].down) << "crossing " << c;
-  }
-}
-
 std::vector<THistoryFigures> OneHistoryAtATime(const std::vector<float>& rows, size_t columns,
                                                const std::vector<double>& cross, double steady) {
   std::vector<THistoryStats> alone(columns, THistoryStats(cross, steady));
@@ -86,7 +57,7 @@ TEST(RowFigures, AsOneHistoryAtATime) {
   // side of a value the data stand on) and one beyond every single.
   const std::vector<double> cross = {0.5, -0.25, 0.125 + 1e-12, -0.125 - 1e-12, 1e39};
   const double steady = 4;
-  for (const size_t columns : {1u, 3u, 4u, 9u}) {
+  for (const size_t columns : {1u, 3u, 4u, 9u, 21u}) {
     const std::vector<float> rows = MadeUpRows(columns, 5000);
     const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
     const size_t width = columns + 1, count = rows.size() / width;
