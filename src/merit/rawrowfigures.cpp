@@ -12,12 +12,12 @@
 namespace telk {
 namespace {
 
-// A room holds about this much of the file: the rooms together fit a processor's cache
-// (`stats --all` of 1 GB 0.8 times the time of rooms of 1 MB).
+// A room holds about this much of the file: it stays in the cache of the processor that read
+// it while the same processor steps the columns through it.
 constexpr size_t kRoomBytes = size_t{1} << 19;
-constexpr size_t kRooms = 4;
-// Columns are split in whole cache lines of their state, so that no two threads write one.
-constexpr size_t kColumnsALine = 16;
+// The most threads that read: the stepping goes room after room, so more readers than this
+// only wait for their turn.
+constexpr size_t kMostReaders = 4;
 
 // Rows read at once, and the runs of them inside the window as batches.
 struct TRoom {
@@ -51,115 +51,80 @@ void BeginBatches(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFig
   }
 }
 
-// The columns each thread steps, in parts of whole lines: the reading thread's none when
-// there are workers (reading the file is a worker's share of the work and more).
-std::vector<size_t> ColumnBounds(size_t columns, size_t threads) {
-  if (threads == 1) return {0, columns};
-  std::vector<size_t> bounds{0, 0};
-  const size_t workers = threads - 1;
-  for (size_t t = 1; t < workers; ++t) {
-    const size_t bound = columns * t / workers / kColumnsALine * kColumnsALine;
-    bounds.push_back(std::clamp(bound, bounds.back(), columns));
-  }
-  bounds.push_back(columns);
-  return bounds;
-}
-
-// The rooms and the threads that step them: the reading thread reads a room, begins its
-// batches, hands it on and steps its own columns through it; each worker steps its columns
-// through the rooms in turn. A room is read again once every thread is done with it.
-class TRoomCrew {
+// The readers: each reads every n-th room of the file into a room of its own, waits for its
+// turn, takes the rooms's rows in the file's order and steps every column through them, and
+// reads on. While one steps, the others read: the file is copied in by all the processors
+// at once, and each steps the values its own processor just read. A room read past the
+// file's end or after a failure is left.
+class TReaders {
  public:
-  TRoomCrew(TRowFigures& figures, size_t threads)
-      : figures_(figures),
-        bounds_(ColumnBounds(figures.Columns(), threads)),
-        done_(threads, 0),
-        rooms_(kRooms) {
-    for (size_t t = 1; t < threads; ++t) workers_.emplace_back([this, t] { Work(t); });
-  }
-  ~TRoomCrew() { Close(); }
-  TRoomCrew(const TRoomCrew&) = delete;
-  TRoomCrew& operator=(const TRoomCrew&) = delete;
+  TReaders(TResultReading& reading, const TRawRowLayout& layout, TRowFigures& figures,
+           const TReadProgress& onProgress)
+      : reading_(reading), layout_(layout), figures_(figures), onProgress_(onProgress) {}
 
-  // The next room to read into, once every thread is done with it.
-  TRoom& Free() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] {
-      return *std::min_element(done_.begin(), done_.end()) + kRooms > published_;
-    });
-    return rooms_[published_ % kRooms];
-  }
-  // Hands the room on and steps the reading thread's columns through it.
-  void Publish() {
-    TRoom* room = nullptr;
-    {
-      std::lock_guard lock(mutex_);
-      room = &rooms_[published_ % kRooms];
-      ++published_;
-    }
-    changed_.notify_all();
-    Step(*room, 0);
-    {
-      std::lock_guard lock(mutex_);
-      ++done_[0];
-    }
-    changed_.notify_all();
-  }
-  // Waits for the workers to step every room handed on; throws what one threw.
-  void Finish() {
-    Close();
+  void Run(size_t readers) {
+    std::vector<std::thread> others;
+    for (size_t t = 1; t < readers; ++t)
+      others.emplace_back([this, t, readers] { Read(t, readers); });
+    Read(0, readers);
+    for (std::thread& other : others) other.join();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  void Step(const TRoom& room, size_t thread) {
-    for (size_t b = 0; b < room.used; ++b) {
-      figures_.StepColumns(room.batches[b], bounds_[thread], bounds_[thread + 1]);
-    }
-  }
-
-  void Work(size_t thread) {
-    for (size_t seq = 0;; ++seq) {
+  void Read(size_t first, size_t readers) {
+    TRoom room;
+    const size_t capacity = std::max<size_t>(1, kRoomBytes / layout_.stride);
+    room.bytes.resize(capacity * layout_.stride);
+    room.times.resize(capacity);
+    for (size_t seq = first;; seq += readers) {
       {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return published_ > seq || closed_; });
-        if (published_ <= seq) return;
+        std::lock_guard lock(mutex_);
+        if (over_) return;
       }
+      TRawPiece piece;
+      std::exception_ptr failure;
       try {
-        Step(rooms_[seq % kRooms], thread);
+        piece = reading_.ReadRawRowsAt(seq * capacity, room.bytes.data(), capacity);
       } catch (...) {
-        std::lock_guard lock(mutex_);
-        if (!failure_) failure_ = std::current_exception();
+        failure = std::current_exception();
       }
-      {
-        std::lock_guard lock(mutex_);
-        ++done_[thread];
+      std::unique_lock lock(mutex_);
+      turned_.wait(lock, [&] { return turn_ == seq || over_; });
+      if (over_) return;
+      lock.unlock();
+      // This room's turn: no other thread takes rows or steps until it is passed on.
+      bool goOn = false;
+      try {
+        if (failure) std::rethrow_exception(failure);
+        goOn = reading_.TakeRawRows(room.bytes.data(), piece, room.times.data(), onProgress_) &&
+               !piece.last;
+        BeginBatches(room, piece.rows, layout_, figures_);
+        for (size_t b = 0; b < room.used; ++b) {
+          figures_.StepColumns(room.batches[b], 0, figures_.Columns());
+        }
+      } catch (...) {
+        failure = std::current_exception();
+        goOn = false;
       }
-      changed_.notify_all();
+      lock.lock();
+      if (failure) failure_ = failure;
+      if (!goOn) over_ = true;
+      ++turn_;
+      lock.unlock();
+      turned_.notify_all();
     }
   }
 
-  void Close() {
-    {
-      std::lock_guard lock(mutex_);
-      closed_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_) {
-      if (worker.joinable()) worker.join();
-    }
-  }
-
+  TResultReading& reading_;
+  const TRawRowLayout& layout_;
   TRowFigures& figures_;
-  std::vector<size_t> bounds_;  // thread t steps the columns from bounds_[t] to bounds_[t + 1]
+  const TReadProgress& onProgress_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  size_t published_ = 0;      // rooms handed on
-  std::vector<size_t> done_;  // rooms each thread has stepped
-  bool closed_ = false;
+  std::condition_variable turned_;
+  size_t turn_ = 0;    // the room whose rows are taken next
+  bool over_ = false;  // the end met, the reading stopped or failed: no more rooms
   std::exception_ptr failure_;
-  std::vector<TRoom> rooms_;
-  std::vector<std::thread> workers_;
 };
 
 }  // namespace
@@ -168,24 +133,8 @@ std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, const TRawRowLayout& layout, size_t columns,
     const std::vector<double>& crossValues, const TReadProgress& onProgress) {
   TRowFigures figures(columns, crossValues, 0);
-  // The reading thread, and a worker for every other processor while each has a few lines
-  // of columns to step (a few columns are stepped sooner than handed on).
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  const size_t workers = std::min(processors - 1, columns / (4 * kColumnsALine));
-  const size_t threads = 1 + workers;
-  const size_t capacity = std::max<size_t>(1, kRoomBytes / layout.stride);
-  TRoomCrew crew(figures, threads);
-  while (true) {
-    TRoom& room = crew.Free();
-    room.bytes.resize(capacity * layout.stride);
-    room.times.resize(capacity);
-    const size_t rows =
-        reading.ReadRawRows(room.bytes.data(), capacity, room.times.data(), onProgress);
-    if (rows == 0) break;
-    BeginBatches(room, rows, layout, figures);
-    crew.Publish();
-  }
-  crew.Finish();
+  TReaders(reading, layout, figures, onProgress).Run(std::min(processors, kMostReaders));
   return figures.Figures();
 }
 

@@ -39,6 +39,14 @@ struct TRawRowLayout {
   size_t valuesAt = 0;  // where in a row the first item's value stands
 };
 
+// Rows read at once as they lie: how many, and whether the reading's end is met after them
+// (the file's end, its end block, or a row not wholly written: `cut`).
+struct TRawPiece {
+  size_t rows = 0;
+  bool last = false;
+  bool cut = false;
+};
+
 // A reading of a request's items (their coefficients and time window) from a result file,
 // scan after scan as the file grows: each scan reads on from where the last one ended.
 class TResultReading {
@@ -59,13 +67,20 @@ class TResultReading {
   // (scaled, missing, in another order): a scan reads them then. Asked instead of a scan,
   // before any; its variable list is shown as a scan shows it.
   virtual std::optional<TRawRowLayout> RawRows() { return std::nullopt; }
-  // Reads on up to `capacity` whole rows into `room` (capacity * stride bytes), and each
-  // row's time as a scan gives it into `times` (NaN for a row outside the request's window,
-  // which a scan leaves out); how many, 0 at the end or when onProgress stopped it
-  // (Result().completed is then false). Result() counts the records as a scan does.
-  virtual size_t ReadRawRows(unsigned char* /*room*/, size_t /*capacity*/, float* /*times*/,
-                             const TReadProgress& /*onProgress*/) {
-    return 0;
+  // Reads up to `capacity` whole rows from row `first` on (counted from the file's first)
+  // into `room` (capacity * stride bytes), on any thread, several at once; throws Error for
+  // a damaged row as a scan does. Each piece is then taken in the file's order.
+  virtual TRawPiece ReadRawRowsAt(size_t /*first*/, unsigned char* /*room*/,
+                                  size_t /*capacity*/) const {
+    return {};
+  }
+  // Takes the piece read next, in order: each row's time as a scan gives it into `times`
+  // (NaN for a row outside the request's window, which a scan leaves out), the records
+  // counted in Result() and, at the end, the file's problems told as a scan tells them.
+  // False when onProgress stopped the reading (Result().completed is then false).
+  virtual bool TakeRawRows(const unsigned char* /*room*/, const TRawPiece& /*piece*/,
+                           float* /*times*/, const TReadProgress& /*onProgress*/) {
+    return false;
   }
 };
 

@@ -63,9 +63,11 @@ void TFileWindow::Fill(int64_t pos, size_t n) {
   const size_t got = ReadInto(pos, buffer_.data(), want);
   std::memset(buffer_.data() + got, 0, want - got);
   fileEnd_ = pos + static_cast<int64_t>(got);
+  // A short read inside the recorded size: the file was cut while we read it.
+  if (got < want && pos >= 0 && fileEnd_ < size_) size_ = fileEnd_;
 }
 
-size_t TFileWindow::ReadInto(int64_t pos, unsigned char* to, size_t n) {
+size_t TFileWindow::ReadInto(int64_t pos, unsigned char* to, size_t n) const {
   if (pos < 0) return 0;
   size_t got = 0;
   while (fd_ >= 0 && got < n) {
@@ -74,9 +76,6 @@ size_t TFileWindow::ReadInto(int64_t pos, unsigned char* to, size_t n) {
     if (r <= 0) break;
     got += static_cast<size_t>(r);
   }
-  // A short read inside the recorded size: the file was cut while we read it.
-  const int64_t end = pos + static_cast<int64_t>(got);
-  if (got < n && end < size_) size_ = end;
   return got;
 }
 

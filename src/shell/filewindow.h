@@ -42,8 +42,8 @@ class TFileWindow {
   const unsigned char* WholeBytes(int64_t pos, size_t n);
 
   // Reads up to n bytes at pos straight into `to` (the caller's room, not the buffer); how
-  // many were read: fewer only at the file's end, where a file found cut has its size shrunk.
-  size_t ReadInto(int64_t pos, unsigned char* to, size_t n);
+  // many were read: fewer only at the file's end. Safe on several threads at once.
+  size_t ReadInto(int64_t pos, unsigned char* to, size_t n) const;
 
   int32_t Int32(int64_t pos);
   // The 4-byte real at pos; NaN when the file does not hold all four bytes.

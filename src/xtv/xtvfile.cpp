@@ -86,24 +86,33 @@ class TXtvReading : public TExtractionReading {
                          kValuesAt + 4 * static_cast<size_t>(first)};
   }
 
-  size_t ReadRawRows(unsigned char* room, size_t capacity, float* times,
-                     const TReadProgress& onProgress) override {
-    if (!raw_ || !Extraction().Result().completed) return 0;
+  TRawPiece ReadRawRowsAt(size_t first, unsigned char* room, size_t capacity) const override {
+    if (!raw_) return {};
+    const int64_t at =
+        file_.Head().DataStart + static_cast<int64_t>(first) * file_.Head().DataLength;
+    return file_.ReadEditsAt(at, room, capacity);
+  }
+
+  bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
+                   const TReadProgress& onProgress) override {
+    if (!raw_ || !Extraction().Result().completed) return false;
+    if (at_ == file_.Head().DataStart) file_.BeginScan();
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
       if (onProgress && !onProgress(at_, file_.Size())) {
         Extraction().Result().completed = false;
-        return 0;
+        return false;
       }
     }
-    const size_t rows = file_.ReadEditsInto(at_, room, capacity, ended_);
     const auto length = static_cast<size_t>(file_.Head().DataLength);
-    for (size_t r = 0; r < rows; ++r) {
+    for (size_t r = 0; r < piece.rows; ++r) {
       const float time = Extraction().CountRecord(
           std::bit_cast<float>(BigEndian32(room + r * length + kValuesAt)));
       times[r] = Extraction().InWindow(time) ? time : std::numeric_limits<float>::quiet_NaN();
     }
-    return rows;
+    at_ += static_cast<int64_t>(piece.rows * length);
+    if (piece.last) file_.NoteEnd(at_, piece.cut);
+    return true;
   }
 
  private:
@@ -129,7 +138,7 @@ class TXtvReading : public TExtractionReading {
   }
 
   TXtvFile& file_;
-  bool started_ = false, raw_ = false, ended_ = false;
+  bool started_ = false, raw_ = false;
   int64_t at_ = 0, nextProgress_ = 0;
 };
 
@@ -205,8 +214,7 @@ void TXtvFile::NoteEnd(int64_t at, bool insideEdit) {
 
 int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
                             const TReadProgress& onProgress, bool& stopped) {
-  problems_.clear();
-  endsInsideRecord_ = false;
+  BeginScan();
   stopped = false;
   const auto length = static_cast<size_t>(head_.DataLength);
   TEditRecord record(head_.RealSize, static_cast<size_t>(head_.DynamicChannels));
@@ -240,31 +248,30 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
   return at;
 }
 
-size_t TXtvFile::ReadEditsInto(int64_t& at, unsigned char* room, size_t capacity, bool& ended) {
-  if (ended) return 0;
-  if (at == head_.DataStart) {
-    problems_.clear();
-    endsInsideRecord_ = false;
-  }
+void TXtvFile::BeginScan() {
+  problems_.clear();
+  endsInsideRecord_ = false;
+}
+
+TRawPiece TXtvFile::ReadEditsAt(int64_t at, unsigned char* room, size_t capacity) const {
   const auto length = static_cast<size_t>(head_.DataLength);
   const size_t got = window_.ReadInto(at, room, capacity * length);
-  size_t edits = 0;
-  for (; edits < capacity; ++edits) {
-    const unsigned char* edit = room + edits * length;
-    const size_t available = got > edits * length ? got - edits * length : 0;
-    if (IsEnd(edit, available, at)) {
-      ended = true;
-      NoteEnd(at, false);
+  TRawPiece piece;
+  for (; piece.rows < capacity; ++piece.rows) {
+    const size_t offset = piece.rows * length;
+    const size_t available = got > offset ? got - offset : 0;
+    const int64_t here = at + static_cast<int64_t>(offset);
+    if (IsEnd(room + offset, available, here)) {
+      piece.last = true;
       break;
     }
     if (available < length) {
-      ended = true;
-      NoteEnd(at, available > 0);
+      piece.last = true;
+      piece.cut = available > 0;
       break;
     }
-    at += head_.DataLength;
   }
-  return edits;
+  return piece;
 }
 
 std::optional<TCatalogue> TXtvFile::Catalogue(const std::function<void(int)>& progress,

@@ -52,18 +52,20 @@ class TXtvFile : public TResultFile {
   // on. Throws Error naming a damaged block by its offset and tag.
   int64_t ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
                     const TReadProgress& onProgress, bool& stopped);
-  // The same read straight into `room`, up to `capacity` whole edits at once, each checked
-  // as ScanEdits checks it; `at` moves past them. `ended` once the scan's end is met (told
-  // in Problems() as ScanEdits tells it); the first call begins a scan.
-  size_t ReadEditsInto(int64_t& at, unsigned char* room, size_t capacity, bool& ended);
+  // The same read straight into `room`: up to `capacity` whole edits from offset `at`,
+  // each checked as ScanEdits checks it; `last` when the scan's end is met after them.
+  // Safe on several threads at once. A scan read so begins with BeginScan and ends with
+  // NoteEnd, which tell the problems as ScanEdits tells them.
+  TRawPiece ReadEditsAt(int64_t at, unsigned char* room, size_t capacity) const;
+  void BeginScan();
+  // At the end of a scan at `at`: whether it ends inside an edit, and whether the head
+  // promises more edits than were read.
+  void NoteEnd(int64_t at, bool insideEdit);
 
  private:
   // Whether the `available` bytes at `at` (fewer than an edit at the file's end) begin the
   // end block; throws Error for a block that is no edit, or an edit damaged.
   bool IsEnd(const unsigned char* bytes, size_t available, int64_t at) const;
-  // At the end of a scan at `at`: whether it ends inside an edit, and whether the head
-  // promises more edits than were read.
-  void NoteEnd(int64_t at, bool insideEdit);
 
   std::filesystem::path path_;
   TFileWindow window_;
