@@ -1,5 +1,6 @@
 #include "merit/rowfigures.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -10,18 +11,16 @@
 // The vectors below pass between helpers that are always inlined, never through a call
 // between objects compiled for different processors, so the calling convention the
 // compiler warns of for wide vectors never applies.
-#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace telk {
 
 namespace {
 
-// Vectors of the width every x86-64 has (16 bytes), written with the compiler's vector types
-// because its vectoriser does not turn a choice of two values under one condition into a
-// blend. The step's helpers are always inlined, so that the copy of the step made for
-// processors with AVX2 (below) is all of it compiled for them.
+// Vectors of four or eight columns, written with the compiler's vector types because its
+// vectoriser does not turn a choice of two values under one condition into a blend. The
+// step's helpers are always inlined, so that each copy of the step made for a kind of
+// processor (below) is all of it compiled for that kind.
 using TFourFloats = float __attribute__((vector_size(16)));
 using TFourMasks = int __attribute__((vector_size(16)));
 using TFourDoubles = double __attribute__((vector_size(32)));
@@ -53,21 +52,7 @@ template <typename T>
                                         (reinterpret_cast<TEightMasks>(no) & ~mask));
 }
 
-template <bool bigEndian>
-[[gnu::always_inline]] inline TEightFloats LoadEight(const unsigned char* at) {
-  if constexpr (bigEndian) {
-    using TBytes = unsigned char __attribute__((vector_size(32)));
-    const TBytes bytes = Load<TBytes>(at);
-    const TBytes turned =
-        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
-                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
-    return reinterpret_cast<TEightFloats>(turned) + 0.0f;
-  } else {
-    return Load<TEightFloats>(at);
-  }
-}
-
-// Four values, or one, where they lie: as they are, or big-endian turned around and taken
+// Four values, eight or one where they lie: as they are, or big-endian turned around and taken
 // as a reader takes a value as it is (`raw + 0.0f`: a negative zero becomes a positive one).
 template <bool bigEndian>
 [[gnu::always_inline]] inline TFourFloats LoadFour(const unsigned char* at) {
@@ -79,6 +64,20 @@ template <bool bigEndian>
     return reinterpret_cast<TFourFloats>(turned) + 0.0f;
   } else {
     return Load<TFourFloats>(at);
+  }
+}
+
+template <bool bigEndian>
+[[gnu::always_inline]] inline TEightFloats LoadEight(const unsigned char* at) {
+  if constexpr (bigEndian) {
+    using TBytes = unsigned char __attribute__((vector_size(32)));
+    const TBytes bytes = Load<TBytes>(at);
+    const TBytes turned =
+        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
+                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
+    return reinterpret_cast<TEightFloats>(turned) + 0.0f;
+  } else {
+    return Load<TEightFloats>(at);
   }
 }
 
@@ -329,10 +328,12 @@ bool HasAvx512() {
 }
 #endif
 
+std::atomic<size_t> mostAtOnce{8};
+
 void Step(bool bigEndian, const TColumnState& state, size_t columns, const unsigned char* values,
           const TRowBatch& batch) {
 #if TELK_HAS_AVX512_COPY
-  if (HasAvx512()) {
+  if (mostAtOnce >= 8 && HasAvx512()) {
     return bigEndian ? StepEightBigEndian(state, columns, values, batch)
                      : StepEightPlain(state, columns, values, batch);
   }
@@ -342,6 +343,8 @@ void Step(bool bigEndian, const TColumnState& state, size_t columns, const unsig
 }
 
 }  // namespace
+
+void LimitColumnsAtOnce(size_t most) { mostAtOnce = most; }
 
 TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double steadySeconds)
     : columns_(columns),

@@ -81,4 +81,8 @@ class TRowFigures {
   std::vector<float> times_;
 };
 
+// The most columns a step takes at once: eight where the processor has AVX-512, else four;
+// a test asks for four to see both copies of the step give the same figures.
+void LimitColumnsAtOnce(size_t most);
+
 }  // namespace telk

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "merit/filefigures.h"
+#include "merit/rowfigures.h"
 #include "readrows.h"
 #include "samefigures.h"
 #include "tempdir.h"
@@ -85,31 +86,35 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
   const float start = 1.0f, end = 1e6f;
   const TRequest request = EveryChannel(builder, start, end);
 
-  TXtvFile file(path);
-  ASSERT_TRUE(file.Read(request)->RawRows()) << "the edits are read where they lie";
-  const TFileFigures read = ReadFileFigures(file, request, cross, 0);
-
   const size_t channels = request.RequestItems.size();
   std::vector<THistoryStats> alone(channels, THistoryStats(cross, 0));
   for (const auto& [time, values] : run.rows) {
     if (!(time > start && time < end)) continue;
     for (size_t k = 0; k < channels; ++k) alone[k].Add(time, values[k]);
   }
-  ASSERT_EQ(read.figures.size(), channels);
-  for (size_t k = 0; k < channels; ++k) {
-    ASSERT_TRUE(read.figures[k]) << k;
-    ExpectSame(*read.figures[k], *alone[k].Figures(), k);
-    EXPECT_TRUE(read.found[k]);
-  }
-  // What the pass saw, as a scan sees it.
   const test::TReadRows scan = test::ReadRows(path, request);
-  EXPECT_EQ(read.result.records, scan.result.records);
-  EXPECT_EQ(read.result.firstTime, scan.result.firstTime);
-  EXPECT_EQ(read.result.lastTime, scan.result.lastTime);
-  EXPECT_EQ(read.result.variableLists, 1);
-  EXPECT_TRUE(read.result.completed);
-  ASSERT_TRUE(read.lastCatalogue);
-  EXPECT_EQ(read.lastCatalogue->size(), static_cast<size_t>(builder.Channels()));
+  for (const size_t atOnce : {8u, 4u}) {
+    SCOPED_TRACE(std::to_string(atOnce) + " columns at once");
+    LimitColumnsAtOnce(atOnce);
+    TXtvFile file(path);
+    ASSERT_TRUE(file.Read(request)->RawRows()) << "the edits are read where they lie";
+    const TFileFigures read = ReadFileFigures(file, request, cross, 0);
+    ASSERT_EQ(read.figures.size(), channels);
+    for (size_t k = 0; k < channels; ++k) {
+      ASSERT_TRUE(read.figures[k]) << k;
+      ExpectSame(*read.figures[k], *alone[k].Figures(), k);
+      EXPECT_TRUE(read.found[k]);
+    }
+    // What the pass saw, as a scan sees it.
+    EXPECT_EQ(read.result.records, scan.result.records);
+    EXPECT_EQ(read.result.firstTime, scan.result.firstTime);
+    EXPECT_EQ(read.result.lastTime, scan.result.lastTime);
+    EXPECT_EQ(read.result.variableLists, 1);
+    EXPECT_TRUE(read.result.completed);
+    ASSERT_TRUE(read.lastCatalogue);
+    EXPECT_EQ(read.lastCatalogue->size(), static_cast<size_t>(builder.Channels()));
+  }
+  LimitColumnsAtOnce(8);
 }
 
 // Items that are not channels one after another, or reals of 8 bytes, are read as rows:

@@ -57,24 +57,29 @@ TEST(RowFigures, AsOneHistoryAtATime) {
   // side of a value the data stand on) and one beyond every single.
   const std::vector<double> cross = {0.5, -0.25, 0.125 + 1e-12, -0.125 - 1e-12, 1e39};
   const double steady = 4;
-  for (const size_t columns : {1u, 3u, 4u, 9u, 21u}) {
-    const std::vector<float> rows = MadeUpRows(columns, 5000);
-    const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
-    const size_t width = columns + 1, count = rows.size() / width;
-    for (const size_t batch : {size_t{1}, size_t{3}, size_t{6}, count}) {
-      SCOPED_TRACE(std::to_string(columns) + " columns, batches of " + std::to_string(batch));
-      TRowFigures together(columns, cross, steady);
-      for (size_t r = 0; r < count; r += batch) {
-        together.AddRows(rows.data() + r * width, std::min(batch, count - r), width);
-      }
-      const auto figures = together.Figures();
-      ASSERT_EQ(figures.size(), columns);
-      for (size_t k = 0; k < columns; ++k) {
-        ASSERT_TRUE(figures[k]);
-        ExpectSame(*figures[k], expected[k], k);
+  for (const size_t atOnce : {8u, 4u}) {
+    LimitColumnsAtOnce(atOnce);
+    for (const size_t columns : {1u, 3u, 4u, 9u, 21u}) {
+      const std::vector<float> rows = MadeUpRows(columns, 5000);
+      const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
+      const size_t width = columns + 1, count = rows.size() / width;
+      for (const size_t batch : {size_t{1}, size_t{3}, size_t{6}, count}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns, batches of " + std::to_string(batch) +
+                     ", " + std::to_string(atOnce) + " at once");
+        TRowFigures together(columns, cross, steady);
+        for (size_t r = 0; r < count; r += batch) {
+          together.AddRows(rows.data() + r * width, std::min(batch, count - r), width);
+        }
+        const auto figures = together.Figures();
+        ASSERT_EQ(figures.size(), columns);
+        for (size_t k = 0; k < columns; ++k) {
+          ASSERT_TRUE(figures[k]);
+          ExpectSame(*figures[k], expected[k], k);
+        }
       }
     }
   }
+  LimitColumnsAtOnce(8);
 }
 
 // The same through the batches handed to the second thread, over many batches.
