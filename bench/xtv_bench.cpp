@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
   for (const auto& item : telk::bench::SpreadRequest(builder.Channels(), 10).RequestItems) {
     fromPlot.insert(fromPlot.end(), {"--var", item.Name + ":" + item.CodeText});
   }
-  telk::bench::CatSeconds(plot);
+  // Each file's extraction against `cat` of that file: a file just written reads faster than
+  // one written before it, whatever its kind.
+  const double catPlot = telk::bench::CatSeconds(plot);
   const double extractPlot = BestProcess(fromPlot);
   const double catalogue = BestProcess({cli, "catalogue", xtv});
   std::printf("XTV file                 %7.1f MB, %d edits of %d channels\n",
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
   std::printf("stats --all              %7.3f s  %5.2f x cat, peak %.1f MB\n", stats, stats / cat,
               peak);
   std::printf("extract 10, XTV          %7.3f s  %5.2f x cat\n", extractXtv, extractXtv / cat);
-  std::printf("extract 10, RSTPLT       %7.3f s  (a restart-plot file of %.1f MB)\n", extractPlot,
-              static_cast<double>(std::filesystem::file_size(plot)) / 1e6);
+  std::printf(
+      "extract 10, RSTPLT       %7.3f s  %5.2f x its cat (a restart-plot file of %.1f MB)\n",
+      extractPlot, extractPlot / catPlot,
+      static_cast<double>(std::filesystem::file_size(plot)) / 1e6);
   std::printf("catalogue                %7.3f s\n", catalogue);
   std::filesystem::remove(xtv);
   std::filesystem::remove(plot);
