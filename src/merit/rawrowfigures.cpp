@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "merit/rowfigures.h"
@@ -64,14 +65,33 @@ class TReaders {
 
   void Run(size_t readers) {
     std::vector<std::thread> others;
-    for (size_t t = 1; t < readers; ++t)
-      others.emplace_back([this, t, readers] { Read(t, readers); });
+    try {
+      for (size_t t = 1; t < readers; ++t) {
+        others.emplace_back([this, t, readers] { Read(t, readers); });
+      }
+    } catch (const std::system_error&) {
+      // The system gives no more threads: those started leave before the first turn, which
+      // is this thread's, and this thread reads alone.
+      Stop();
+      for (std::thread& other : others) other.join();
+      others.clear();
+      over_ = false;
+      readers = 1;
+    }
     Read(0, readers);
     for (std::thread& other : others) other.join();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      over_ = true;
+    }
+    turned_.notify_all();
+  }
+
   void Read(size_t first, size_t readers) {
     TRoom room;
     const size_t capacity = std::max<size_t>(1, kRoomBytes / layout_.stride);
