@@ -20,18 +20,15 @@ constexpr size_t kRoomBytes = size_t{1} << 19;
 // only wait for their turn.
 constexpr size_t kMostReaders = 4;
 
-// Rows read at once, and the runs of them inside the window as batches.
+// Rows read at once, and the batch each run of them is stepped as (its memory kept).
 struct TRoom {
   std::vector<unsigned char> bytes;
   std::vector<float> times;
-  std::vector<TRowBatch> batches;  // the first `used` of them; their memory kept
-  size_t used = 0;
+  TRowBatch batch;
 };
 
-// The runs of a room's `rows` rows whose times are inside the window (not NaN), each begun
-// as a batch.
-void BeginBatches(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures& figures) {
-  room.used = 0;
+// Each run of a room's `rows` rows whose times are inside the window (not NaN) as a batch.
+void AddRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures& figures) {
   size_t r = 0;
   while (r < rows) {
     if (std::isnan(room.times[r])) {
@@ -40,14 +37,13 @@ void BeginBatches(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFig
     }
     size_t end = r + 1;
     while (end < rows && !std::isnan(room.times[end])) ++end;
-    if (room.used == room.batches.size()) room.batches.emplace_back();
-    TRowBatch& batch = room.batches[room.used++];
+    TRowBatch& batch = room.batch;
     batch.values = room.bytes.data() + r * layout.stride + layout.valuesAt;
     batch.stride = layout.stride;
     batch.count = end - r;
     batch.bigEndian = true;
     batch.times = room.times.data() + r;
-    figures.Begin(batch);
+    figures.AddBatch(batch);
     r = end;
   }
 }
@@ -117,11 +113,10 @@ class TReaders {
       bool goOn = false;
       try {
         if (failure) std::rethrow_exception(failure);
-        goOn = reading_.TakeRawRows(room.bytes.data(), piece, room.times.data(), onProgress_) &&
-               !piece.last;
-        BeginBatches(room, piece.rows, layout_, figures_);
-        for (size_t b = 0; b < room.used; ++b) {
-          figures_.StepColumns(room.batches[b], 0, figures_.Columns());
+        // Rows the reading did not take (it was stopped) have no times: none are stepped.
+        if (reading_.TakeRawRows(room.bytes.data(), piece, room.times.data(), onProgress_)) {
+          AddRuns(room, piece.rows, layout_, figures_);
+          goOn = !piece.last;
         }
       } catch (...) {
         failure = std::current_exception();

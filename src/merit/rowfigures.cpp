@@ -205,8 +205,8 @@ template <bool integrate, bool crossing>
 // and keeps no sum.
 template <bool bigEndian, size_t lanes, bool forward, bool crossing>
 [[gnu::always_inline]] inline void StepThrough(const TColumnState& s, size_t columns,
-                                               const unsigned char* values,
                                                const TRowBatch& batch) {
+  const unsigned char* values = batch.values;
   using TFloats = typename TLanes<lanes>::Floats;
   using TMasks = typename TLanes<lanes>::Masks;
   using TDoubles = typename TLanes<lanes>::Doubles;
@@ -272,14 +272,14 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
 
 template <bool bigEndian, size_t lanes>
 [[gnu::always_inline]] inline void StepBatch(const TColumnState& state, size_t columns,
-                                             const unsigned char* values, const TRowBatch& batch) {
+                                             const TRowBatch& batch) {
   const bool crossing = state.crossings.count > 0;
   if (batch.forward) {
-    crossing ? StepThrough<bigEndian, lanes, true, true>(state, columns, values, batch)
-             : StepThrough<bigEndian, lanes, true, false>(state, columns, values, batch);
+    crossing ? StepThrough<bigEndian, lanes, true, true>(state, columns, batch)
+             : StepThrough<bigEndian, lanes, true, false>(state, columns, batch);
   } else {
-    crossing ? StepThrough<bigEndian, lanes, false, true>(state, columns, values, batch)
-             : StepThrough<bigEndian, lanes, false, false>(state, columns, values, batch);
+    crossing ? StepThrough<bigEndian, lanes, false, true>(state, columns, batch)
+             : StepThrough<bigEndian, lanes, false, false>(state, columns, batch);
   }
 }
 
@@ -300,24 +300,24 @@ template <bool bigEndian, size_t lanes>
 #endif
 
 TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t columns,
-                                       const unsigned char* values, const TRowBatch& batch) {
-  StepBatch<false, 4>(state, columns, values, batch);
+                                       const TRowBatch& batch) {
+  StepBatch<false, 4>(state, columns, batch);
 }
 
 TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t columns,
-                                           const unsigned char* values, const TRowBatch& batch) {
-  StepBatch<true, 4>(state, columns, values, batch);
+                                           const TRowBatch& batch) {
+  StepBatch<true, 4>(state, columns, batch);
 }
 
 #if TELK_HAS_AVX512_COPY
 TELK_FOR_AVX512 void StepEightPlain(const TColumnState& state, size_t columns,
-                                    const unsigned char* values, const TRowBatch& batch) {
-  StepBatch<false, 8>(state, columns, values, batch);
+                                    const TRowBatch& batch) {
+  StepBatch<false, 8>(state, columns, batch);
 }
 
 TELK_FOR_AVX512 void StepEightBigEndian(const TColumnState& state, size_t columns,
-                                        const unsigned char* values, const TRowBatch& batch) {
-  StepBatch<true, 8>(state, columns, values, batch);
+                                        const TRowBatch& batch) {
+  StepBatch<true, 8>(state, columns, batch);
 }
 
 bool HasAvx512() {
@@ -330,16 +330,14 @@ bool HasAvx512() {
 
 std::atomic<size_t> mostAtOnce{8};
 
-void Step(bool bigEndian, const TColumnState& state, size_t columns, const unsigned char* values,
-          const TRowBatch& batch) {
+void Step(const TColumnState& state, size_t columns, const TRowBatch& batch) {
 #if TELK_HAS_AVX512_COPY
   if (mostAtOnce >= 8 && HasAvx512()) {
-    return bigEndian ? StepEightBigEndian(state, columns, values, batch)
-                     : StepEightPlain(state, columns, values, batch);
+    return batch.bigEndian ? StepEightBigEndian(state, columns, batch)
+                           : StepEightPlain(state, columns, batch);
   }
 #endif
-  bigEndian ? StepFourBigEndian(state, columns, values, batch)
-            : StepFourPlain(state, columns, values, batch);
+  batch.bigEndian ? StepFourBigEndian(state, columns, batch) : StepFourPlain(state, columns, batch);
 }
 
 }  // namespace
@@ -379,8 +377,7 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   batch_.count = count;
   batch_.bigEndian = false;
   batch_.times = times_.data();
-  Begin(batch_);
-  StepColumns(batch_, 0, columns_);
+  AddBatch(batch_);
   if (steadySeconds_ > 0) {
     // The rows Begin took are those at the batch's end (the first row of all went first).
     const float* first = rows + (count - batch_.count) * stride;
@@ -426,23 +423,20 @@ void TRowFigures::Begin(TRowBatch& batch) {
   lastTime_ = before;
 }
 
-void TRowFigures::StepColumns(const TRowBatch& batch, size_t begin, size_t end) {
-  if (batch.count == 0 || begin >= end) return;
-  // The state of the columns from `begin` on; a crossing's times are kept per value and
-  // column (value * columns_ + column), so their arrays move on as the columns do.
-  const TColumnState state{
-      last_.data() + begin,
-      minimum_.data() + begin,
-      minimumTime_.data() + begin,
-      maximum_.data() + begin,
-      maximumTime_.data() + begin,
-      integral_.data() + begin,
-      sum_.data() + begin,
-      {crossValues_.data(), crossAbove_.data(), crossBelow_.data(), crossValues_.size(), columns_,
-       up_.data() + begin, down_.data() + begin},
-      batch.lastTime};
-  const unsigned char* values = batch.values + 4 * begin;
-  Step(batch.bigEndian, state, end - begin, values, batch);
+void TRowFigures::AddBatch(TRowBatch& batch) {
+  Begin(batch);
+  if (batch.count == 0) return;
+  const TColumnState state{last_.data(),
+                           minimum_.data(),
+                           minimumTime_.data(),
+                           maximum_.data(),
+                           maximumTime_.data(),
+                           integral_.data(),
+                           sum_.data(),
+                           {crossValues_.data(), crossAbove_.data(), crossBelow_.data(),
+                            crossValues_.size(), columns_, up_.data(), down_.data()},
+                           batch.lastTime};
+  Step(state, columns_, batch);
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

@@ -21,7 +21,7 @@ struct TRowBatch {
   size_t count = 0;
   bool bigEndian = false;
   const float* times = nullptr;  // each row's time
-  // Filled by TRowFigures::Begin: each row's step in time (negative at a restart), the time
+  // Filled by TRowFigures: each row's step in time (negative at a restart), the time
   // of the row before the first, whether time went forward at every row (then every row
   // integrates, and the sums, which give the mean only of a history that spans no time, are
   // needed no more).
@@ -43,14 +43,9 @@ class TRowFigures {
   // `count` rows, `stride` floats apart: each a time and then a value per column.
   void AddRows(const float* rows, size_t count, size_t stride);
 
-  // A batch in two parts, for columns stepped on several threads: Begin does the time's
-  // share (and takes the very first row, for every column), batch after batch on one
-  // thread; then StepColumns steps a range of the columns through the batch, any thread
-  // its own range, each range's batches in their order. (No rows kept for steadiness.)
-  void Begin(TRowBatch& batch);
-  void StepColumns(const TRowBatch& batch, size_t begin, size_t end);
-
-  size_t Columns() const { return columns_; }
+  // The rows of a batch where they lie (no rows kept for steadiness); its memory for the
+  // steps is kept from batch to batch.
+  void AddBatch(TRowBatch& batch);
   // The figures of each column; none before the first row.
   std::vector<std::optional<THistoryFigures>> Figures() const;
 
@@ -60,6 +55,9 @@ class TRowFigures {
     std::vector<float> values;
   };
 
+  // The time's share of a batch, once for all the columns: the very first row taken for
+  // every column, then each row's step; the batch is left with the rows after the first.
+  void Begin(TRowBatch& batch);
   void KeepSteadyRow(double time, const float* values);
 
   size_t columns_;

@@ -20,6 +20,8 @@ constexpr int64_t kLargestHead = int64_t{1} << 30;
 // A block's tag as it stands in the file: its length 4, then the letters.
 constexpr unsigned char kData[8] = {0, 0, 0, 4, 'D', 'A', 'T', 'A'};
 constexpr unsigned char kEnd[8] = {0, 0, 0, 4, 'E', 'O', 'D', 'S'};
+// Where an edit's values (the time first) begin: after its tag, length and counts.
+constexpr size_t kValuesAt = 20;
 
 std::string TagText(const unsigned char* p) {
   std::string tag(reinterpret_cast<const char*>(p + 4), 4);
@@ -82,6 +84,7 @@ class TXtvReading : public TExtractionReading {
       return std::nullopt;
     }
     raw_ = true;
+    file_.BeginScan();
     return TRawRowLayout{static_cast<size_t>(file_.Head().DataLength),
                          kValuesAt + 4 * static_cast<size_t>(first)};
   }
@@ -96,7 +99,6 @@ class TXtvReading : public TExtractionReading {
   bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
                    const TReadProgress& onProgress) override {
     if (!raw_ || !Extraction().Result().completed) return false;
-    if (at_ == file_.Head().DataStart) file_.BeginScan();
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
       if (onProgress && !onProgress(at_, file_.Size())) {
@@ -116,9 +118,6 @@ class TXtvReading : public TExtractionReading {
   }
 
  private:
-  // Where an edit's values (the time first) begin: after its tag, length and counts.
-  static constexpr size_t kValuesAt = 20;
-
   // Reads the head and shows its list; false while it is not wholly written.
   bool Start() {
     if (!file_.ReadHead()) return false;
@@ -230,7 +229,7 @@ int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecord
       return at;
     }
     if (IsEnd(edit, length, at)) break;
-    record.Point(edit + 20);
+    record.Point(edit + kValuesAt);
     at += head_.DataLength;
     if (!onRecord(record)) {
       stopped = true;

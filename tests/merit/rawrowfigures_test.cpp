@@ -186,5 +186,24 @@ TEST(RawRowFigures, CutAndDamagedFiles) {
       << failure;
 }
 
+// A reading stopped by its progress takes no row: none is stepped, and it says it did not
+// complete.
+TEST(RawRowFigures, AStoppedReadingStepsNothing) {
+  test::TempDir dir;
+  const test::TXtvFileBuilder builder(4, 100);
+  const auto path = dir / "run.xtv";
+  Write(path, MadeUpRun(builder, 1500).file);
+  const TRequest request = EveryChannel(builder, -INFINITY, INFINITY);
+  TXtvFile file(path);
+  const std::unique_ptr<TResultReading> reading = file.Read(request);
+  const std::optional<TRawRowLayout> layout = reading->RawRows();
+  ASSERT_TRUE(layout);
+  const auto figures = ReadRawRowFigures(*reading, *layout, request.RequestItems.size(), {},
+                                         [](int64_t, int64_t) { return false; });
+  EXPECT_FALSE(reading->Result().completed);
+  EXPECT_EQ(reading->Result().records, 0);
+  for (const auto& column : figures) EXPECT_FALSE(column);
+}
+
 }  // namespace
 }  // namespace telk
