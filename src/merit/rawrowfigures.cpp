@@ -13,22 +13,23 @@
 namespace telk {
 namespace {
 
-// A room holds about this much of the file: it stays in the cache of the processor that read
-// it while the same processor steps the columns through it.
-constexpr size_t kRoomBytes = size_t{1} << 19;
-// The most threads that read: the stepping goes room after room, so more readers than this
-// only wait for their turn.
+// The most threads that read and step: the copy out of the system's cache is bound by the
+// memory's speed, which a few processors reach.
 constexpr size_t kMostReaders = 4;
 
-// Rows read at once, and the batch each run of them is stepped as (its memory kept).
+// Rows read at once, and the batches its runs inside the window are stepped as (their
+// memory kept from room to room).
 struct TRoom {
   std::vector<unsigned char> bytes;
   std::vector<float> times;
-  TRowBatch batch;
+  std::vector<TRowBatch> batches;
+  size_t runs = 0;  // the batches of the rows it holds now
 };
 
-// Each run of a room's `rows` rows whose times are inside the window (not NaN) as a batch.
-void AddRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures& figures) {
+// Each run of a room's `rows` rows whose times are inside the window (not NaN) as a batch,
+// begun.
+void BeginRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures& figures) {
+  room.runs = 0;
   size_t r = 0;
   while (r < rows) {
     if (std::isnan(room.times[r])) {
@@ -37,33 +38,41 @@ void AddRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures&
     }
     size_t end = r + 1;
     while (end < rows && !std::isnan(room.times[end])) ++end;
-    TRowBatch& batch = room.batch;
+    if (room.runs == room.batches.size()) room.batches.emplace_back();
+    TRowBatch& batch = room.batches[room.runs++];
     batch.values = room.bytes.data() + r * layout.stride + layout.valuesAt;
     batch.stride = layout.stride;
     batch.count = end - r;
     batch.bigEndian = true;
     batch.times = room.times.data() + r;
-    figures.AddBatch(batch);
+    figures.BeginBatch(batch);
     r = end;
   }
 }
 
-// The readers: each reads every n-th room of the file into a room of its own, waits for its
-// turn, takes the rooms's rows in the file's order and steps every column through them, and
-// reads on. While one steps, the others read: the file is copied in by all the processors
-// at once, and each steps the values its own processor just read. A room read past the
-// file's end or after a failure is left.
+// The readers: each reads every n-th room of the file into one of two rooms of its own;
+// in its turn takes the room's rows in the file's order (the times, the window, the
+// file's end); and steps its own share of the columns through every room taken, its own
+// and the others', in the file's order. The file is copied in by all the processors at
+// once and its columns stepped by all at once. A thread that waits steps what it can
+// meanwhile, so none waits for a room that another would step only after it. A room read
+// past the file's end or after a failure is left.
 class TReaders {
  public:
   TReaders(TResultReading& reading, const TRawRowLayout& layout, TRowFigures& figures,
-           const TReadProgress& onProgress)
-      : reading_(reading), layout_(layout), figures_(figures), onProgress_(onProgress) {}
+           const TReadProgress& onProgress, size_t roomBytes)
+      : reading_(reading),
+        layout_(layout),
+        figures_(figures),
+        onProgress_(onProgress),
+        roomBytes_(roomBytes) {}
 
   void Run(size_t readers) {
     std::vector<std::thread> others;
     try {
+      Share(readers);
       for (size_t t = 1; t < readers; ++t) {
-        others.emplace_back([this, t, readers] { Read(t, readers); });
+        others.emplace_back([this, t] { Read(t); });
       }
     } catch (const std::system_error&) {
       // The system gives no more threads: those started leave before the first turn, which
@@ -72,62 +81,113 @@ class TReaders {
       for (std::thread& other : others) other.join();
       others.clear();
       over_ = false;
-      readers = 1;
+      Share(1);
     }
-    Read(0, readers);
+    Read(0);
     for (std::thread& other : others) other.join();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
+  static constexpr size_t kRoomsEach = 2;
+
+  // `readers` threads, each with its rooms and its share of the columns: whole vectors of
+  // eight, the last share taking what is left.
+  void Share(size_t readers) {
+    readers_ = readers;
+    rooms_.assign(readers * kRoomsEach, TRoom());
+    const size_t capacity = std::max<size_t>(1, roomBytes_ / layout_.stride);
+    for (TRoom& room : rooms_) {
+      room.bytes.resize(capacity * layout_.stride);
+      room.times.resize(capacity);
+    }
+    capacity_ = capacity;
+    const size_t columns = figures_.Columns();
+    const size_t each = (columns / readers + 7) / 8 * 8;
+    shares_.assign(readers + 1, columns);
+    for (size_t t = 0; t < readers; ++t) shares_[t] = std::min(columns, t * each);
+    stepped_.assign(readers, 0);
+  }
+
+  // The room that holds the seq-th room of the file.
+  TRoom& RoomOf(size_t seq) {
+    return rooms_[(seq % readers_) * kRoomsEach + seq / readers_ % kRoomsEach];
+  }
+
   void Stop() {
     {
       std::lock_guard lock(mutex_);
       over_ = true;
     }
-    turned_.notify_all();
+    changed_.notify_all();
   }
 
-  void Read(size_t first, size_t readers) {
-    TRoom room;
-    const size_t capacity = std::max<size_t>(1, kRoomBytes / layout_.stride);
-    room.bytes.resize(capacity * layout_.stride);
-    room.times.resize(capacity);
-    for (size_t seq = first;; seq += readers) {
-      {
-        std::lock_guard lock(mutex_);
-        if (over_) return;
-      }
+  // Steps thread t's columns through the next room taken, if there is one; false if not.
+  // Called and left with the lock held.
+  bool StepNext(size_t t, std::unique_lock<std::mutex>& lock) {
+    if (stepped_[t] >= taken_) return false;
+    TRoom& room = RoomOf(stepped_[t]);
+    lock.unlock();
+    for (size_t b = 0; b < room.runs; ++b) {
+      figures_.StepBatch(room.batches[b], shares_[t], shares_[t + 1]);
+    }
+    lock.lock();
+    ++stepped_[t];
+    changed_.notify_all();
+    return true;
+  }
+
+  // Waits, stepping meanwhile, until `ready` holds or the reading is over.
+  template <typename Ready>
+  void WaitStepping(size_t t, std::unique_lock<std::mutex>& lock, const Ready& ready) {
+    while (!ready() && !over_) {
+      if (!StepNext(t, lock)) changed_.wait(lock);
+    }
+  }
+
+  void Read(size_t t) {
+    std::unique_lock lock(mutex_);
+    for (size_t seq = t;; seq += readers_) {
+      // The room to read into is free once every thread has stepped the room it held.
+      WaitStepping(t, lock, [&] {
+        return seq < readers_ * kRoomsEach ||
+               *std::min_element(stepped_.begin(), stepped_.end()) > seq - readers_ * kRoomsEach;
+      });
+      if (over_) break;
+      lock.unlock();
+      TRoom& room = RoomOf(seq);
       TRawPiece piece;
       std::exception_ptr failure;
       try {
-        piece = reading_.ReadRawRowsAt(seq * capacity, room.bytes.data(), capacity);
+        piece = reading_.ReadRawRowsAt(seq * capacity_, room.bytes.data(), capacity_);
       } catch (...) {
         failure = std::current_exception();
       }
-      std::unique_lock lock(mutex_);
-      turned_.wait(lock, [&] { return turn_ == seq || over_; });
-      if (over_) return;
+      lock.lock();
+      WaitStepping(t, lock, [&] { return taken_ == seq; });
+      if (over_) break;
       lock.unlock();
-      // This room's turn: no other thread takes rows or steps until it is passed on.
-      bool goOn = false;
+      // This room's turn: no other thread takes rows until it is passed on.
+      bool taken = false, goOn = false;
       try {
         if (failure) std::rethrow_exception(failure);
         // Rows the reading did not take (it was stopped) have no times: none are stepped.
         if (reading_.TakeRawRows(room.bytes.data(), piece, room.times.data(), onProgress_)) {
-          AddRuns(room, piece.rows, layout_, figures_);
+          BeginRuns(room, piece.rows, layout_, figures_);
+          taken = true;
           goOn = !piece.last;
         }
       } catch (...) {
         failure = std::current_exception();
-        goOn = false;
       }
       lock.lock();
       if (failure) failure_ = failure;
+      if (taken) ++taken_;
       if (!goOn) over_ = true;
-      ++turn_;
-      lock.unlock();
-      turned_.notify_all();
+      changed_.notify_all();
+    }
+    // Every room taken is stepped through this thread's columns before it leaves.
+    while (StepNext(t, lock)) {
     }
   }
 
@@ -135,10 +195,15 @@ class TReaders {
   const TRawRowLayout& layout_;
   TRowFigures& figures_;
   const TReadProgress& onProgress_;
+  size_t roomBytes_;
+  size_t readers_ = 1, capacity_ = 1;
+  std::vector<TRoom> rooms_;
+  std::vector<size_t> shares_;  // thread t steps the columns from shares_[t] to shares_[t + 1]
   std::mutex mutex_;
-  std::condition_variable turned_;
-  size_t turn_ = 0;    // the room whose rows are taken next
-  bool over_ = false;  // the end met, the reading stopped or failed: no more rooms
+  std::condition_variable changed_;
+  size_t taken_ = 0;             // the rooms whose rows are taken, in the file's order
+  std::vector<size_t> stepped_;  // per thread: the rooms it has stepped its columns through
+  bool over_ = false;            // the end met, the reading stopped or failed: no more rooms read
   std::exception_ptr failure_;
 };
 
@@ -146,10 +211,12 @@ class TReaders {
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, const TRawRowLayout& layout, size_t columns,
-    const std::vector<double>& crossValues, const TReadProgress& onProgress) {
+    const std::vector<double>& crossValues, const TReadProgress& onProgress,
+    const TRawRowSharing& sharing) {
   TRowFigures figures(columns, crossValues, 0);
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  TReaders(reading, layout, figures, onProgress).Run(std::min(processors, kMostReaders));
+  const size_t threads = sharing.threads > 0 ? sharing.threads : std::min(processors, kMostReaders);
+  TReaders(reading, layout, figures, onProgress, sharing.roomBytes).Run(threads);
   return figures.Figures();
 }
 

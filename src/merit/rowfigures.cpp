@@ -197,14 +197,14 @@ template <bool integrate, bool crossing>
   s.sum[k] += value;
 }
 
-// The same step over every column, four at a time, for the batch's rows one after the other
-// (each `stride` bytes on): the same operations in the same order on each column, so the
-// figures do not depend on which columns went together. Each four columns' state stays in
+// The same step over the columns from `from` to `to`, `lanes` at a time, for the batch's rows
+// one after the other (each `stride` bytes on): the same operations in the same order on each
+// column, so the figures do not depend on which columns went together. Each vector's state stays in
 // registers through all the rows; only the values stream in. A row integrates only where
 // time went forward: a batch where it went forward at every row integrates without asking,
 // and keeps no sum.
 template <bool bigEndian, size_t lanes, bool forward, bool crossing>
-[[gnu::always_inline]] inline void StepThrough(const TColumnState& s, size_t columns,
+[[gnu::always_inline]] inline void StepThrough(const TColumnState& s, size_t from, size_t to,
                                                const TRowBatch& batch) {
   const unsigned char* values = batch.values;
   using TFloats = typename TLanes<lanes>::Floats;
@@ -213,8 +213,8 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
   const size_t rows = batch.count, stride = batch.stride;
   const float* time = batch.times;
   const double* dt = batch.steps.data();
-  size_t k = 0;
-  for (; k + lanes <= columns; k += lanes) {
+  size_t k = from;
+  for (; k + lanes <= to; k += lanes) {
     TFloats low = Load<TFloats>(s.minimum + k);
     TFloats lowTime = Load<TFloats>(s.minimumTime + k);
     TFloats high = Load<TFloats>(s.maximum + k);
@@ -259,7 +259,7 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
     if constexpr (!forward) Store(s.sum + k, sum);
     Store(s.last + k, lastValues);
   }
-  for (; k < columns; ++k) {
+  for (; k < to; ++k) {
     double before = s.lastTime;
     for (size_t r = 0; r < rows; ++r) {
       const float value = LoadOne<bigEndian>(values + r * stride + 4 * k);
@@ -271,15 +271,15 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
 }
 
 template <bool bigEndian, size_t lanes>
-[[gnu::always_inline]] inline void StepBatch(const TColumnState& state, size_t columns,
-                                             const TRowBatch& batch) {
+[[gnu::always_inline]] inline void StepColumns(const TColumnState& state, size_t from, size_t to,
+                                               const TRowBatch& batch) {
   const bool crossing = state.crossings.count > 0;
   if (batch.forward) {
-    crossing ? StepThrough<bigEndian, lanes, true, true>(state, columns, batch)
-             : StepThrough<bigEndian, lanes, true, false>(state, columns, batch);
+    crossing ? StepThrough<bigEndian, lanes, true, true>(state, from, to, batch)
+             : StepThrough<bigEndian, lanes, true, false>(state, from, to, batch);
   } else {
-    crossing ? StepThrough<bigEndian, lanes, false, true>(state, columns, batch)
-             : StepThrough<bigEndian, lanes, false, false>(state, columns, batch);
+    crossing ? StepThrough<bigEndian, lanes, false, true>(state, from, to, batch)
+             : StepThrough<bigEndian, lanes, false, false>(state, from, to, batch);
   }
 }
 
@@ -299,25 +299,25 @@ template <bool bigEndian, size_t lanes>
 #define TELK_HAS_AVX512_COPY 0
 #endif
 
-TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t columns,
+TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t from, size_t to,
                                        const TRowBatch& batch) {
-  StepBatch<false, 4>(state, columns, batch);
+  StepColumns<false, 4>(state, from, to, batch);
 }
 
-TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t columns,
+TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t from, size_t to,
                                            const TRowBatch& batch) {
-  StepBatch<true, 4>(state, columns, batch);
+  StepColumns<true, 4>(state, from, to, batch);
 }
 
 #if TELK_HAS_AVX512_COPY
-TELK_FOR_AVX512 void StepEightPlain(const TColumnState& state, size_t columns,
+TELK_FOR_AVX512 void StepEightPlain(const TColumnState& state, size_t from, size_t to,
                                     const TRowBatch& batch) {
-  StepBatch<false, 8>(state, columns, batch);
+  StepColumns<false, 8>(state, from, to, batch);
 }
 
-TELK_FOR_AVX512 void StepEightBigEndian(const TColumnState& state, size_t columns,
+TELK_FOR_AVX512 void StepEightBigEndian(const TColumnState& state, size_t from, size_t to,
                                         const TRowBatch& batch) {
-  StepBatch<true, 8>(state, columns, batch);
+  StepColumns<true, 8>(state, from, to, batch);
 }
 
 bool HasAvx512() {
@@ -330,14 +330,15 @@ bool HasAvx512() {
 
 std::atomic<size_t> mostAtOnce{8};
 
-void Step(const TColumnState& state, size_t columns, const TRowBatch& batch) {
+void Step(const TColumnState& state, size_t from, size_t to, const TRowBatch& batch) {
 #if TELK_HAS_AVX512_COPY
   if (mostAtOnce >= 8 && HasAvx512()) {
-    return batch.bigEndian ? StepEightBigEndian(state, columns, batch)
-                           : StepEightPlain(state, columns, batch);
+    return batch.bigEndian ? StepEightBigEndian(state, from, to, batch)
+                           : StepEightPlain(state, from, to, batch);
   }
 #endif
-  batch.bigEndian ? StepFourBigEndian(state, columns, batch) : StepFourPlain(state, columns, batch);
+  batch.bigEndian ? StepFourBigEndian(state, from, to, batch)
+                  : StepFourPlain(state, from, to, batch);
 }
 
 }  // namespace
@@ -387,7 +388,9 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   }
 }
 
-void TRowFigures::Begin(TRowBatch& batch) {
+// The time's share of a batch, once for all the columns: the very first row taken for every
+// column, then each row's step; the batch is left with the rows after the first.
+void TRowFigures::BeginBatch(TRowBatch& batch) {
   if (batch.count == 0) return;
   if (records_ == 0) {
     firstTime_ = lastTime_ = batch.times[0];
@@ -424,8 +427,12 @@ void TRowFigures::Begin(TRowBatch& batch) {
 }
 
 void TRowFigures::AddBatch(TRowBatch& batch) {
-  Begin(batch);
-  if (batch.count == 0) return;
+  BeginBatch(batch);
+  StepBatch(batch, 0, columns_);
+}
+
+void TRowFigures::StepBatch(const TRowBatch& batch, size_t from, size_t to) {
+  if (batch.count == 0 || from >= to) return;
   const TColumnState state{last_.data(),
                            minimum_.data(),
                            minimumTime_.data(),
@@ -436,7 +443,7 @@ void TRowFigures::AddBatch(TRowBatch& batch) {
                            {crossValues_.data(), crossAbove_.data(), crossBelow_.data(),
                             crossValues_.size(), columns_, up_.data(), down_.data()},
                            batch.lastTime};
-  Step(state, columns_, batch);
+  Step(state, from, to, batch);
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

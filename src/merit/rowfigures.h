@@ -46,6 +46,13 @@ class TRowFigures {
   // The rows of a batch where they lie (no rows kept for steadiness); its memory for the
   // steps is kept from batch to batch.
   void AddBatch(TRowBatch& batch);
+  // The same in two parts: the time's share of the batch, once, batch after batch in the
+  // rows' order; then the columns from `from` to `to` stepped through it, in the same order
+  // of batches for each column. Threads may step columns that none of the others steps at
+  // once; beginning a batch needs every batch before it begun, not stepped.
+  void BeginBatch(TRowBatch& batch);
+  void StepBatch(const TRowBatch& batch, size_t from, size_t to);
+  size_t Columns() const { return columns_; }
   // The figures of each column; none before the first row.
   std::vector<std::optional<THistoryFigures>> Figures() const;
 
@@ -55,9 +62,6 @@ class TRowFigures {
     std::vector<float> values;
   };
 
-  // The time's share of a batch, once for all the columns: the very first row taken for
-  // every column, then each row's step; the batch is left with the rows after the first.
-  void Begin(TRowBatch& batch);
   void KeepSteadyRow(double time, const float* values);
 
   size_t columns_;

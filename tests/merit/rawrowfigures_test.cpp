@@ -74,11 +74,12 @@ TMadeUpRun MadeUpRun(const test::TXtvFileBuilder& builder, int32_t edits) {
 }
 
 // The figures of every channel of an XTV file, its edits stepped where they lie in rooms
-// that go round (several here) while the next is read, are those of one history at a time,
-// bit for bit — and so those of the rows a scan gives.
+// that go round while the next are read, the columns shared out between the threads, are
+// those of one history at a time, bit for bit — and so those of the rows a scan gives —
+// whatever the threads, the rooms and the columns stepped at once.
 TEST(RawRowFigures, AsOneHistoryAtATime) {
   test::TempDir dir;
-  const test::TXtvFileBuilder builder(4, 100);  // 203 channels: a room holds some 600 edits
+  const test::TXtvFileBuilder builder(4, 100);  // 203 channels: 832 bytes an edit
   const TMadeUpRun run = MadeUpRun(builder, 3000);
   const auto path = dir / "run.xtv";
   Write(path, run.file);
@@ -93,18 +94,22 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
     for (size_t k = 0; k < channels; ++k) alone[k].Add(time, values[k]);
   }
   const test::TReadRows scan = test::ReadRows(path, request);
+  const auto expectAsAlone = [&](const std::vector<std::optional<THistoryFigures>>& figures) {
+    ASSERT_EQ(figures.size(), channels);
+    for (size_t k = 0; k < channels; ++k) {
+      ASSERT_TRUE(figures[k]) << k;
+      ExpectSame(*figures[k], *alone[k].Figures(), k);
+    }
+  };
   for (const size_t atOnce : {8u, 4u}) {
     SCOPED_TRACE(std::to_string(atOnce) + " columns at once");
     LimitColumnsAtOnce(atOnce);
+    // As the program reads it: the processors there are, rooms of a megabyte.
     TXtvFile file(path);
     ASSERT_TRUE(file.Read(request)->RawRows()) << "the edits are read where they lie";
     const TFileFigures read = ReadFileFigures(file, request, cross, 0);
-    ASSERT_EQ(read.figures.size(), channels);
-    for (size_t k = 0; k < channels; ++k) {
-      ASSERT_TRUE(read.figures[k]) << k;
-      ExpectSame(*read.figures[k], *alone[k].Figures(), k);
-      EXPECT_TRUE(read.found[k]);
-    }
+    expectAsAlone(read.figures);
+    for (size_t k = 0; k < channels; ++k) EXPECT_TRUE(read.found[k]);
     // What the pass saw, as a scan sees it.
     EXPECT_EQ(read.result.records, scan.result.records);
     EXPECT_EQ(read.result.firstTime, scan.result.firstTime);
@@ -113,6 +118,19 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
     EXPECT_TRUE(read.result.completed);
     ASSERT_TRUE(read.lastCatalogue);
     EXPECT_EQ(read.lastCatalogue->size(), static_cast<size_t>(builder.Channels()));
+
+    // One to four threads, each with a share of the columns (of whole eights, the last the
+    // rest), through rooms of some 80 edits that go round many times.
+    for (const size_t threads : {1u, 2u, 3u, 4u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      TXtvFile again(path);
+      const auto reading = again.Read(request);
+      const auto layout = reading->RawRows();
+      ASSERT_TRUE(layout);
+      expectAsAlone(ReadRawRowFigures(*reading, *layout, channels, cross, {}, {threads, 65536}));
+      EXPECT_EQ(reading->Result().records, scan.result.records);
+      EXPECT_TRUE(reading->Result().completed);
+    }
   }
   LimitColumnsAtOnce(8);
 }
@@ -150,40 +168,58 @@ TEST(RawRowFigures, OnlyWhereTheValuesLieReady) {
 }
 
 // A file cut inside an edit, or damaged among its edits, tells the same through the rooms as
-// a scan: the complete edits and the problem, or the error naming the block.
+// a scan, whichever thread reads the room: the complete edits and the problem, or the error
+// naming the first damaged block in the file (not one a thread came to first).
 TEST(RawRowFigures, CutAndDamagedFiles) {
   test::TempDir dir;
   const test::TXtvFileBuilder builder(4, 100);
   const std::string whole = MadeUpRun(builder, 1500).file;
   const int64_t start = builder.DataStart(), length = builder.DataLength();
   const TRequest request = EveryChannel(builder, -INFINITY, INFINITY);
+  const size_t columns = request.RequestItems.size();
 
   const auto cut = dir / "cut.xtv";
   Write(cut, whole.substr(0, static_cast<size_t>(start + 1200 * length + 7)));
-  TXtvFile cutFile(cut);
-  const TFileFigures read = ReadFileFigures(cutFile, request, {}, 0);
-  EXPECT_EQ(read.figures[0]->records, 1200);
-  ASSERT_EQ(cutFile.Problems().size(), 1u);
-  EXPECT_NE(cutFile.Problems()[0].find("кончается внутри записи DATA на смещении " +
-                                       std::to_string(start + 1200 * length)),
-            std::string::npos)
-      << cutFile.Problems()[0];
-
   std::string damaged = whole;
-  damaged.replace(static_cast<size_t>(start + 900 * length), 8, std::string("\0\0\0\4XXXX", 8));
+  for (const int64_t edit : {900, 1300}) {
+    damaged.replace(static_cast<size_t>(start + edit * length), 8, std::string("\0\0\0\4XXXX", 8));
+  }
   const auto path = dir / "damaged.xtv";
   Write(path, damaged);
-  TXtvFile damagedFile(path);
-  std::string failure;
-  try {
-    ReadFileFigures(damagedFile, request, {}, 0);
-  } catch (const Error& error) {
-    failure = error.what();
+  const std::string scanFailure = test::ReadFailure(path, request);
+  EXPECT_NE(
+      scanFailure.find("на смещении " + std::to_string(start + 900 * length) + " блок «XXXX»"),
+      std::string::npos)
+      << scanFailure;
+
+  for (const size_t threads : {0u, 1u, 2u, 4u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const TRawRowSharing sharing{threads, threads == 0 ? size_t{1} << 20 : 65536};
+    TXtvFile cutFile(cut);
+    const auto reading = cutFile.Read(request);
+    const auto layout = reading->RawRows();
+    ASSERT_TRUE(layout);
+    const auto figures = ReadRawRowFigures(*reading, *layout, columns, {}, {}, sharing);
+    EXPECT_EQ(figures[0]->records, 1200);
+    EXPECT_EQ(reading->Result().records, 1200);
+    ASSERT_EQ(cutFile.Problems().size(), 1u);
+    EXPECT_NE(cutFile.Problems()[0].find("кончается внутри записи DATA на смещении " +
+                                         std::to_string(start + 1200 * length)),
+              std::string::npos)
+        << cutFile.Problems()[0];
+
+    TXtvFile damagedFile(path);
+    const auto damagedReading = damagedFile.Read(request);
+    const auto damagedLayout = damagedReading->RawRows();
+    ASSERT_TRUE(damagedLayout);
+    std::string failure;
+    try {
+      ReadRawRowFigures(*damagedReading, *damagedLayout, columns, {}, {}, sharing);
+    } catch (const Error& error) {
+      failure = error.what();
+    }
+    EXPECT_EQ(failure, scanFailure);
   }
-  EXPECT_EQ(failure, test::ReadFailure(path, request));
-  EXPECT_NE(failure.find("на смещении " + std::to_string(start + 900 * length) + " блок «XXXX»"),
-            std::string::npos)
-      << failure;
 }
 
 // A reading stopped by its progress takes no row: none is stepped, and it says it did not
