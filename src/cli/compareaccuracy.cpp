@@ -1,8 +1,12 @@
 #include "cli/compareaccuracy.h"
 
+#include <atomic>
+#include <exception>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "accuracy/accuracy.h"
@@ -41,7 +45,6 @@ TAccuracySettings SettingsFromOptions(const TOptions& options) {
   return settings;
 }
 
-// 15 significant digits: a figure of 0.1 reads 0.1, not its last bits.
 // The request items' histories in a file, each made one function of time when asked for (a
 // restart's records hold). A calculation is read into a table of columns, as a fill reads it
 // (the bulk of the work: a column a variable, no bookkeeping per point); a table in text
@@ -59,6 +62,9 @@ class THistories {
       for (size_t k = 0; k < request.RequestItems.size(); ++k) {
         if (!result.itemFound[k]) throw missing(request.RequestItems[k]);
       }
+      const std::span<const float> times = table_.Values(0);
+      kept_ = LatestRows(times);
+      for (const size_t row : kept_) keptTimes_.push_back(times[row]);
       return;
     }
     run_ = ReadRunAsWritten(path, request);
@@ -70,21 +76,18 @@ class THistories {
   }
   // The item's history handed to `judge`: a view of its column where that already is one
   // function of time (no copy); across restarts, the rows every column keeps (found once
-  // from the times) gathered from it; else the history made of its points one by one.
+  // from the times) gathered from it into `room`; else the history made of its points one by
+  // one. Threads may judge items at once, each with a room of its own.
   template <typename Judge>
-  auto Judged(size_t item, Judge judge) const {
+  auto Judged(size_t item, std::vector<float>& room, Judge judge) const {
     if (columns_.empty()) {
       const std::span<const float> times = table_.Values(0), values = table_.Values(item + 1);
-      if (!kept_) {
-        kept_ = LatestRows(times);
-        for (const size_t row : *kept_) keptTimes_.push_back(times[row]);
-      }
-      if (kept_->size() == times.size()) {
+      if (kept_.size() == times.size()) {
         if (const auto plain = PlainHistory(times, values)) return judge(*plain);
       } else if (AllFinite(values)) {
-        gathered_.resize(kept_->size());
-        for (size_t i = 0; i < kept_->size(); ++i) gathered_[i] = values[(*kept_)[i]];
-        return judge(THistoryView<float>{keptTimes_, gathered_});
+        room.resize(kept_.size());
+        for (size_t i = 0; i < kept_.size(); ++i) room[i] = values[kept_[i]];
+        return judge(THistoryView<float>{keptTimes_, room});
       }
       const TCurve made = LatestHistory(times, values);
       return judge(ViewOf(made));
@@ -95,15 +98,56 @@ class THistories {
 
  private:
   TDataTable table_;
-  // The rows every all-finite column keeps, their times, and the room a column's values at
-  // them are gathered in.
-  mutable std::optional<std::vector<size_t>> kept_;
-  mutable std::vector<float> keptTimes_, gathered_;
+  // The rows every all-finite column keeps, and their times.
+  std::vector<size_t> kept_;
+  std::vector<float> keptTimes_;
   TRun run_;
   std::vector<size_t> columns_;  // the run's column of each item
 };
 
+// 15 significant digits: a figure of 0.1 reads 0.1, not its last bits.
 std::string Figure(double value) { return FormatReal(value, '.'); }
+
+// Each item's figures, the items shared out between the processors: each is resampled and
+// transformed on its own, and a hundred of them took a tenth of the command's time on one.
+// A failure is that of the first item that fails, as one item after another would find.
+std::vector<TVariableAccuracy> JudgeAll(const TRequest& request, const THistories& calculation,
+                                        const THistories& measurement,
+                                        const TAccuracySettings& settings) {
+  const size_t items = request.RequestItems.size();
+  std::vector<std::optional<TVariableAccuracy>> judged(items);
+  std::vector<std::exception_ptr> failures(items);
+  std::atomic<size_t> next{0};
+  const auto judge = [&] {
+    std::vector<float> calcRoom, expRoom;
+    for (size_t k = next++; k < items; k = next++) {
+      const std::string& variable = request.RequestItems[k].DisplayText;
+      try {
+        judged[k] = calculation.Judged(k, calcRoom, [&](auto calc) {
+          return measurement.Judged(
+              k, expRoom, [&](auto exp) { return HistoryAccuracy(variable, calc, exp, settings); });
+        });
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    }
+  };
+  const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> others;
+  try {
+    for (size_t t = 1; t < std::min(processors, items); ++t) others.emplace_back(judge);
+  } catch (const std::system_error&) {
+    // No more threads to be had: those there are judge the rest.
+  }
+  judge();
+  for (std::thread& other : others) other.join();
+  std::vector<TVariableAccuracy> rows;
+  for (size_t k = 0; k < items; ++k) {
+    if (failures[k]) std::rethrow_exception(failures[k]);
+    rows.push_back(std::move(*judged[k]));
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -131,16 +175,9 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
   const THistories calculation(options.Positional()[0], request);
   const THistories measurement = measured.get();
 
-  std::vector<TVariableAccuracy> rows;
+  const std::vector<TVariableAccuracy> rows = JudgeAll(request, calculation, measurement, settings);
   std::vector<std::string> variables;
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    const std::string& variable = request.RequestItems[k].DisplayText;
-    rows.push_back(calculation.Judged(k, [&](auto calc) {
-      return measurement.Judged(
-          k, [&](auto exp) { return HistoryAccuracy(variable, calc, exp, settings); });
-    }));
-    variables.push_back(variable);
-  }
+  for (const TQuerydata& item : request.RequestItems) variables.push_back(item.DisplayText);
   const std::vector<double> weight = NormalisedWeights(variables, weights ? &*weights : nullptr);
   std::vector<double> aa, mirroredAa;
   for (const TVariableAccuracy& row : rows) {

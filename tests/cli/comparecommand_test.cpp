@@ -250,6 +250,27 @@ TEST_F(CompareCommandTest, AccuracyOfACalculationAgainstMeasurements) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("p 1: измерение 0…64 s не охватывает окно 0…100 s"), std::string::npos)
       << r.err;
+  // Of many variables judged at once, the first that cannot be judged is the one named.
+  test::TPlotFileBuilder many;
+  std::vector<std::pair<std::string, int32_t>> list = {{"time", 0}};
+  for (int32_t v = 1; v <= 8; ++v) list.push_back({"tempf", v});
+  many.VariableList(list);
+  for (int k = 0; k <= 64; ++k) many.PlotRecord({k * 1.0f, 1, 2, 3, 4, 5, 6, 7, 8});
+  test::WriteBytes(dir_ / "many", many.Bytes());
+  std::string measured = "time";
+  for (int v = 1; v <= 8; ++v) measured += ",tempf " + std::to_string(v);
+  for (int k = 0; k <= 64; ++k) {
+    measured += '\n' + std::to_string(k);
+    for (int v = 1; v <= 8; ++v) measured += v == 3 || v == 6 || v == 8 ? ",0" : ",1";
+  }
+  test::WriteBytes(dir_ / "many.csv", measured + '\n');
+  Arguments judgeMany = {Path("many"), Path("many.csv"), "--accuracy", "-o", Path("m.txt")};
+  for (int v = 8; v >= 1; --v) {  // the request's order: tempf 8 first
+    judgeMany.insert(judgeMany.end(), {"--var", "tempf:" + std::to_string(v)});
+  }
+  r = Compare(judgeMany);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("tempf 8: спектр измерения в окне - нули"), std::string::npos) << r.err;
   for (const Arguments& args :
        {Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--accuracy", "--points", "1000"},
         Arguments{Path("rstplt"), Path("p.csv"), "--var", "p:1", "--mirror"},
