@@ -289,8 +289,9 @@ template <bool bigEndian, size_t lanes>
 // the eight columns' state in double precision (the others run out of registers and are
 // slower eight at a time than four). Never FMA: a fused multiply-add rounds once where the
 // step rounds twice, and the figures are bit for bit those of one history at a time (this
-// file is compiled with -ffp-contract=off).
-#if defined(__x86_64__) && defined(__GNUC__)
+// file is compiled with -ffp-contract=off). Not under the thread sanitizer: the choice of copy
+// is made before its runtime starts, which ends the program.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
 #define TELK_FOR_AVX512 __attribute__((target("arch=x86-64-v4")))
 #define TELK_HAS_AVX512_COPY 1
