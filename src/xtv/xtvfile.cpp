@@ -15,6 +15,9 @@ namespace {
 constexpr int64_t kProgressStep = 8 << 20;
 // How much of the file is read at once when going through its edits.
 constexpr size_t kChunk = size_t{1} << 20;
+// How much is read for the start block: the head's length is in it, and the head is read as a
+// whole after it (a head of thousands of channels is some 80 KB; fresh memory is not free).
+constexpr size_t kStartChunk = size_t{64} << 10;
 // A head larger than this is no head (a real plant's is a few megabytes).
 constexpr int64_t kLargestHead = int64_t{1} << 30;
 // A block's tag as it stands in the file: its length 4, then the letters.
@@ -145,7 +148,7 @@ class TXtvReading : public TExtractionReading {
 
 TXtvFile::TXtvFile(const std::filesystem::path& path) : path_(path) {
   if (!window_.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
-  window_.SetChunkSize(kChunk);
+  window_.SetChunkSize(kStartChunk);
 }
 
 bool TXtvFile::ReadHead() {
@@ -164,7 +167,7 @@ bool TXtvFile::ReadHead() {
   }
   if (size < startBlock.DataStart) return false;  // the head is still being written
   const auto headSize = static_cast<size_t>(startBlock.DataStart);
-  window_.SetChunkSize(std::max(kChunk, headSize));
+  window_.SetChunkSize(std::max(kStartChunk, headSize));
   const unsigned char* bytes = window_.WholeBytes(0, headSize);
   if (bytes == nullptr) return false;
   head_ = ReadXtvHead({bytes, headSize}, name);
