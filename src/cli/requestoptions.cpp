@@ -92,6 +92,9 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
 }
 
 void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request) {
+  size_t items = request.RequestItems.size();
+  for (const TRstpltData& entry : catalogue) items += entry.Codes.size();
+  request.RequestItems.reserve(items);
   for (const TRstpltData& entry : catalogue) {
     for (const int32_t code : entry.Codes) {
       if (entry.Name == "time" && code == 0) continue;  // the time is the first column

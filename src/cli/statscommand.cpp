@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -21,28 +22,32 @@
 namespace telk::cli {
 namespace {
 
-// The items of every code of the names in the catalogue; with `strict`, a name it lacks is
-// an error.
-void AddNamedItems(const TCatalogue& catalogue, const std::vector<std::string>& names, bool strict,
-                   const std::string& path, TRequest& request) {
+// A name the catalogue lacks is an error.
+void RequireNames(const TCatalogue& catalogue, const std::vector<std::string>& names,
+                  const std::string& path) {
   for (const std::string& name : names) {
-    bool found = false;
+    const auto named = [&](const TRstpltData& entry) { return entry.Name == name; };
+    if (std::none_of(catalogue.begin(), catalogue.end(), named)) {
+      throw Error("Переменной " + name + " нет в файле " + path);
+    }
+  }
+}
+
+// The items --all and --name take from a catalogue, after the user's own: every code of each
+// name; with `strict`, a name it lacks is an error.
+TRequest WithCatalogueItems(TRequest request, const TCatalogue& catalogue, const TOptions& options,
+                            bool strict, const std::string& path) {
+  const std::vector<std::string> names = options.Values("name");
+  if (strict) RequireNames(catalogue, names, path);
+  if (options.Has("all")) AddCatalogueItems(catalogue, request);
+  for (const std::string& name : names) {
     for (const TRstpltData& entry : catalogue) {
       if (entry.Name != name) continue;
-      found = true;
       for (const int32_t code : entry.Codes) {
         request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
       }
     }
-    if (!found && strict) throw Error("Переменной " + name + " нет в файле " + path);
   }
-}
-
-// The items --all and --name take from a catalogue, after the user's own.
-TRequest WithCatalogueItems(TRequest request, const TCatalogue& catalogue, const TOptions& options,
-                            bool strict, const std::string& path) {
-  if (options.Has("all")) AddCatalogueItems(catalogue, request);
-  AddNamedItems(catalogue, options.Values("name"), strict, path, request);
   return request;
 }
 
@@ -73,11 +78,16 @@ TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TR
   const std::optional<TCatalogue> first = file.FirstCatalogue();
   if (!first) throw Error(NoVariableList(path));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
-  const TRequest guess = WithCatalogueItems(request, *first, options, false, path);
+  TRequest guess = WithCatalogueItems(request, *first, options, false, path);
   TFileFigures pass = ReadFigures(file, guess, cross, steady, units);
   const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
+  if (last == *first) {
+    // The pass read them all; a name the list lacks is an error now that it is the last.
+    RequireNames(last, options.Values("name"), path);
+    request = std::move(guess);
+    return pass;
+  }
   request = WithCatalogueItems(request, last, options, true, path);
-  if (last == *first) return pass;
 
   // The catalogue's items (each taken as it is) known by name and code.
   const auto key = [](const TQuerydata& item) { return item.Name + ' ' + item.CodeText; };

@@ -23,6 +23,9 @@ TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>&
   std::unordered_map<std::string, size_t> byName;
   std::vector<size_t> occurrences;
   std::vector<size_t> entryOf(static_cast<size_t>(count));
+  // As many entries as variables at most (an XTV file's channels are names of their own).
+  catalogue.reserve(static_cast<size_t>(count));
+  byName.reserve(static_cast<size_t>(count));
   for (int64_t j = 0; j < count; ++j) {
     report(0, j);
     std::string name = list.Name(static_cast<int32_t>(j));
