@@ -15,28 +15,54 @@ void AppendCsvField(std::string& line, std::string_view field) {
   line += '"';
 }
 
-std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
-  std::vector<std::string> fields(1);
+void SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields) {
+  size_t count = 0;
+  const auto next = [&]() -> std::string& {
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
+    return field;
+  };
+  std::string* field = &next();
   bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
+  size_t i = 0;
+  while (i < line.size()) {
     if (quoted) {
+      const char c = line[i];
       if (c != '"') {
-        fields.back() += c;
-      } else if (i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
+        field->push_back(c);
         ++i;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        field->push_back('"');
+        i += 2;
       } else {
         quoted = false;
+        ++i;
       }
+      continue;
+    }
+    // Outside quotes a field's characters go in at once, up to the next one that means more.
+    size_t end = i;
+    while (end < line.size() && line[end] != delimiter && line[end] != '"' && line[end] != '\r' &&
+           line[end] != '\n') {
+      ++end;
+    }
+    field->append(line.data() + i, end - i);
+    if (end == line.size()) break;
+    const char c = line[end];
+    i = end + 1;
+    if (c == delimiter) {
+      field = &next();
     } else if (c == '"') {
       quoted = true;
-    } else if (c == delimiter) {
-      fields.emplace_back();
-    } else if (c != '\r' && c != '\n') {
-      fields.back() += c;
-    }
+    }  // a line end is left out
   }
+  fields.resize(count);
+}
+
+std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
+  std::vector<std::string> fields;
+  SplitCsvLine(line, delimiter, fields);
   return fields;
 }
 

@@ -197,7 +197,7 @@ TTableFile::TPlace TTableFile::ScanRows(
     if (!NextLine(at, line, ended)) return start;
     if (Blank(line)) continue;
     if (kind_ == TResultKind::Csv) {
-      fields = SplitCsvLine(line, delimiter_);
+      SplitCsvLine(line, delimiter_, fields);
     } else {
       fields = DataFileCells(line);
     }

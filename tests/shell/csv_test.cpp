@@ -25,9 +25,15 @@ TEST(SplitCsvLine, FieldsWithAndWithoutQuotes) {
       {"\"a,b\",c", ',', {"a,b", "c"}},
       {"\"say \"\"hi\"\"\",2\r", ',', {"say \"hi\"", "2"}},
       {"x,\"\"", ',', {"x", ""}},
+      {"ab\"c,d\"e,f", ',', {"abc,de", "f"}},
   };
+  // Each line alone, and one after another into the same fields (a longer line's fields
+  // before a shorter one's, and the other way round).
+  Fields reused = {"left", "from", "before"};
   for (const auto& c : cases) {
     EXPECT_EQ(SplitCsvLine(c.line, c.delimiter), c.fields) << c.line;
+    SplitCsvLine(c.line, c.delimiter, reused);
+    EXPECT_EQ(reused, c.fields) << c.line;
   }
 }
 
