@@ -1,11 +1,9 @@
 #include "cli/compareaccuracy.h"
 
-#include <atomic>
 #include <exception>
 #include <future>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "preview/runs.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shareditems.h"
 #include "shell/textfile.h"
 
 namespace telk::cli {
@@ -117,30 +116,21 @@ std::vector<TVariableAccuracy> JudgeAll(const TRequest& request, const THistorie
   const size_t items = request.RequestItems.size();
   std::vector<std::optional<TVariableAccuracy>> judged(items);
   std::vector<std::exception_ptr> failures(items);
-  std::atomic<size_t> next{0};
-  const auto judge = [&] {
-    std::vector<float> calcRoom, expRoom;
-    for (size_t k = next++; k < items; k = next++) {
-      const std::string& variable = request.RequestItems[k].DisplayText;
-      try {
-        judged[k] = calculation.Judged(k, calcRoom, [&](auto calc) {
-          return measurement.Judged(
-              k, expRoom, [&](auto exp) { return HistoryAccuracy(variable, calc, exp, settings); });
+  const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::vector<float>> calcRooms(threads), expRooms(threads);  // each thread's
+  DoSharedOut(items, threads, [&](size_t k, size_t worker) {
+    const std::string& variable = request.RequestItems[k].DisplayText;
+    try {
+      judged[k] = calculation.Judged(k, calcRooms[worker], [&](auto calc) {
+        return measurement.Judged(k, expRooms[worker], [&](auto exp) {
+          return HistoryAccuracy(variable, calc, exp, settings);
         });
-      } catch (...) {
-        failures[k] = std::current_exception();
-      }
+      });
+    } catch (...) {
+      failures[k] = std::current_exception();
     }
-  };
-  const size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> others;
-  try {
-    for (size_t t = 1; t < std::min(processors, items); ++t) others.emplace_back(judge);
-  } catch (const std::system_error&) {
-    // No more threads to be had: those there are judge the rest.
-  }
-  judge();
-  for (std::thread& other : others) other.join();
+    return true;
+  });
   std::vector<TVariableAccuracy> rows;
   for (size_t k = 0; k < items; ++k) {
     if (failures[k]) std::rethrow_exception(failures[k]);

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 #include "merit/filefigures.h"
 #include "reading/catalogue.h"
@@ -12,6 +11,7 @@
 #include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
+#include "shell/shareditems.h"
 
 namespace telk {
 namespace {
@@ -146,26 +146,16 @@ std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
                                           const TEnsembleReading& reading, unsigned threads,
                                           const std::function<bool(size_t read)>& onRunRead) {
   std::vector<TRunSummary> summaries(paths.size());
-  std::atomic<size_t> next = 0;
   std::atomic<size_t> read = 0;
-  std::atomic<bool> stopped = false;
   std::mutex telling;
-  const auto work = [&] {
-    for (size_t k; !stopped && (k = next++) < paths.size();) {
-      summaries[k] = ReadRunSummary(paths[k], reading);
-      const size_t done = ++read;
-      if (onRunRead) {
-        const std::lock_guard lock(telling);
-        if (!onRunRead(done)) stopped = true;
-      }
-    }
-  };
-  std::vector<std::jthread> workers;
-  for (unsigned t = 1; t < std::min<size_t>(std::max(threads, 1u), paths.size()); ++t) {
-    workers.emplace_back(work);
-  }
-  work();
-  workers.clear();  // every run read before the summaries are handed on
+  // Every run begun is read before the summaries are handed on.
+  DoSharedOut(paths.size(), threads, [&](size_t k, size_t) {
+    summaries[k] = ReadRunSummary(paths[k], reading);
+    const size_t done = ++read;
+    if (!onRunRead) return true;
+    const std::lock_guard lock(telling);
+    return onRunRead(done);
+  });
   for (size_t k = 0; k < paths.size(); ++k) {
     if (!summaries[k].run.empty()) continue;
     TRunSummary& skipped = summaries[k];
