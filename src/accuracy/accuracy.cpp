@@ -76,12 +76,15 @@ template TVariableAccuracy HistoryAccuracy(const std::string&, THistoryView<doub
 
 std::map<std::string, double> ReadWeights(const TextLines& lines, const std::string& name) {
   std::map<std::string, double> weights;
+  std::optional<TCsvDialect> dialect;
   for (size_t k = 0; k < lines.size(); ++k) {
     if (Trim(lines[k]).empty()) continue;
-    const std::vector<std::string> fields = SplitCsvLine(lines[k]);
+    const bool first = !dialect;
+    if (first) dialect = TCsvDialect::OfFirstLine(lines[k]);
+    const std::vector<std::string> fields = dialect->Split(lines[k]);
     const std::optional<double> weight =
-        fields.size() == 2 ? ParseReal(std::string(Trim(fields[1])), '.') : std::nullopt;
-    if (!weight && k == 0) continue;  // the header
+        fields.size() == 2 ? dialect->Number(fields[1]) : std::nullopt;
+    if (!weight && first) continue;  // the header
     if (!weight || !std::isfinite(*weight) || *weight < 0) {
       throw Error("Строка " + std::to_string(k + 1) + " файла весов " + name +
                   ": нужно \"переменная,вес\" с весом - неотрицательным числом");

@@ -16,10 +16,8 @@ TDesign ReadDesign(const TextLines& lines) {
   size_t at = 0;
   while (at < lines.size() && Trim(lines[at]).empty()) ++at;
   if (at == lines.size()) throw Error("Файл плана пуст");
-  const bool semicolons = lines[at].find(';') != std::string::npos;
-  const char delimiter = semicolons ? ';' : ',';
-  const char decimal = semicolons ? ',' : '.';
-  std::vector<std::string> header = SplitCsvLine(lines[at], delimiter);
+  const TCsvDialect dialect = TCsvDialect::OfFirstLine(lines[at]);
+  std::vector<std::string> header = dialect.Split(lines[at]);
   size_t runColumn = 0;
   for (size_t c = 0; c < header.size(); ++c) {
     const std::string name = AsciiLower(std::string(Trim(header[c])));
@@ -31,7 +29,7 @@ TDesign ReadDesign(const TextLines& lines) {
   }
   for (size_t line = at + 1; line < lines.size(); ++line) {
     if (Trim(lines[line]).empty()) continue;
-    const std::vector<std::string> fields = SplitCsvLine(lines[line], delimiter);
+    const std::vector<std::string> fields = dialect.Split(lines[line]);
     std::vector<double> row;
     for (size_t c = 0; c < header.size(); ++c) {
       const std::string field(c < fields.size() ? Trim(fields[c]) : std::string_view());
@@ -41,7 +39,7 @@ TDesign ReadDesign(const TextLines& lines) {
       }
       if (field.empty()) {
         row.push_back(NAN);
-      } else if (const auto value = ParseReal(field, decimal)) {
+      } else if (const auto value = dialect.Number(field)) {
         row.push_back(*value);
       } else {
         throw Error("Строка " + std::to_string(line + 1) +

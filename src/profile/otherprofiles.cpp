@@ -7,6 +7,7 @@
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/shortestreal.h"
+#include "shell/trim.h"
 
 namespace telk {
 
@@ -30,41 +31,30 @@ std::vector<double> RunProfileAt(const TRun& run, const std::string& parameter,
   return values;
 }
 
-namespace {
-
-std::optional<double> NumberField(const std::string& field, char separator) {
-  if (field.empty()) return std::nullopt;
-  return ParseReal(field, separator);
-}
-
-}  // namespace
-
 TMeasuredProfile ReadMeasuredProfile(const TextLines& lines) {
   TMeasuredProfile measured;
   std::vector<std::vector<std::string>> rows;
-  const bool semicolons = !lines.empty() && lines.front().find(';') != std::string::npos;
-  const char separator = semicolons ? ',' : '.';
+  TCsvDialect dialect;
   for (const std::string& line : lines) {
-    if (line.empty()) continue;
-    std::vector<std::string> fields = SplitCsvLine(line, semicolons ? ';' : ',');
-    rows.push_back(std::move(fields));
+    if (Trim(line).empty()) continue;
+    if (rows.empty()) dialect = TCsvDialect::OfFirstLine(line);
+    rows.push_back(dialect.Split(line));
   }
   if (rows.empty()) throw Error("Файл измерений пуст");
   size_t first = 0;
   const auto& head = rows.front();
-  const bool header = std::any_of(head.begin(), head.end(), [&](const std::string& field) {
-    return !NumberField(field, separator);
-  });
+  const bool header = std::any_of(head.begin(), head.end(),
+                                  [&](const std::string& field) { return !dialect.Number(field); });
   const size_t columns = head.size();
   if (columns < 2) throw Error("В файле измерений нужны столбцы высоты и значения");
   measured.values.resize(columns - 1);
   measured.times.resize(columns - 1);
   if (header) {
     first = 1;
-    for (size_t c = 1; c < columns; ++c) measured.times[c - 1] = NumberField(head[c], separator);
+    for (size_t c = 1; c < columns; ++c) measured.times[c - 1] = dialect.Number(head[c]);
   }
   for (size_t r = first; r < rows.size(); ++r) {
-    const auto position = NumberField(rows[r].empty() ? "" : rows[r][0], separator);
+    const auto position = dialect.Number(rows[r].empty() ? "" : rows[r][0]);
     if (!position) {
       throw Error("Строка " + std::to_string(r + 1) +
                   " файла измерений: " + NotANumberMessage(rows[r].empty() ? "" : rows[r][0]));
@@ -72,8 +62,8 @@ TMeasuredProfile ReadMeasuredProfile(const TextLines& lines) {
     measured.positions.push_back(*position);
     for (size_t c = 1; c < columns; ++c) {
       const std::string field = c < rows[r].size() ? rows[r][c] : "";
-      const auto value = NumberField(field, separator);
-      if (!value && !field.empty()) {
+      const auto value = dialect.Number(field);
+      if (!value && !Trim(field).empty()) {
         throw Error("Строка " + std::to_string(r + 1) +
                     " файла измерений: " + NotANumberMessage(field));
       }

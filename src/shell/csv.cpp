@@ -1,5 +1,8 @@
 #include "shell/csv.h"
 
+#include "shell/numbertext.h"
+#include "shell/trim.h"
+
 namespace telk {
 
 void AppendCsvField(std::string& line, std::string_view field) {
@@ -64,6 +67,38 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char delimiter) {
   std::vector<std::string> fields;
   SplitCsvLine(line, delimiter, fields);
   return fields;
+}
+
+TCsvDialect TCsvDialect::OfFirstLine(std::string_view line) {
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == ';') return {';'};
+  }
+  return {','};
+}
+
+std::optional<double> TCsvDialect::Number(std::string_view field) const {
+  field = Trim(field);
+  if (field.empty()) return std::nullopt;
+  return separator == ';' ? ParseRealAnySeparator(field) : ParseReal(field, '.');
+}
+
+std::string_view TitleWithoutUnit(std::string_view title) {
+  title = Trim(title);
+  if (!title.empty() && title.back() == ']') {
+    const size_t open = title.rfind('[');
+    if (open != title.npos && open > 0) return Trim(title.substr(0, open));
+  }
+  return title;
+}
+
+std::string_view UnitOfTitle(std::string_view title) {
+  title = Trim(title);
+  if (title.empty() || title.back() != ']') return {};
+  const size_t open = title.rfind('[');
+  if (open == title.npos || open == 0) return {};
+  return Trim(title.substr(open + 1, title.size() - open - 2));
 }
 
 }  // namespace telk

@@ -108,11 +108,7 @@ class TTextReading : public TResultReading {
 }  // namespace
 
 std::string NormalisedTitle(const std::string& title) {
-  std::string_view text = Trim(title);
-  if (!text.empty() && text.back() == ']') {
-    const size_t open = text.rfind('[');
-    if (open != text.npos && open > 0) text = Trim(text.substr(0, open));
-  }
+  const std::string_view text = TitleWithoutUnit(title);
   std::istringstream words{std::string(text)};
   std::string word, normal;
   while (words >> word) {
@@ -125,11 +121,7 @@ std::string NormalisedTitle(const std::string& title) {
 }
 
 TQuerydata ColumnItem(const std::string& title) {
-  std::string_view text = Trim(title);
-  if (!text.empty() && text.back() == ']') {
-    const size_t open = text.rfind('[');
-    if (open != text.npos && open > 0) text = Trim(text.substr(0, open));
-  }
+  const std::string_view text = TitleWithoutUnit(title);
   const size_t blank = text.rfind(' ');
   if (blank == text.npos) return MakeQueryItem(std::string(text), "", 1, 0);
   return MakeQueryItem(std::string(Trim(text.substr(0, blank))),
@@ -164,8 +156,9 @@ void TTableFile::ReadHead() {
     bool ended = false;
     while (NextLine(at, line, ended)) {
       if (Blank(line)) continue;
-      delimiter_ = line.find(',') == line.npos && line.find(';') != line.npos ? ';' : ',';
-      titles_ = SplitCsvLine(line, delimiter_);
+      dialect_ = TCsvDialect::OfFirstLine(line);
+      titles_ = dialect_.Split(line);
+      for (std::string& title : titles_) title = std::string(Trim(title));
       rowsAt_ = at;
       break;
     }
@@ -197,22 +190,23 @@ TTableFile::TPlace TTableFile::ScanRows(
     if (!NextLine(at, line, ended)) return start;
     if (Blank(line)) continue;
     if (kind_ == TResultKind::Csv) {
-      SplitCsvLine(line, delimiter_, fields);
+      dialect_.Split(line, fields);
     } else {
       fields = DataFileCells(line);
     }
-    const auto time = ParseRealAnySeparator(Trim(fields[0]));
+    const bool csv = kind_ == TResultKind::Csv;
+    const auto time = csv ? dialect_.Number(fields[0]) : ParseRealAnySeparator(Trim(fields[0]));
     if (!time) {
       throw Error(where(start.line) + ": время \"" + fields[0] + "\" не является числом.");
     }
     row.clear();
     for (size_t k = 1; k < fields.size(); ++k) {
       const std::string_view field = Trim(fields[k]);
-      if (field.empty() && kind_ == TResultKind::Csv) {  // no measurement there
+      if (field.empty() && csv) {  // no measurement there
         row.push_back(std::numeric_limits<double>::quiet_NaN());
         continue;
       }
-      const auto value = ParseRealAnySeparator(field);
+      const auto value = csv ? dialect_.Number(field) : ParseRealAnySeparator(field);
       if (!value) throw Error(where(start.line) + ": \"" + fields[k] + "\" не является числом.");
       row.push_back(*value);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reading/resultfile.h"
+#include "shell/csv.h"
 #include "shell/filewindow.h"
 
 namespace telk {
@@ -57,7 +58,7 @@ class TTableFile : public TResultFile {
   TFileWindow window_;
   bool headRead_ = false;
   std::vector<std::string> titles_;
-  char delimiter_ = ',';
+  TCsvDialect dialect_;
   TPlace rowsAt_;
   size_t width_ = 0;  // values a row holds, the time aside (0 until the first row)
   std::vector<std::string> problems_;
