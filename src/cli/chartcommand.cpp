@@ -47,7 +47,8 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
 
   TRequest request = RequestFromOptions(options, nullptr);
   const std::optional<TUnitSystem> units = UnitsOption(options);
-  const TFileVariables said = DescribedIn(path, request);
+  // (what the file says of its variables also titles the value axis)
+  const TFileVariables said(*OpenOrThrow(path), request.RequestItems);
   if (units) ApplyUnitSystem(request, *units, &said);
   const TRun run = ReadRun(path, request);
   if (units && !IsCalculation(run.Kind)) {

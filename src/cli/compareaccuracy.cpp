@@ -14,6 +14,8 @@
 #include "cli/rowpipeline.h"
 #include "document/datafill.h"
 #include "preview/runs.h"
+#include "reading/notinfile.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/shareditems.h"
@@ -53,11 +55,12 @@ class THistories {
   THistories(const std::string& path, const TRequest& request) {
     const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
     const auto missing = [&](const TQuerydata& item) {
-      return Error("Переменной " + item.DisplayText + " нет в файле " + path);
+      return Error(NotInFileText(path, {item.DisplayText}, true));
     };
     if (IsCalculation(file->Kind())) {
       const TExtractionResult result = FillDataTable(*file, request, '.', table_);
-      if (result.variableLists == 0) throw Error(NoVariableList(path));
+      if (result.variableLists == 0) throw Error(NoVariableListMessage(*file));
+      problems_ = file->Problems();
       for (size_t k = 0; k < request.RequestItems.size(); ++k) {
         if (!result.itemFound[k]) throw missing(request.RequestItems[k]);
       }
@@ -67,12 +70,16 @@ class THistories {
       return;
     }
     run_ = ReadRunAsWritten(path, request);
+    problems_ = run_.Problems;
     for (const TQuerydata& item : request.RequestItems) {
       const auto column = RunColumn(run_, item.DisplayText);
       if (!column) throw missing(item);
       columns_.push_back(*column);
     }
   }
+  // What the file's format found wrong.
+  const std::vector<std::string>& Problems() const { return problems_; }
+
   // The item's history handed to `judge`: a view of its column where that already is one
   // function of time (no copy); across restarts, the rows every column keeps (found once
   // from the times) gathered from it into `room`; else the history made of its points one by
@@ -96,6 +103,7 @@ class THistories {
   }
 
  private:
+  std::vector<std::string> problems_;
   TDataTable table_;
   // The rows every all-finite column keeps, and their times.
   std::vector<size_t> kept_;
@@ -156,14 +164,15 @@ int CompareAccuracy(const TOptions& options, std::ostream& err) {
   TRequest request = RequestFromOptions(options, nullptr);
   // The calculation in the units asked for; the measurement is taken to be in them already.
   if (const auto units = UnitsOption(options)) {
-    const TFileVariables said = DescribedIn(options.Positional()[0], request);
-    ApplyUnitSystem(request, *units, &said);
+    ApplyUnitsOfFile(*OpenOrThrow(options.Positional()[0]), *units, request);
   }
   // The measurement (a small table in text, as a rule) is read while the calculation is.
   std::future<THistories> measured =
       std::async(std::launch::async, [&] { return THistories(options.Positional()[1], request); });
   const THistories calculation(options.Positional()[0], request);
   const THistories measurement = measured.get();
+  ReportProblems(calculation.Problems(), err);
+  ReportProblems(measurement.Problems(), err);
 
   const std::vector<TVariableAccuracy> rows = JudgeAll(request, calculation, measurement, settings);
   std::vector<std::string> variables;

@@ -46,11 +46,12 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   // A restart-plot file's values are shown in the units asked for; a data file or CSV (say,
   // measurements) is taken to be in them already.
   if (const auto units = UnitsOption(options)) {
-    const TFileVariables said = DescribedIn(options.Positional()[0], request);
-    ApplyUnitSystem(request, *units, &said);
+    ApplyUnitsOfFile(*OpenOrThrow(options.Positional()[0]), *units, request);
   }
   const TRun a = ReadRun(options.Positional()[0], request);
+  ReportProblems(a.Problems, err);
   const TRun b = ReadRun(options.Positional()[1], request);
+  ReportProblems(b.Problems, err);
 
   TOutput output(options.Value("output"));
   std::string& text = output.Buffer();

@@ -21,7 +21,9 @@
 #include "reading/catalogue.h"
 #include "reading/datafile.h"
 #include "reading/extraction.h"
+#include "reading/notinfile.h"
 #include "request/requestfile.h"
+#include "results/resultfiles.h"
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "shell/lettercase.h"
@@ -105,16 +107,15 @@ TRowPipeline::Formatter RowFormat(bool csv) {
 }
 
 // What the reading met: the file's problems, a file without a variable list (an error),
-// each variable that no list holds (a column of zeros).
+// each variable that no list holds (a column of the absent value).
 void ReportResult(const TResultFile& file, const TRequest& request, const TExtractionResult& result,
                   std::ostream& err, const std::string& plotPath) {
   ReportProblems(file, err);
-  if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (!result.itemFound[k]) {
-      err << "telk-cli extract: переменной " << request.RequestItems[k].DisplayText
-          << " нет в файле " << plotPath << ": её столбец - нули\n";
-    }
+  if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
+  const char* column =
+      request.Absent == TAbsent::Nan ? ": её столбец - NaN\n" : ": её столбец - нули\n";
+  for (const std::string& item : ItemsNotInFile(request, result)) {
+    err << "telk-cli extract: " << NotInFileText(plotPath, {item}) << column;
   }
 }
 
@@ -213,11 +214,16 @@ int Catalogue(const TOptions& options, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
   const auto catalogue = file->Catalogue();
   ReportProblems(*file, err);
-  if (!catalogue) throw Error(NoVariableList(path));
+  if (!catalogue) throw Error(NoVariableListMessage(*file));
   const bool describe = options.Has("describe");
+  // A channel of one name (an XTV file's) is listed by it alone: its codes' column is empty.
+  const bool nameOnly = file->Naming() == TNaming::NameOnly;
   for (const TRstpltData& entry : *catalogue) {
-    out << entry.Name << '\t';
-    for (size_t i = 0; i < entry.Codes.size(); ++i) out << (i ? " " : "") << entry.Codes[i];
+    out << entry.Name;
+    if (!nameOnly || describe) out << '\t';
+    for (size_t i = 0; i < entry.Codes.size() && !nameOnly; ++i) {
+      out << (i ? " " : "") << entry.Codes[i];
+    }
     if (describe) {
       if (const auto note = file->Describe(entry.Name)) {
         out << '\t' << note->Description << '\t' << note->Unit;
@@ -241,10 +247,7 @@ int Extract(const TOptions& options, std::ostream&, std::ostream& err) {
   const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
   TRequest request = RequestFromOptions(options, file.get());
   std::vector<std::string> units;
-  if (const auto system = UnitsOption(options)) {
-    const TFileVariables said(*file, request.RequestItems);
-    units = ApplyUnitSystem(request, *system, &said);
-  }
+  if (const auto system = UnitsOption(options)) units = ApplyUnitsOfFile(*file, *system, request);
   const std::vector<TNamedChannel> channels = ChannelsFromOptions(options, request);
   if (!channels.empty() && options.Has("follow")) {
     throw TUsageError("--expr не работает с --follow: каналу нужна вся история");
@@ -290,7 +293,7 @@ constexpr TOption kExtractOwnOptions[] = {
     {"idle", "СЕКУНДЫ", "с --follow: конец, когда файл не растёт столько секунд (10)"},
 };
 constexpr auto kExtractOptions =
-    JoinOptions(kSelectionOptions, kAllOption, kUnitsOption, kExtractOwnOptions);
+    JoinOptions(kSelectionOptions, kAllOption, kUnitsOption, kAbsentOption, kExtractOwnOptions);
 
 }  // namespace
 
@@ -316,7 +319,7 @@ const TCommand kExtractCommand = {
     "RSTPLT [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]... [--all]\n"
     "                         [--start T] [--shift T] [--end T] [-o ФАЙЛ_ДАННЫХ] [--csv]\n"
     "                         [--units si|british|engineering] [--expr ИМЯ=ВЫРАЖЕНИЕ]...\n"
-    "                         [--follow [--idle СЕКУНДЫ]]",
+    "                         [--absent zero|nan] [--follow [--idle СЕКУНДЫ]]",
     "Извлекает из RSTPLT временные зависимости переменных запроса, --var и --all.\n"
     "Без файла запроса в данные идут все записи, если окно не задано --start и --end\n"
     "(записи строго между ними, время со сдвигом --shift).\n"
@@ -328,6 +331,9 @@ const TCommand kExtractCommand = {
     "lbm/s, ft/s, lbm/ft3, Btu/lbm, Btu/(s*ft2), Btu/s; engineering - bar, °C, t/h, kJ/kg,\n"
     "kW/m2, MW (прочие как в СИ). Переменная со своим множителем или слагаемым остаётся\n"
     "как есть. В заголовке CSV у каждой переменной - её единица: \"p 555010000 [bar]\".\n"
+    "Где перечень переменных записи не содержит переменной запроса (после рестарта с\n"
+    "другим перечнем), её значение - 0 (во всех выводах одинаково, без множителя,\n"
+    "слагаемого и единиц); --absent nan пишет там NaN.\n"
     "--expr ИМЯ=ВЫРАЖЕНИЕ добавляет после переменных столбец, вычисленный по ним (в их\n"
     "единицах): имена столбцов (\"tempf 555010000\"), time, имена прежних --expr,\n"
     "+ - * / ^, сравнения, a ? b : c, sin, cos, exp, ln, log10, sqrt, abs, min, max, sum,\n"

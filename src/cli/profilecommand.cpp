@@ -121,10 +121,7 @@ TDataTable ReadProfileData(const std::string& path, const TOptions& options,
                         own ? static_cast<float>(series.RequestMultiplier) : 1,
                         own ? static_cast<float>(series.RequestAddend) : 0));
     }
-    if (const auto units = UnitsOption(options)) {
-      const TFileVariables said(*file, request.RequestItems);
-      ApplyUnitSystem(request, *units, &said);
-    }
+    if (const auto units = UnitsOption(options)) ApplyUnitsOfFile(*file, *units, request);
   } else if (file->Kind() == TResultKind::Csv) {
     request.RequestItems.clear();
     for (const std::string& title : file->ColumnTitles()) {

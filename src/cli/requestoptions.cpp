@@ -16,7 +16,8 @@
 namespace telk::cli {
 namespace {
 
-// --var NAME:CODE[:MULTIPLIER[:ADDEND]]
+// --var NAME:CODE[:MULTIPLIER[:ADDEND]], or a channel's one name (an XTV file's, "alpn-10A01",
+// "alpn-10A01::2:1" with coefficients). A code is a whole number, written as it reads.
 TQuerydata VariableOption(const std::string& spec) {
   std::vector<std::string> parts;
   for (size_t from = 0;;) {
@@ -25,9 +26,14 @@ TQuerydata VariableOption(const std::string& spec) {
     if (colon == std::string::npos) break;
     from = colon + 1;
   }
-  if (parts.size() < 2 || parts.size() > 4 || parts[0].empty() || parts[1].empty()) {
-    throw TUsageError("--var: «" + spec + "» — нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]]");
+  if (parts.size() == 1) parts.emplace_back();
+  const std::optional<int32_t> code =
+      parts[1].empty() ? std::optional<int32_t>(0) : ParseInt(parts[1]);
+  if (parts.size() > 4 || parts[0].empty() || !code) {
+    throw TUsageError("--var: «" + spec +
+                      "» — нужно ИМЯ:КОД[:МНОЖИТЕЛЬ[:СЛАГАЕМОЕ]] (КОД - целое) или ИМЯ канала");
   }
+  if (!parts[1].empty()) parts[1] = std::to_string(*code);
   // The value is divided by the multiplier.
   const float multiplier =
       parts.size() > 2 ? Number32Option("--var", parts[2], TNumberRule::NonZero) : 1.0f;
@@ -40,7 +46,11 @@ TQuerydata VariableOption(const std::string& spec) {
 std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path) { return OpenResultFile(path); }
 
 void ReportProblems(const TResultFile& file, std::ostream& err) {
-  for (const std::string& problem : file.Problems()) err << "предупреждение: " << problem << '\n';
+  ReportProblems(file.Problems(), err);
+}
+
+void ReportProblems(const std::vector<std::string>& problems, std::ostream& err) {
+  for (const std::string& problem : problems) err << "предупреждение: " << problem << '\n';
 }
 
 std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const std::string& path,
@@ -53,12 +63,9 @@ std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const st
     return true;
   });
   result = reading->Result();
-  if (IsCalculation(file.Kind()) && result.variableLists == 0) throw Error(NoVariableList(path));
+  if (IsCalculation(file.Kind()) && result.variableLists == 0)
+    throw Error(NoVariableListMessage(file));
   return rows;
-}
-
-std::string NoVariableList(const std::string& path) {
-  return "в файле " + path + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
 }
 
 TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource) {
@@ -80,31 +87,33 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
   }
   if (options.Has("all") && catalogueSource != nullptr) {
     const auto catalogue = catalogueSource->Catalogue();
-    if (!catalogue) throw Error(NoVariableList(catalogueSource->Path().string()));
-    AddCatalogueItems(*catalogue, request);
+    if (!catalogue) throw Error(NoVariableListMessage(*catalogueSource));
+    AddCatalogueItems(*catalogue, catalogueSource->Naming(), request);
   }
+  if (catalogueSource != nullptr) NameItemsAs(catalogueSource->Naming(), request);
   if (const auto start = options.Value("start"))
     request.StartTime = Number32Option("--start", *start);
   if (const auto shift = options.Value("shift"))
     request.ShiftTime = Number32Option("--shift", *shift);
   if (const auto end = options.Value("end")) request.EndTime = Number32Option("--end", *end);
+  if (const auto absent = options.Value("absent")) {
+    const std::optional<TAbsent> chosen = AbsentFromText(*absent);
+    if (!chosen) throw TUsageError("--absent: нужно zero или nan, а не \"" + *absent + "\"");
+    request.Absent = *chosen;
+  }
   return request;
 }
 
-void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request) {
+void AddCatalogueItems(const TCatalogue& catalogue, TNaming naming, TRequest& request) {
   size_t items = request.RequestItems.size();
   for (const TRstpltData& entry : catalogue) items += entry.Codes.size();
   request.RequestItems.reserve(items);
   for (const TRstpltData& entry : catalogue) {
     for (const int32_t code : entry.Codes) {
       if (entry.Name == "time" && code == 0) continue;  // the time is the first column
-      request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+      request.RequestItems.push_back(CatalogueItem(entry.Name, code, naming));
     }
   }
-}
-
-TFileVariables DescribedIn(const std::string& path, const TRequest& request) {
-  return TFileVariables(*OpenOrThrow(path), request.RequestItems);
 }
 
 std::optional<TUnitSystem> UnitsOption(const TOptions& options) {

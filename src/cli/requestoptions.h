@@ -19,7 +19,8 @@ inline constexpr TOption kSelectionOptions[] = {
     {"request", "ФАЙЛ", "переменные и временное окно файла запроса (Instrip)"},
     {"var", "ИМЯ:КОД[:М[:С]]",
      "ещё одна переменная: имя, код, множитель М и слагаемое С (значение делится на М, затем к "
-     "нему прибавляется С; по умолчанию 1 и 0)"},
+     "нему прибавляется С; по умолчанию 1 и 0); канал файла XTV - одним именем: alpn-10A01 "
+     "(alpn-10A01::М:С с коэффициентами)"},
     {"start", "T", "начало временного окна (записи строго после него)"},
     {"shift", "T", "сдвиг времени"},
     {"end", "T", "конец временного окна (записи строго до него)"},
@@ -33,6 +34,11 @@ inline constexpr TOption kUnitsOption[] = {
      "единицах, кроме переменных со своим множителем или слагаемым; файлы данных и CSV - уже в "
      "них"},
 };
+inline constexpr TOption kAbsentOption[] = {
+    {"absent", "zero|nan",
+     "значение переменной в записях, перечень которых её не содержит (после рестарта с другим "
+     "перечнем): zero - 0, как всегда в файлах данных и CSV; nan - NaN, честная метка"},
+};
 
 // Opens a result file of any kind; throws Error naming it when it is missing, empty or does
 // not open.
@@ -40,21 +46,17 @@ std::unique_ptr<TResultFile> OpenOrThrow(const std::string& path);
 
 // The problems the last scan of the file met, one warning line each.
 void ReportProblems(const TResultFile& file, std::ostream& err);
-
-std::string NoVariableList(const std::string& path);
+void ReportProblems(const std::vector<std::string>& problems, std::ostream& err);
 
 // The request the options ask for: the variables and time window of --request, then each
 // --var NAME:CODE[:MULTIPLIER[:ADDEND]], then with --all every variable of the catalogue of
 // `catalogueSource`; --start, --shift and --end change the window. Without a request file
-// the window holds every record. Throws Error for a bad file or value.
+// the window holds every record; --absent says what a value absent from a record's list is.
+// Throws Error for a bad file or value.
 TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource);
 
 // The unit system of --units, or nothing without it; a bad name is a bad parameter.
 std::optional<TUnitSystem> UnitsOption(const TOptions& options);
-
-// What the file at `path` says of the request's variables (an XTV file's units), for the
-// units of --units; the file is opened for its head only.
-TFileVariables DescribedIn(const std::string& path, const TRequest& request);
 
 // Every record the request takes from the file, one after another: its time, then its values
 // in the request's order; what the reading saw into `result`. A calculation without a
@@ -63,6 +65,6 @@ std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const st
                             TExtractionResult& result);
 
 // An item for every variable of the catalogue but the time, in its order, as --all takes them.
-void AddCatalogueItems(const TCatalogue& catalogue, TRequest& request);
+void AddCatalogueItems(const TCatalogue& catalogue, TNaming naming, TRequest& request);
 
 }  // namespace telk::cli

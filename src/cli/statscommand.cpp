@@ -15,6 +15,8 @@
 #include "merit/filefigures.h"
 #include "reading/catalogue.h"
 #include "reading/extraction.h"
+#include "reading/notinfile.h"
+#include "results/resultfiles.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "shell/shortestreal.h"
@@ -28,7 +30,7 @@ void RequireNames(const TCatalogue& catalogue, const std::vector<std::string>& n
   for (const std::string& name : names) {
     const auto named = [&](const TRstpltData& entry) { return entry.Name == name; };
     if (std::none_of(catalogue.begin(), catalogue.end(), named)) {
-      throw Error("Переменной " + name + " нет в файле " + path);
+      throw Error(NotInFileText(path, {name}, true));
     }
   }
 }
@@ -36,15 +38,15 @@ void RequireNames(const TCatalogue& catalogue, const std::vector<std::string>& n
 // The items --all and --name take from a catalogue, after the user's own: every code of each
 // name; with `strict`, a name it lacks is an error.
 TRequest WithCatalogueItems(TRequest request, const TCatalogue& catalogue, const TOptions& options,
-                            bool strict, const std::string& path) {
+                            bool strict, const std::string& path, TNaming naming) {
   const std::vector<std::string> names = options.Values("name");
   if (strict) RequireNames(catalogue, names, path);
-  if (options.Has("all")) AddCatalogueItems(catalogue, request);
+  if (options.Has("all")) AddCatalogueItems(catalogue, naming, request);
   for (const std::string& name : names) {
     for (const TRstpltData& entry : catalogue) {
       if (entry.Name != name) continue;
       for (const int32_t code : entry.Codes) {
-        request.RequestItems.push_back(MakeQueryItem(entry.Name, std::to_string(code), 1, 0));
+        request.RequestItems.push_back(CatalogueItem(entry.Name, code, naming));
       }
     }
   }
@@ -57,8 +59,7 @@ TFileFigures ReadFigures(TResultFile& file, const TRequest& request,
                          std::optional<TUnitSystem> units) {
   TRequest reading = request;
   if (units) {
-    const TFileVariables said(file, reading.RequestItems);
-    ApplyUnitSystem(reading, *units, &said);
+    ApplyUnitsOfFile(file, *units, reading);
   }
   return ReadFileFigures(file, reading, cross, steady);
 }
@@ -76,9 +77,9 @@ TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TR
     return ReadFigures(file, request, cross, steady, units);
   }
   const std::optional<TCatalogue> first = file.FirstCatalogue();
-  if (!first) throw Error(NoVariableList(path));
+  if (!first) throw Error(NoVariableListMessage(file));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
-  TRequest guess = WithCatalogueItems(request, *first, options, false, path);
+  TRequest guess = WithCatalogueItems(request, *first, options, false, path, file.Naming());
   TFileFigures pass = ReadFigures(file, guess, cross, steady, units);
   const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
   if (last == *first) {
@@ -87,7 +88,7 @@ TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TR
     request = std::move(guess);
     return pass;
   }
-  request = WithCatalogueItems(request, last, options, true, path);
+  request = WithCatalogueItems(request, last, options, true, path, file.Naming());
 
   // The catalogue's items (each taken as it is) known by name and code.
   const auto key = [](const TQuerydata& item) { return item.Name + ' ' + item.CodeText; };
@@ -140,14 +141,14 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   const bool csv = options.Has("csv");
   const std::unique_ptr<TResultFile> file = OpenOrThrow(plotPath);
   TRequest request = RequestFromOptions(options, nullptr);
+  NameItemsAs(file->Naming(), request);
   const std::optional<TUnitSystem> units = UnitsOption(options);
   const TFileFigures pass = ReadRequestedFigures(*file, options, request, cross, steady);
   // Each variable named with its unit when units were asked for.
   std::vector<std::string> names;
   TRequest shown = request;
-  const TFileVariables said = units ? TFileVariables(*file, shown.RequestItems) : TFileVariables();
   const std::vector<std::string> unitTexts =
-      units ? ApplyUnitSystem(shown, *units, &said) : std::vector<std::string>();
+      units ? ApplyUnitsOfFile(*file, *units, shown) : std::vector<std::string>();
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     const std::string& text = request.RequestItems[k].DisplayText;
     names.push_back(units ? TextWithUnit(text, unitTexts[k]) : text);
@@ -155,14 +156,12 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   const std::vector<std::optional<THistoryFigures>>& stats = pass.figures;
   const TExtractionResult& result = pass.result;
   ReportProblems(*file, err);
-  if (result.variableLists == 0) throw Error(NoVariableList(plotPath));
-  std::string missing;
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (!pass.found[k]) {
-      missing += (missing.empty() ? "" : ", ") + request.RequestItems[k].DisplayText;
-    }
+  if (result.variableLists == 0) throw Error(NoVariableListMessage(*file));
+  TExtractionResult found = result;
+  found.itemFound = pass.found;
+  if (const auto missing = ItemsNotInFile(request, found); !missing.empty()) {
+    throw Error(NotInFileText(plotPath, missing, true));
   }
-  if (!missing.empty()) throw Error("Переменных нет в файле " + plotPath + ": " + missing);
 
   TOutput output(options.Value("output"));
   std::string& text = output.Buffer();

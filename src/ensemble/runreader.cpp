@@ -133,7 +133,8 @@ TRequest ItemsOfFile(const std::string& path, TRequest request) {
   }
   if (!problem.empty()) throw Error("Файл " + path + ": " + problem);
   std::erase_if(request.RequestItems, [&](const TQuerydata& item) {
-    const auto code = ParseInt(item.CodeText);
+    // (a channel of one name is its entry of code 0)
+    const auto code = item.CodeText.empty() ? std::optional<int32_t>(0) : ParseInt(item.CodeText);
     return std::none_of(catalogue->begin(), catalogue->end(), [&](const TRstpltData& entry) {
       return entry.Name == item.Name && code &&
              std::find(entry.Codes.begin(), entry.Codes.end(), *code) != entry.Codes.end();

@@ -37,13 +37,12 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
                                 const std::string& unitSystem, const std::filesystem::path& path,
                                 const std::function<void(const TExtractionResult&)>& accept,
                                 const TReadProgress& onProgress) {
-  THdf5Writer writer(
-      path,
-      {file.Path().string(), request.StartTime, request.EndTime, request.ShiftTime, unitSystem},
-      VariablesOf(file, request, units));
+  THdf5Writer writer(path,
+                     {file.Path().string(), request.StartTime, request.EndTime, request.ShiftTime,
+                      unitSystem, request.Absent},
+                     VariablesOf(file, request, units));
   // The values are read as stored; the writer scales them in double precision.
-  TRequest stored = request;
-  for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
+  const TRequest stored = StoredRequest(request);
   // Rows gather in a tile that the writer turns into columns; its thread writes them.
   const size_t width = stored.RequestItems.size() + 1;
   constexpr size_t kTileRows = 64;

@@ -80,6 +80,7 @@ struct THdf5Writer::TState {
   uint64_t rows = 0;   // written to the datasets so far
   bool made = false;   // the datasets
   bool committed = false;
+  TAbsent absent = TAbsent::Zero;
   // The temporary file, for telling the system to start writing what the library wrote.
   int writeback = -1;
   // Chunks are written into the file on a thread of its own, while the next is gathered.
@@ -229,6 +230,8 @@ void THdf5Writer::Open(const THdf5Source& source) {
   NumberAttribute(root, "end", source.end, path);
   NumberAttribute(root, "shift", source.shift, path);
   StringAttribute(root, "units", source.units, path);
+  StringAttribute(root, "absent", source.absent == TAbsent::Nan ? "nan" : "zero", path);
+  s.absent = source.absent;
   s.datasets.resize(s.variables.size());
   std::set<std::pair<std::string, std::string>> seen;
   for (const THdf5Variable& variable : s.variables) {
@@ -254,15 +257,20 @@ void THdf5Writer::MakeDatasets(size_t chunkRows) {
     if (!s.written[k]) continue;
     const THdf5Variable& variable = s.variables[k];
     const std::string name = variable.item.Name.empty() ? "_" : variable.item.Name;
-    const std::string code = variable.item.CodeText.empty() ? "_" : variable.item.CodeText;
-    auto group = groups.find(name);
-    if (group == groups.end()) {
-      THandle made(H5Gcreate2(root, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT), H5Gclose);
-      Check(made.Valid(), path, "группа " + name);
-      group = groups.emplace(name, std::move(made)).first;
+    const hid_t type = s.wide[k] ? H5T_IEEE_F64LE : H5T_IEEE_F32LE;
+    if (variable.item.CodeText.empty()) {  // a channel of one name: /alpn-10A01
+      s.datasets[k] = GrowingDataset(root, name, type, chunkRows, path);
+    } else {
+      auto group = groups.find(name);
+      if (group == groups.end()) {
+        THandle made(H5Gcreate2(root, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT),
+                     H5Gclose);
+        Check(made.Valid(), path, "группа " + name);
+        group = groups.emplace(name, std::move(made)).first;
+      }
+      s.datasets[k] =
+          GrowingDataset(group->second.Get(), variable.item.CodeText, type, chunkRows, path);
     }
-    s.datasets[k] = GrowingDataset(group->second.Get(), code,
-                                   s.wide[k] ? H5T_IEEE_F64LE : H5T_IEEE_F32LE, chunkRows, path);
     const hid_t dataset = s.datasets[k].Get();
     StringAttribute(dataset, "description", variable.description, path);
     StringAttribute(dataset, "unit", variable.unit, path);
@@ -305,10 +313,11 @@ void THdf5Writer::AppendRows(const float* rows, size_t count, size_t stride) {
       if (s.wide[k]) {
         const TQuerydata& item = s.variables[k].item;
         double* to = chunk.doubles[k].get() + before;
-        for (size_t i = 0; i < take; ++i) to[i] = ScaledValue(column[i * stride], item);
+        for (size_t i = 0; i < take; ++i) to[i] = ShownValue(column[i * stride], item, s.absent);
       } else {
         float* to = chunk.narrow[k].get() + before;
-        for (size_t i = 0; i < take; ++i) to[i] = column[i * stride] + 0.0f;
+        for (size_t i = 0; i < take; ++i)
+          to[i] = ShownStoredValue(column[i * stride], s.absent) + 0.0f;
       }
     }
     r += take;

@@ -19,7 +19,8 @@ struct THdf5Source {
   float start = 0;   // the time window, as the request gives it
   float end = 0;
   float shift = 0;
-  std::string units;  // "si", "british", "engineering"
+  std::string units;               // "si", "british", "engineering"
+  TAbsent absent = TAbsent::Zero;  // what a value absent from a record's list is written as
 };
 
 // A variable of the file: its item (its name, code, multiplier, addend and unit factor), what
@@ -31,11 +32,12 @@ struct THdf5Variable {
 };
 
 // Writes time histories into an HDF5 file: `/time` and a dataset a variable at `/NAME/CODE`
-// (`/p/555010000`), single precision as stored or double where the item scales, chunked
-// along time and written a chunk at a time, so memory does not grow with the records. The
-// file is written beside its target and renamed into place by Commit(); without it nothing
-// is left. The rows are gathered into columns on the caller's thread and the chunks written
-// on a thread of the writer's own. Errors throw Error naming the file.
+// (`/p/555010000`; a channel of one name at `/NAME`, `/alpn-10A01`), single precision as
+// stored or double where the item scales, chunked along time and written a chunk at a time,
+// so memory does not grow with the records. The file is written beside its target and
+// renamed into place by Commit(); without it nothing is left. The rows are gathered into
+// columns on the caller's thread and the chunks written on a thread of the writer's own.
+// Errors throw Error naming the file.
 class THdf5Writer {
  public:
   THdf5Writer(const std::filesystem::path& path, const THdf5Source& source,
@@ -45,7 +47,7 @@ class THdf5Writer {
   THdf5Writer& operator=(const THdf5Writer&) = delete;
 
   // Rows as the file stores them, `stride` floats apart: each a time and then a value per
-  // variable before its multiplier, addend and unit.
+  // variable before its multiplier, addend and unit (a stored reading's: see StoredRequest).
   void AppendRows(const float* rows, size_t count, size_t stride);
   // Writes what is left, closes the file and puts it in place.
   void Commit();

@@ -59,6 +59,7 @@ TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request
   run.Kind = file->Kind();
   if (auto* table = dynamic_cast<TTableFile*>(file.get())) {
     ReadTable(*table, request, run);
+    run.Problems = file->Problems();
     return run;
   }
   run.Columns.resize(request.RequestItems.size());
@@ -71,6 +72,7 @@ TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request
       onProgress);
   const TExtractionResult& result = reading->Result();
   if (result.completed && result.variableLists == 0) throw Error(NoVariableListMessage(*file));
+  run.Problems = file->Problems();
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     run.Titles.push_back(request.RequestItems[k].DisplayText);
     if (!result.itemFound[k]) run.Missing.push_back(request.RequestItems[k].DisplayText);

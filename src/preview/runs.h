@@ -27,6 +27,9 @@ struct TRun {
   std::map<std::string, size_t> Chosen;
   // A calculation's: the variables no variable list of it holds (their columns are zeros).
   std::vector<std::string> Missing;
+  // What the file's format found wrong, in the program's words (a head's count that
+  // disagrees with its list, a cut last record).
+  std::vector<std::string> Problems;
 };
 
 // Reads a run, a result file of any kind (see OpenResultFile). A calculation is read with

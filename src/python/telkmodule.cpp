@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "merit/figuretable.h"
 #include "merit/filefigures.h"
 #include "reading/catalogue.h"
+#include "reading/notinfile.h"
 #include "request/requestfile.h"
 #include "results/resultfiles.h"
 #include "shell/error.h"
@@ -38,10 +40,12 @@ namespace {
 // A variable as Python hands it over: name, code, multiplier, addend.
 using TItemSpec = std::tuple<std::string, std::string, double, double>;
 
-// What a reading is asked for: the items and the window (None: every record).
+// What a reading is asked for: the items and the window (None: every record), and what a
+// value absent from a record's list is ("zero" or "nan").
 struct TWindow {
   std::optional<double> start, end;
   double shift = 0;
+  std::string absent = "zero";
 };
 
 bool IsFile(const std::string& path) {
@@ -75,6 +79,10 @@ TRequest MakeRequest(const std::vector<TItemSpec>& items, const TWindow& window)
   request.StartTime = window.start ? WindowTime("start", *window.start) : -INFINITY;
   request.EndTime = window.end ? WindowTime("end", *window.end) : INFINITY;
   request.ShiftTime = WindowTime("shift", window.shift);
+  const std::optional<TAbsent> absent = AbsentFromText(window.absent);
+  if (!absent)
+    throw py::value_error("absent: «" + window.absent + "» — нужно \"zero\" или \"nan\"");
+  request.Absent = *absent;
   if (request.StartTime >= request.EndTime) {
     throw Error("Окно времени пусто: начало " + ShortestDoubleText(request.StartTime) +
                 " не раньше конца " + ShortestDoubleText(request.EndTime));
@@ -94,14 +102,17 @@ TRequest MakeRequest(const std::vector<TItemSpec>& items, const TWindow& window)
 void CheckReading(const TResultFile& file, const TRequest& request,
                   const TExtractionResult& result) {
   if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
-  std::string missing;
-  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (!result.itemFound[k]) {
-      missing += (missing.empty() ? "" : ", ") + request.RequestItems[k].DisplayText;
-    }
+  if (const auto missing = ItemsNotInFile(request, result); !missing.empty()) {
+    throw Error(NotInFileText(file.Path().string(), missing, true));
   }
-  if (!missing.empty())
-    throw Error("Переменных нет в файле " + file.Path().string() + ": " + missing);
+}
+
+// What the file's format found wrong (a head's warnings, a cut last record), as Python's
+// warnings: the same words the command line prints.
+void WarnProblems(const TResultFile& file) {
+  for (const std::string& problem : file.Problems()) {
+    if (PyErr_WarnEx(PyExc_UserWarning, problem.c_str(), 1) != 0) throw py::error_already_set();
+  }
 }
 
 // A column of a table as a numpy array over the table's own memory, kept alive by it.
@@ -133,6 +144,8 @@ class TResults {
     if (const auto note = file_->Describe(name)) return {note->Description, note->Unit};
     return Describe(name);
   }
+  // "name code" for RELAP5's files, "name" for a format whose channels have one name.
+  std::string Naming() const { return file_->Naming() == TNaming::NameOnly ? "name" : "name code"; }
   std::string Kind() const {
     switch (file_->Kind()) {
       case TResultKind::PlotFile:
@@ -149,7 +162,8 @@ class TResults {
     return "";
   }
 
-  // Every variable of the file's last list, the time's aside: (name, code) in list order.
+  // Every variable of the file's last list, the time's aside: (name, code) in list order; the
+  // code empty for a channel of one name (an XTV file's).
   std::vector<std::pair<std::string, std::string>> Catalogue() {
     std::optional<TCatalogue> catalogue;
     {
@@ -157,10 +171,14 @@ class TResults {
       catalogue = file_->Catalogue();
     }
     if (!catalogue) throw Error(NoVariableListMessage(*file_));
+    WarnProblems(*file_);
     std::vector<std::pair<std::string, std::string>> items;
     for (const TRstpltData& entry : *catalogue) {
       if (AsciiLower(entry.Name) == "time") continue;
-      for (const int32_t code : entry.Codes) items.emplace_back(entry.Name, std::to_string(code));
+      for (const int32_t code : entry.Codes) {
+        const TQuerydata item = CatalogueItem(entry.Name, code, file_->Naming());
+        items.emplace_back(item.Name, item.CodeText);
+      }
     }
     return items;
   }
@@ -173,9 +191,9 @@ class TResults {
       const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units,
       const std::vector<std::string>& importing) {
     TRequest request = MakeRequest(items, window);
+    NameItemsAs(file_->Naming(), request);
     ApplyUnits(request, UnitsOf(units));
-    TRequest stored = request;
-    for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
+    const TRequest stored = StoredRequest(request);
     auto table = std::make_shared<TDataTable>();
     TExtractionResult result;
     std::exception_ptr failed;
@@ -198,20 +216,32 @@ class TResults {
     }
     join();
     if (failed) std::rethrow_exception(failed);
+    WarnProblems(*file_);
     CheckReading(*file_, request, result);
     std::vector<std::string> names{"time"};
     std::vector<py::array> arrays{ColumnArray(table, 0)};
     for (size_t k = 0; k < request.RequestItems.size(); ++k) {
       const TQuerydata& item = request.RequestItems[k];
       names.push_back(item.DisplayText);
+      const std::span<const float> values = table->Values(k + 1);
       if (!IsScaled(item)) {
-        arrays.push_back(ColumnArray(table, k + 1));
+        // A column some list did not hold (a restart's changed list) is a copy with its
+        // marks replaced; the rest stay over the table's memory.
+        if (result.variableLists < 2 || std::none_of(values.begin(), values.end(), IsAbsentMark)) {
+          arrays.push_back(ColumnArray(table, k + 1));
+          continue;
+        }
+        py::array_t<float> shown(values.size());
+        float* out = shown.mutable_data();
+        for (size_t r = 0; r < values.size(); ++r)
+          out[r] = ShownStoredValue(values[r], request.Absent);
+        arrays.push_back(std::move(shown));
         continue;
       }
-      const std::span<const float> values = table->Values(k + 1);
       py::array_t<double> scaled(values.size());
       double* out = scaled.mutable_data();
-      for (size_t r = 0; r < values.size(); ++r) out[r] = ScaledValue(values[r], item);
+      for (size_t r = 0; r < values.size(); ++r)
+        out[r] = ShownValue(values[r], item, request.Absent);
       arrays.push_back(std::move(scaled));
     }
     return {std::move(names), std::move(arrays)};
@@ -226,6 +256,7 @@ class TResults {
       if (!std::isfinite(value)) throw py::value_error("cross: конечные числа");
     }
     TRequest request = MakeRequest(items, window);
+    NameItemsAs(file_->Naming(), request);
     ApplyUnits(request, UnitsOf(units));
     TFileFigures read;
     {
@@ -234,6 +265,7 @@ class TResults {
     }
     TExtractionResult result = read.result;
     result.itemFound = read.found;
+    WarnProblems(*file_);
     CheckReading(*file_, request, result);
     std::vector<std::string> crossTexts;
     for (const double value : cross) crossTexts.push_back(ShortestDoubleText(value));
@@ -252,20 +284,23 @@ class TResults {
   void ToHdf5(const std::string& path, const std::vector<TItemSpec>& items, const TWindow& window,
               const std::string& units) {
     TRequest request = MakeRequest(items, window);
+    NameItemsAs(file_->Naming(), request);
     const TUnitSystem system = UnitsOf(units);
     const std::vector<std::string> unitTexts = ApplyUnits(request, system);
-    py::gil_scoped_release unlocked;
-    ExtractToHdf5(*file_, request, units == "si" ? std::vector<std::string>() : unitTexts, units,
-                  path,
-                  [&](const TExtractionResult& result) { CheckReading(*file_, request, result); });
+    {
+      py::gil_scoped_release unlocked;
+      ExtractToHdf5(
+          *file_, request, units == "si" ? std::vector<std::string>() : unitTexts, units, path,
+          [&](const TExtractionResult& result) { CheckReading(*file_, request, result); });
+    }
+    WarnProblems(*file_);
   }
 
  private:
   // The request's items in the unit system, each known by the program's table or by what the
   // file says of it (an XTV file's units).
   std::vector<std::string> ApplyUnits(TRequest& request, TUnitSystem system) {
-    const TFileVariables said(*file_, request.RequestItems);
-    return ApplyUnitSystem(request, system, &said);
+    return ApplyUnitsOfFile(*file_, system, request);
   }
 
   std::string path_;
@@ -278,6 +313,7 @@ class TFollower {
   TFollower(const std::string& path, const std::vector<TItemSpec>& items, const TWindow& window)
       : request_(MakeRequest(items, window)), fill_(path, request_, '.') {
     py::gil_scoped_release unlocked;
+    NameItemsAs(fill_.File().Naming(), request_);
     fill_.Fill(table_);
   }
 
@@ -336,15 +372,18 @@ PYBIND11_MODULE(_telk, m) {
   py::register_exception<Error>(m, "Error", PyExc_RuntimeError);
 
   py::class_<TWindow>(m, "Window")
-      .def(py::init([](std::optional<double> start, std::optional<double> end, double shift) {
-             return TWindow{start, end, shift};
+      .def(py::init([](std::optional<double> start, std::optional<double> end, double shift,
+                       std::string absent) {
+             return TWindow{start, end, shift, std::move(absent)};
            }),
-           py::arg("start") = py::none(), py::arg("end") = py::none(), py::arg("shift") = 0.0);
+           py::arg("start") = py::none(), py::arg("end") = py::none(), py::arg("shift") = 0.0,
+           py::arg("absent") = "zero");
 
   py::class_<TResults>(m, "Results")
       .def(py::init<const std::string&>(), py::arg("path"))
       .def_property_readonly("path", &TResults::Path)
       .def_property_readonly("kind", &TResults::Kind)
+      .def_property_readonly("naming", &TResults::Naming)
       .def("catalogue", &TResults::Catalogue)
       .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
       .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"),

@@ -33,6 +33,16 @@ void CopyValues(const unsigned char* from, size_t count, float* to) {
   }
 }
 
+// The key an item is matched by against a list's entries: its name in lower case and its
+// code. An item named by its name alone (an XTV channel, "alpn-10A01") is the entry of that
+// name whose code is 0, as such a format lists its channels.
+std::string ItemKey(const TQuerydata& item) {
+  return AsciiLower(item.Name) + ' ' + (item.CodeText.empty() ? "0" : AsciiLower(item.CodeText));
+}
+std::string EntryKey(const TListView& list, int32_t entry) {
+  return AsciiLower(list.Name(entry)) + ' ' + std::to_string(list.Code(entry));
+}
+
 float BigEndianReal(const unsigned char* p) { return std::bit_cast<float>(BigEndian32(p)); }
 
 // The same as CopyValues of big-endian values, each turned around: four at a time, by shifts
@@ -61,7 +71,8 @@ float Scaled(float raw, const TQuerydata& item) {
 
 }  // namespace
 
-TExtraction::TExtraction(TRequest request) : request_(std::move(request)) {
+TExtraction::TExtraction(TRequest request)
+    : request_(std::move(request)), absent_(AbsentReadValue(request_)) {
   const std::vector<TQuerydata>& items = request_.RequestItems;
   result_.itemFound.assign(items.size(), false);
   found_.assign(items.size(), false);
@@ -69,7 +80,7 @@ TExtraction::TExtraction(TRequest request) : request_(std::move(request)) {
   values_.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     plain_.push_back(!IsScaled(items[k]));
-    itemsByVariable_[AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText)].push_back(k);
+    itemsByVariable_[ItemKey(items[k])].push_back(k);
   }
 }
 
@@ -81,8 +92,7 @@ void TExtraction::MatchList(const TListView& list) {
   // item has one. A variable listed twice is counted once.
   size_t matches = 0;
   for (int32_t j = 0; j < list.Count() && matches < items.size(); ++j) {
-    const auto asked =
-        itemsByVariable_.find(AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j)));
+    const auto asked = itemsByVariable_.find(EntryKey(list, j));
     if (asked == itemsByVariable_.end()) continue;
     for (size_t k : asked->second) {
       if (found_[k]) continue;
@@ -93,8 +103,8 @@ void TExtraction::MatchList(const TListView& list) {
     }
   }
   // The entries of a record that hold every value asked for: read at once when the record
-  // has them all. An item not in the list reads 0 until the next list: its value is set
-  // here, not per record.
+  // has them all. An item not in the list reads its absent value until the next list: its value is
+  // set here, not per record.
   valueCount_ = 0;
   takenItems_.clear();
   takenEntries_.clear();
@@ -102,7 +112,7 @@ void TExtraction::MatchList(const TListView& list) {
   missingItems_.clear();
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
-      values_[k] = 0.0f;
+      values_[k] = absent_;
       missingItems_.push_back(static_cast<uint32_t>(k));
       continue;
     }
@@ -155,7 +165,7 @@ bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow
   if (target != nullptr) {
     values = (*target)(time);
     if (values == nullptr) return false;
-    for (const uint32_t k : missingItems_) values[k] = 0.0f;
+    for (const uint32_t k : missingItems_) values[k] = absent_;
   }
   const auto handOver = [&] { return target != nullptr || (*onRow)(time, values_); };
   constexpr size_t kReal = sizeof(float);
@@ -204,7 +214,7 @@ bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow
   // A record too short for the values asked (a damaged file): value by value.
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
-      values[k] = 0.0f;
+      values[k] = absent_;
       continue;
     }
     const float raw = record.Value(entries_[k]);
@@ -217,11 +227,11 @@ std::vector<size_t> ItemsInListOrder(const TListView& list, const TRequest& requ
   const std::vector<TQuerydata>& items = request.RequestItems;
   std::unordered_map<std::string, int32_t> indexOf;
   for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
-    indexOf[AsciiLower(list.Name(j)) + ' ' + std::to_string(list.Code(j))] = j;
+    indexOf[EntryKey(list, j)] = j;
   }
   std::vector<int64_t> place(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
-    const auto at = indexOf.find(AsciiLower(items[k].Name) + ' ' + AsciiLower(items[k].CodeText));
+    const auto at = indexOf.find(ItemKey(items[k]));
     place[k] = at != indexOf.end() ? at->second : INT32_MAX;
   }
   std::vector<size_t> order(items.size());

@@ -16,8 +16,9 @@ namespace telk {
 // each variable list the file comes to is matched against the items, each record whose
 // shifted time lies strictly inside the request's window gives a row. A value is divided
 // by its item's multiplier and then shifted by its addend (then put in its unit); an item
-// not in the current list gives 0. The file's reader hands it the lists and records in
-// file order, scan after scan as the file grows: the matching and the counts carry over.
+// not in the current list gives the request's absent value (AbsentReadValue), unscaled. The file's
+// reader hands it the lists and records in file order, scan after scan as the file grows: the
+// matching and the counts carry over.
 class TExtraction {
  public:
   explicit TExtraction(TRequest request);
@@ -61,6 +62,7 @@ class TExtraction {
   };
   std::vector<TValueRun> runs_;  // of the items taken as they are, when they are long
   std::vector<float> values_;
+  float absent_ = 0.0f;  // the value of an item not in the current list
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueCount_ = 0;  // entries a record must hold for every value asked
 };

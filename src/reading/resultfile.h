@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reading/catalogue.h"
+#include "reading/naming.h"
 #include "reading/records.h"
 #include "request/request.h"
 #include "shell/filewindow.h"
@@ -92,6 +93,7 @@ class TResultFile {
  public:
   virtual ~TResultFile() = default;
   virtual TResultKind Kind() const = 0;
+  virtual TNaming Naming() const { return TNaming::NameAndCode; }
   virtual const std::filesystem::path& Path() const = 0;
 
   // The names and codes of the file's last variable list (the one it ends with), in its
@@ -127,6 +129,9 @@ class TResultFile {
   // Whether the last scan ended inside a record not yet wholly written (a calculation that
   // is still running); that record gave nothing.
   virtual bool EndsInsideRecord() const = 0;
+  // Why the file gave no variable list when its kind can tell: the file ends inside its head
+  // (where, and what was expected there). None otherwise.
+  virtual std::optional<std::string> HeadProblem() const { return std::nullopt; }
 };
 
 }  // namespace telk

@@ -8,7 +8,8 @@ namespace telk {
 
 TQuerydata MakeQueryItem(std::string name, std::string codeText, float multiplier, float addend) {
   TQuerydata item;
-  item.DisplayText = name + " " + codeText;
+  // A variable of one name (an XTV channel) is shown by it alone.
+  item.DisplayText = codeText.empty() ? name : name + " " + codeText;
   item.Name = std::move(name);
   item.CodeText = std::move(codeText);
   item.Multiplier = multiplier;
@@ -22,6 +23,19 @@ TQuerydata QueryItemFromVariableText(std::string_view text, float multiplier, fl
   if (blank == text.npos) return MakeQueryItem({}, std::string(text), multiplier, addend);
   return MakeQueryItem(std::string(Trim(text.substr(0, blank))),
                        std::string(Trim(text.substr(blank + 1))), multiplier, addend);
+}
+
+std::optional<TAbsent> AbsentFromText(std::string_view text) {
+  if (text == "zero" || text == "0") return TAbsent::Zero;
+  if (text == "nan" || text == "NaN") return TAbsent::Nan;
+  return std::nullopt;
+}
+
+TRequest StoredRequest(const TRequest& request) {
+  TRequest stored = request;
+  for (TQuerydata& item : stored.RequestItems) item = AsStored(item);
+  stored.MarkAbsent = true;
+  return stored;
 }
 
 bool MoveItemUp(std::vector<TQuerydata>& items, size_t i) {

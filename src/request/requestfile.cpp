@@ -109,9 +109,10 @@ bool ReadRequestFile(const TextLines& raw, char sep, TRequest& request) {
   for (; i < lines.size(); ++i) {
     if (!IsItemCard(lines[i])) continue;
     const std::vector<std::string_view> words = Words(lines[i]);
-    TQuerydata item =
-        MakeQueryItem(std::string(words[1]),
-                      words.size() > 2 ? std::string(words[2]) : std::string(), 1.0f, 0.0f);
+    // A channel of one name (an XTV file's) has no code: its card goes on with the "*".
+    const bool coded = words.size() > 2 && words[2] != "*";
+    TQuerydata item = MakeQueryItem(std::string(words[1]),
+                                    coded ? std::string(words[2]) : std::string(), 1.0f, 0.0f);
     // Its coefficient line: the first comment line after it, before the next item card.
     size_t j = i + 1;
     while (j < lines.size() && !IsItemCard(lines[j]) && (lines[j].empty() || lines[j][0] != '*')) {

@@ -74,8 +74,8 @@ std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path) {
 }
 
 std::string NoVariableListMessage(const TResultFile& file) {
-  return "В файле " + file.Path().string() +
-         " нет перечня переменных RELAP5 (это не файл RSTPLT?).";
+  if (std::optional<std::string> cut = file.HeadProblem()) return std::move(*cut);
+  return "В файле " + file.Path().string() + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
 }
 
 }  // namespace telk

@@ -18,7 +18,9 @@ TResultKind KindOfResultFile(const std::filesystem::path& path);
 // program's words, for a file that is missing, empty or does not open.
 std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path);
 
-// The file's message when it holds no variable list.
+// The one message for a file that gives no variable list: where its head is cut when its
+// kind can tell, else that it is no result file of a calculation. No final stop: a caller
+// may go on.
 std::string NoVariableListMessage(const TResultFile& file);
 
 }  // namespace telk

@@ -109,7 +109,8 @@ bool TStripFile::ReadHead() {
   TPlace at;
   TLine line;
   TLabel block = TLabel::None;
-  int64_t entriesSaid = -1, codesLine = 0;
+  int64_t entriesSaid = -1, codesLine = 0, infoLine = 0;
+  std::string infoWord;  // plotinf's count when it is not a whole number
   const auto add = [&](std::string_view text) {
     ForEachWord(text, 0, [&](std::string_view word, size_t column) {
       if (block == TLabel::Names) {
@@ -125,10 +126,19 @@ bool TStripFile::ReadHead() {
       }
     });
   };
+  headProblem_.clear();
+  bool atEnd = false;
   while (true) {
     const TPlace lineStart = at;
-    if (!NextLine(at, line)) break;  // the end: a head without records, if it is whole
-    if (!line.ended) return false;   // the head's last line is still being written
+    if (!NextLine(at, line)) {  // the end: a head without records, if it is whole
+      atEnd = true;
+      break;
+    }
+    if (!line.ended) {  // the head's last line is cut, or still being written
+      headProblem_ = "Файл " + path_.string() + " кончается внутри заголовка: строка " +
+                     std::to_string(line.number) + " не дописана.";
+      return false;
+    }
     const TLabel label = LabelOf(line.text);
     if (label == TLabel::Record) {
       recordsAt_ = lineStart;
@@ -137,10 +147,15 @@ bool TStripFile::ReadHead() {
     if (label == TLabel::Info) {
       block = TLabel::Info;
       ForEachWord(AfterLabel(line.text, label), 0, [&](std::string_view word, size_t) {
-        if (entriesSaid < 0) {
+        if (entriesSaid < 0 && infoWord.empty()) {
           int64_t said = -1;
-          std::from_chars(word.data(), word.data() + word.size(), said);
-          entriesSaid = said;
+          const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), said);
+          if (error == std::errc() && end == word.data() + word.size() && said >= 0) {
+            entriesSaid = said;
+          } else {
+            infoWord = word;
+            infoLine = line.number;
+          }
         }
       });
       continue;
@@ -154,17 +169,29 @@ bool TStripFile::ReadHead() {
     }
     recordsAt_ = at;
   }
-  if (list_.names.empty()) return false;  // no list (yet)
+  if (list_.names.empty()) {  // no list (yet)
+    if (atEnd) {
+      headProblem_ = "Файл " + path_.string() + " кончается внутри заголовка после строки " +
+                     std::to_string(at.line - 1) + ": нет перечня переменных (plotalf, plotnum).";
+    }
+    return false;
+  }
   if (list_.codes.size() != list_.names.size()) {
     Fail(codesLine, "в перечне " + std::to_string(list_.names.size()) + " имён и " +
                         std::to_string(list_.codes.size()) + " кодов");
   }
   // plotinf counts its own label with the entries.
-  if (entriesSaid >= 0 && entriesSaid - 1 != static_cast<int64_t>(list_.names.size())) {
-    problems_.push_back("Файл " + path_.string() + ": plotinf называет " +
-                        std::to_string(entriesSaid - 1) + " переменных, в перечне их " +
-                        std::to_string(list_.names.size()) + ".");
+  headProblems_.clear();
+  if (!infoWord.empty()) {
+    headProblems_.push_back("Строка " + std::to_string(infoLine) + " файла " + path_.string() +
+                            ": plotinf: «" + infoWord + "» — не целое число.");
   }
+  if (entriesSaid >= 0 && entriesSaid - 1 != static_cast<int64_t>(list_.names.size())) {
+    headProblems_.push_back("Файл " + path_.string() + ": plotinf называет " +
+                            std::to_string(entriesSaid - 1) + " переменных, в перечне их " +
+                            std::to_string(list_.names.size()) + ".");
+  }
+  problems_ = headProblems_;
   headRead_ = true;
   return true;
 }
@@ -172,7 +199,7 @@ bool TStripFile::ReadHead() {
 TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
                                            const std::function<bool(const TRecordView&)>& onRecord,
                                            const TReadProgress& onProgress, bool& stopped) {
-  problems_.clear();
+  problems_ = headProblems_;
   endsInsideRecord_ = false;
   stopped = false;
   const size_t entries = list_.names.size();

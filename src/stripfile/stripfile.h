@@ -29,6 +29,9 @@ class TStripFile : public TResultFile {
   std::unique_ptr<TResultReading> Read(const TRequest& request) override;
   TFileWindow::Change Refresh() override;
   const std::vector<std::string>& Problems() const override { return problems_; }
+  std::optional<std::string> HeadProblem() const override {
+    return headProblem_.empty() ? std::nullopt : std::optional(headProblem_);
+  }
   bool EndsInsideRecord() const override { return endsInsideRecord_; }
 
   // The head's list: names and codes, entry 0 the time.
@@ -68,6 +71,9 @@ class TStripFile : public TResultFile {
   TList list_;
   TPlace recordsAt_;
   std::vector<std::string> problems_;
+  // What the head says wrong, told again by every scan: a scan's problems start with them.
+  std::vector<std::string> headProblems_;
+  std::string headProblem_;  // why the head gave no list: the file ends inside it
   bool endsInsideRecord_ = false;
 };
 

@@ -97,7 +97,7 @@ void TCataloguePanel::BitBtn20Click() {
   if (!completed) return;
   ShowProblems(services_, *file);
   if (!catalogue || !IsCalculation(file->Kind())) {  // (a table of text names no variables)
-    ReportNoVariableList(services_, path,
+    ReportNoVariableList(services_, *file,
                          QStringLiteral("Перечень переменных оставлен без изменений."));
     return;
   }

@@ -9,6 +9,7 @@
 #include "document/datafill.h"
 #include "document/document.h"
 #include "reading/extraction.h"
+#include "reading/notinfile.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
 #include "ui/backgroundtask.h"
@@ -74,7 +75,7 @@ void TDataTablePanel::BitBtn22Click() {
   auto fill = std::make_unique<TFollowedFill>(ToStdString(path), request, LocaleDecimalSeparator());
   TResultFile& file = fill->File();
   if (!IsCalculation(file.Kind())) {  // a table of text names no variables to read
-    ReportNoVariableList(services_, path,
+    ReportNoVariableList(services_, file,
                          QStringLiteral("Таблица данных оставлена без изменений."));
     return;
   }
@@ -90,7 +91,7 @@ void TDataTablePanel::BitBtn22Click() {
   if (!completed || !result.completed) return;  // cancelled: the table stays as it was
   if (result.variableLists == 0) {
     ShowProblems(services_, file);
-    ReportNoVariableList(services_, path,
+    ReportNoVariableList(services_, file,
                          QStringLiteral("Таблица данных оставлена без изменений."));
     return;
   }
@@ -101,7 +102,22 @@ void TDataTablePanel::BitBtn22Click() {
   ShowProblems(services_, file);
   doc_.Follow = std::move(fill);
   SyncFollowing();
-  if (noRows) ReportEmptyWindow(path, result);
+  if (noRows) {
+    ReportEmptyWindow(path, result);
+  } else {
+    ReportNotInFile(path, result);
+  }
+}
+
+void TDataTablePanel::ReportNotInFile(const QString& path, const TExtractionResult& result) {
+  const std::vector<std::string> missing = ItemsNotInFile(doc_.Request, result);
+  if (missing.empty()) return;
+  // A long list is cut to its first ten names and the count; the rest are in the table.
+  constexpr size_t kNamed = 10;
+  services_.Dialogs().Message(ToQString(NotInFileText(ToStdString(path), missing, true, kNamed)) +
+                                  (missing.size() == 1 ? QStringLiteral(". Её столбец - нули.")
+                                                       : QStringLiteral(". Их столбцы - нули.")),
+                              QStringLiteral("Внимание"));
 }
 
 void TDataTablePanel::SyncFollowing() {

@@ -58,6 +58,8 @@ class TDataTablePanel final : public QWidget {
  private:
   // Says why a fill gave no rows: how many records the file holds and their times.
   void ReportEmptyWindow(const QString& path, const TExtractionResult& result);
+  // Names the request's variables the file does not hold, whose columns stay zeros.
+  void ReportNotInFile(const QString& path, const TExtractionResult& result);
   // Watches the plot file while "Следить за файлом" is on and a fill has read it.
   void SyncFollowing();
 

@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "reading/resultfile.h"
+#include "results/resultfiles.h"
 #include "ui/controls.h"
 #include "ui/pageservices.h"
 #include "ui/userdialogs.h"
@@ -28,11 +29,8 @@ QString AskPlotFile(TPageServices& services) {
   return path;
 }
 
-void ReportNoVariableList(TPageServices& services, const QString& path, const QString& kept) {
-  services.Dialogs().Message(QStringLiteral("В файле ") + path +
-                                 QStringLiteral(" нет перечня переменных RELAP5 (это не файл "
-                                                "RSTPLT?). ") +
-                                 kept,
+void ReportNoVariableList(TPageServices& services, const TResultFile& file, const QString& kept) {
+  services.Dialogs().Message(ToQString(NoVariableListMessage(file)) + QStringLiteral(". ") + kept,
                              kError);
 }
 

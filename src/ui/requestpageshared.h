@@ -43,7 +43,7 @@ QToolButton* Glyph(const char* name, const QString& hint, QStyle::StandardPixmap
 // document's), and its path; an empty text when the command should stop.
 QString AskPlotFile(TPageServices& services);
 // Says that the file has no variable list, and what was left as it was.
-void ReportNoVariableList(TPageServices& services, const QString& path, const QString& kept);
+void ReportNoVariableList(TPageServices& services, const TResultFile& file, const QString& kept);
 // Says what of a damaged or growing file could not be read.
 void ShowProblems(TPageServices& services, const TResultFile& file);
 // The overwrite question and the "Прочти" note; false when the user declined.

@@ -1,6 +1,7 @@
 #include "units/filevariables.h"
 
 #include "shell/lettercase.h"
+#include "units/unitsystem.h"
 
 namespace telk {
 
@@ -29,6 +30,12 @@ std::optional<TQuantity> QuantityOfSiUnit(std::string_view unit) {
     if (!si.empty() && AsciiLower(std::string(si)) == lower) return quantity;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> ApplyUnitsOfFile(TResultFile& file, TUnitSystem system,
+                                          TRequest& request) {
+  const TFileVariables said(file, request.RequestItems);
+  return ApplyUnitSystem(request, system, &said);
 }
 
 }  // namespace telk

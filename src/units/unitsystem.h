@@ -36,6 +36,11 @@ TDisplayUnit ItemDisplayUnit(const TQuerydata& item, TUnitSystem system,
 std::vector<std::string> ApplyUnitSystem(TRequest& request, TUnitSystem system,
                                          const TFileVariables* said = nullptr);
 
+// The request's items in the unit system (see ApplyUnitSystem), each known by the program's
+// table or by what the file says of it (an XTV file's units): the one call every command,
+// Python and the window make. Returns the unit text of each item.
+std::vector<std::string> ApplyUnitsOfFile(TResultFile& file, TUnitSystem system, TRequest& request);
+
 // The title of a value axis showing the items' curves in the unit system: for curves of one
 // variable name its description and unit ("давление в объёме, Pa"), else each quantity with
 // its unit ("давление, Pa; температура, K"). An item with coefficients of its own, or one the

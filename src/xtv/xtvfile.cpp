@@ -160,12 +160,19 @@ bool TXtvFile::ReadHead() {
   if (start == nullptr || !LooksLikeXtv({start, first})) {
     throw Error("Файл " + name + ": это не файл XTV.");
   }
-  const TXtvHead startBlock = ReadXtvStart({start, first}, name);
+  const TXtvHead startBlock =
+      ReadXtvStart({start, first}, name, static_cast<int64_t>(first) == size);
   if (startBlock.DataStart > kLargestHead) {
     throw Error("Файл " + name + ": заголовок в " + std::to_string(startBlock.DataStart) +
                 " байт - так не бывает.");
   }
-  if (size < startBlock.DataStart) return false;  // the head is still being written
+  if (size < startBlock.DataStart) {  // the head is cut, or still being written
+    headProblem_ = "Файл " + name + " кончается внутри заголовка: его " + std::to_string(size) +
+                   " байт, а записи обещаны со смещения " + std::to_string(startBlock.DataStart) +
+                   ".";
+    return false;
+  }
+  headProblem_.clear();
   const auto headSize = static_cast<size_t>(startBlock.DataStart);
   window_.SetChunkSize(std::max(kStartChunk, headSize));
   const unsigned char* bytes = window_.WholeBytes(0, headSize);

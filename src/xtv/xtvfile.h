@@ -21,6 +21,7 @@ class TXtvFile : public TResultFile {
   explicit TXtvFile(const std::filesystem::path& path);
 
   TResultKind Kind() const override { return TResultKind::XtvFile; }
+  TNaming Naming() const override { return TNaming::NameOnly; }
   const std::filesystem::path& Path() const override { return path_; }
   std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
                                       const std::function<bool()>& stop) override;
@@ -31,6 +32,9 @@ class TXtvFile : public TResultFile {
   TFileWindow::Change Refresh() override;
   const std::vector<std::string>& Problems() const override { return problems_; }
   bool EndsInsideRecord() const override { return endsInsideRecord_; }
+  std::optional<std::string> HeadProblem() const override {
+    return headProblem_.empty() ? std::nullopt : std::optional(headProblem_);
+  }
 
   // The channels as a variable list: each by its name, code 0.
   class TList : public TListView {
@@ -70,6 +74,7 @@ class TXtvFile : public TResultFile {
   std::filesystem::path path_;
   TFileWindow window_;
   bool headRead_ = false;
+  std::string headProblem_;  // why the head did not read: the file ends inside it
   TXtvHead head_;
   TList list_;
   std::unordered_map<std::string, size_t> channelOf_;

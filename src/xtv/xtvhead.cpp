@@ -17,9 +17,12 @@ constexpr int32_t kTaggedVersion = 5;
 // Every block starts with its tag (a 4-letter string: 8 bytes), a revision and its length.
 constexpr int64_t kBlockHead = 16;
 
-// A fault of the file's bytes, told where it is by the reader that meets it.
+// A fault of the file's bytes, told where it is by the reader that meets it. `short_`: the
+// bytes ran out at `at` where `what` was expected.
 struct TFault {
   std::string what;
+  bool short_ = false;
+  int64_t at = 0;
 };
 
 // XDR items read in turn from a piece of the file: big-endian 4-byte integers, 8-byte
@@ -74,7 +77,7 @@ class TXdr {
 
  private:
   void Need(int64_t n, const char* what) const {
-    if (n > Left()) throw TFault{std::string("нет места для: ") + what};
+    if (n > Left()) throw TFault{std::string("нет места для: ") + what, true, at_};
   }
 
   std::span<const unsigned char> bytes_;
@@ -85,7 +88,7 @@ class TXdr {
 std::string Prefix(const std::string& file) { return "Файл " + file + ": "; }
 
 // The start block; `at` ends after it.
-TXtvHead ReadStart(TXdr& xdr, const std::string& file) {
+TXtvHead ReadStart(TXdr& xdr, const std::string& file, bool whole) {
   TXtvHead head;
   try {
     const std::string identification = xdr.String();
@@ -118,13 +121,33 @@ TXtvHead ReadStart(TXdr& xdr, const std::string& file) {
     for (int field = 0; field < 4; ++field) xdr.String();  // host, system, date, time
     head.Title = xdr.String();
   } catch (const TFault& fault) {
+    if (whole && fault.short_) {
+      throw Error(Prefix(file) + "файл кончается внутри заголовка: на смещении " +
+                  std::to_string(fault.at) + " ожидалось " +
+                  fault.what.substr(fault.what.find(": ") + 2) + ".");
+    }
     throw Error(Prefix(file) + "заголовок повреждён (" + fault.what + ").");
   }
-  if (head.DynamicChannels < 1 || head.DataStart < xdr.At() || head.Points < 0 ||
-      head.DataLength != 20 + int64_t{head.DynamicChannels} * head.RealSize) {
-    throw Error(Prefix(file) + "заголовок повреждён: " + std::to_string(head.DynamicChannels) +
-                " значений в записи длины " + std::to_string(head.DataLength) + ", записи с " +
-                std::to_string(head.DataStart) + ".");
+  // Each field by itself: its value as the file holds it (unsigned, as XDR's words are).
+  const auto word = [](int32_t value) { return std::to_string(static_cast<uint32_t>(value)); };
+  if (head.DynamicChannels < 1) {
+    throw Error(Prefix(file) + "заголовок повреждён: значений в записи " +
+                word(head.DynamicChannels) + ".");
+  }
+  if (head.Points < 0) {
+    throw Error(Prefix(file) + "заголовок повреждён: число записей " + word(head.Points) + ".");
+  }
+  if (head.DataStart < xdr.At()) {
+    throw Error(Prefix(file) + "заголовок повреждён: записи начинаются на смещении " +
+                word(static_cast<int32_t>(head.DataStart)) + ", внутри заголовка (он длиной " +
+                std::to_string(xdr.At()) + " байт).");
+  }
+  if (head.DataLength != 20 + int64_t{head.DynamicChannels} * head.RealSize) {
+    throw Error(Prefix(file) + "заголовок повреждён: длина записи " +
+                word(static_cast<int32_t>(head.DataLength)) + " байт, а " +
+                std::to_string(head.DynamicChannels) + " значений по " +
+                std::to_string(head.RealSize) + " байта дают " +
+                std::to_string(20 + int64_t{head.DynamicChannels} * head.RealSize) + ".");
   }
   return head;
 }
@@ -195,9 +218,9 @@ bool LooksLikeXtv(std::span<const unsigned char> head) {
          std::memcmp(head.data() + 4, "XTV", 3) == 0;
 }
 
-TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& file) {
+TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& file, bool whole) {
   TXdr xdr(head, 0, static_cast<int64_t>(head.size()));
-  return ReadStart(xdr, file);
+  return ReadStart(xdr, file, whole);
 }
 
 std::vector<double> XtvFaceHeights(const TXtvComponent& component) {
@@ -230,7 +253,7 @@ std::string XtvChannelName(const TXtvVariable& variable, const TXtvComponent& co
 
 TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& file) {
   TXdr start(bytes, 0, static_cast<int64_t>(bytes.size()));
-  TXtvHead head = ReadStart(start, file);
+  TXtvHead head = ReadStart(start, file, false);
   if (static_cast<int64_t>(bytes.size()) < head.DataStart) {
     throw Error(Prefix(file) + "заголовок короче, чем обещан (" + std::to_string(head.DataStart) +
                 " байт).");

@@ -65,8 +65,11 @@ bool LooksLikeXtv(std::span<const unsigned char> head);
 
 // The start block of an XTV file, from its first bytes: everything but the blocks (its
 // components and variables stay empty). Throws Error (in the program's words, naming
-// `file`) when the bytes are not an XTV file of a version that reads.
-TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& file);
+// `file`) when the bytes are not an XTV file of a version that reads, naming a damaged field
+// by itself; `whole`: the bytes are the whole file, which then ends inside the block when
+// they are too few (said so, with the offset and what was expected there).
+TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& file,
+                      bool whole = false);
 
 // The whole head: the start block and the blocks up to the first edit (`bytes` holds at
 // least DataStart bytes). Throws Error naming a damaged block by its offset and tag.

@@ -93,12 +93,13 @@ TEST_F(PlotCommandsTest, ExtractInTheChosenUnits) {
 TEST_F(PlotCommandsTest, ExtractAnXtvFileInTheChosenUnits) {
   const auto path = std::filesystem::path(TELK_SHARED_DIR) / "xtv" / "test_input.xtv";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared XTV file";
-  const Result r = Invoke(&kExtractCommand,
-                          {path.string(), "--var", "pn-10A01:0", "--var", "tln-10A01:0", "--var",
-                           "massE:0", "--csv", "--units", "engineering", "-o", Path("xtv.csv")});
+  const Result r =
+      Invoke(&kExtractCommand, {path.string(), "--var", "pn-10A01", "--var", "tln-10A01:0", "--var",
+                                "massE", "--csv", "--units", "engineering", "-o", Path("xtv.csv")});
   EXPECT_EQ(r.code, 0) << r.err;
+  // A channel is named by its name alone, also when written the old way with its code 0.
   EXPECT_EQ(test::ReadBytes(dir_ / "xtv.csv"),
-            "time [s],pn-10A01 0 [bar],tln-10A01 0 [°C],massE 0 [%-kg/kg]\n"
+            "time [s],pn-10A01 [bar],tln-10A01 [°C],massE [%-kg/kg]\n"
             "0,1,99.60592,0\n1.0147786,1.0054767,99.14718,-3.8721194e-07\n");
 }
 

@@ -103,3 +103,15 @@ def test_a_file_cut_while_it_is_read_gives_records_or_an_exception(tmp_path):
         cutter.join()
         path.write_text(strip_text([("time", 0)] + [("p", k) for k in range(1, 20)],
                                    records.tolist()))
+
+
+def test_a_heads_warning_is_a_python_warning(tmp_path):
+    # The head says 4 variables, its list holds 1: the words telk-cli prints, as a warning.
+    path = tmp_path / "said.txt"
+    text = strip_text([("time", 0), ("p", 1)], [[0, 1], [1, 2]])
+    path.write_text(text.replace("  plotinf          3", "  plotinf          5", 1))
+    with pytest.warns(UserWarning, match="plotinf называет 4 переменных, в перечне их 2"):
+        columns = telk.open(path).read("p 1")
+    numpy.testing.assert_array_equal(columns["p 1"], [1, 2])
+    with pytest.warns(UserWarning, match="plotinf называет"):
+        telk.open(path).stats("p 1")

@@ -12,10 +12,11 @@ def check_against_csv(h5, titles, values):
     with h5py.File(h5) as file:
         numpy.testing.assert_array_equal(file["time"][:], values[:, 0])
         for k, title in enumerate(titles[1:], 1):
-            name, code = title.split()
-            if name == "time":
+            if title in ("time", "time 0"):
                 continue
-            numpy.testing.assert_array_equal(file[name][code][:], values[:, k], err_msg=title)
+            # /NAME/CODE, or /NAME for a channel of one name (an XTV file's)
+            path = "/".join(title.split())
+            numpy.testing.assert_array_equal(file[path][:], values[:, k], err_msg=title)
 
 
 def test_extract_and_python_write_what_the_csv_holds(shared_run, tmp_path):

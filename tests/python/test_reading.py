@@ -18,9 +18,9 @@ def test_every_variable_of_the_shared_runs_equals_extract(shared_run, tmp_path):
     for k, title in enumerate(titles):
         assert columns[title].dtype == numpy.float32, title
         numpy.testing.assert_array_equal(columns[title], values[:, k], err_msg=title)
-    # the catalogue names every column extract wrote
-    names = {f"{name} {code}" for name, code in run.catalogue}
-    assert names == set(titles[1:]) - {"time 0"}
+    # the catalogue names every column extract wrote (an XTV channel by its name alone)
+    names = {entry if isinstance(entry, str) else "%s %d" % entry for entry in run.catalogue}
+    assert names == set(titles[1:]) - {"time 0", "time"}
 
 
 def test_an_xtv_file_describes_its_own_variables():
@@ -29,11 +29,12 @@ def test_an_xtv_file_describes_its_own_variables():
     run = telk.open(shared_file("xtv/test_input.xtv"))
     assert run.kind == "xtv"
     assert run.describe("pn-10A01") == ("pressure", "pa")
-    assert run.read(["pn-10A01 0"])["pn-10A01 0"][0] == numpy.float32(1e5)
-    # in the program's units by the unit the file gives each channel
-    shown = run.read(["pn-10A01 0", "tln-10A01 0"], units="engineering")
-    assert shown["pn-10A01 0"][0] == 1.0
-    assert abs(shown["tln-10A01 0"][0] - 99.60592) < 1e-4
+    assert run.read(["pn-10A01"])["pn-10A01"][0] == numpy.float32(1e5)
+    # in the program's units by the unit the file gives each channel; the old spelling with
+    # the code 0 names the same channel
+    shown = run.read(["pn-10A01", "tln-10A01 0"], units="engineering")
+    assert shown["pn-10A01"][0] == 1.0
+    assert abs(shown["tln-10A01"][0] - 99.60592) < 1e-4
 
 
 def test_coefficients_units_and_window_as_extract_gives_them(tmp_path):

@@ -10,7 +10,7 @@ TEST(Request, ItemFromTheVariableText) {
       {"voidg   100010000", "voidg", "100010000", "voidg 100010000"},
       {"  p 1  ", "p", "1", "p 1"},
       {"100010000", "", "100010000", " 100010000"},
-      {"", "", "", " "},
+      {"", "", "", ""},  // (an empty item shows nothing)
   };
   for (const auto& [text, name, code, display] : cases) {
     const TQuerydata item = QueryItemFromVariableText(text, 1.5f, -2.0f);

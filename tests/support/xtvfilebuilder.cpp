@@ -68,6 +68,10 @@ std::vector<std::string> TXtvFileBuilder::ChannelNames() const {
   const auto place = [](int32_t k) { return (k < 10 ? "0" : "") + std::to_string(k); };
   for (int32_t k = 1; k <= cells_; ++k) names.push_back("pn-10A" + place(k));
   for (int32_t k = 1; k <= cells_ + 1; ++k) names.push_back("vln-10A" + place(k));
+  if (others_) {
+    for (int32_t k = 1; k <= 2; ++k) names.push_back("pn-20A" + place(k));
+    for (int32_t k = 1; k <= 6; ++k) names.push_back("pn-30A" + place(k));
+  }
   names.push_back("delt");
   return names;
 }
@@ -102,12 +106,26 @@ std::string TXtvFileBuilder::Head(int32_t points) const {
   Block(blocks, "StDA", statics);
   Block(blocks, "VARD", Variable("pn", "pressure", "pa", "1dCc ", "TD", cells_));
   Block(blocks, "VARD", Variable("vln", "liquid velocity", "m/s", "1dFa ", "TD", cells_ + 1));
+  if (others_) {
+    Block(blocks, "GCHd", Component(20, "pipe", 1));
+    std::string pipe;
+    Reals(pipe, {0.0, 0.5, 1.0});
+    Reals(pipe, {0.0, 0.0, 0.0});
+    Reals(pipe, {0.01, 0.01, 0.01});
+    Block(blocks, "GD1A", pipe);
+    Block(blocks, "VARD", Variable("pn", "pressure", "pa", "1dCc ", "TD", 2));
+    Block(blocks, "GCHd", Component(30, "vessel", 2));
+    Block(blocks, "VARD", Variable("pn", "pressure", "pa", "2dCc ", "TD", 6));
+  }
   Block(blocks, "GCHd", Component(0, "general", 0));
   Block(blocks, "VARD", Variable("delt", "time step", "s", "0D   ", "TD", 1));
 
   std::string start;
   String(start, "XTV-TRAC/f90 XDR        ");
-  for (int32_t v : {5, 0, 1, realSize_, 0, 2, 1, 3, cells_, Channels()}) Int(start, v);
+  const int32_t components = others_ ? 4 : 2, dynamic = others_ ? 5 : 3;
+  for (int32_t v : {5, 0, 1, realSize_, 0, components, 1, dynamic, cells_, Channels()}) {
+    Int(start, v);
+  }
   const size_t dataStartAt = start.size();
   Int(start, 0);  // the edits' start, filled in below
   Int(start, static_cast<int32_t>(DataLength()));

@@ -16,9 +16,13 @@ class TXtvFileBuilder {
   TXtvFileBuilder(int32_t realSize, int32_t cells);
   // The unit system the head names: "SI" unless set ("ENG").
   void SetUnitSystem(std::string units) { units_ = std::move(units); }
+  // Two more components after the pipe, each with a pressure "pn" as well: a pipe 20 of two
+  // cells ("pn-20A01", "pn-20A02") and a two-dimensional vessel 30 of 2 x 3 cells, whose six
+  // pressures are named by their place in the variable's values ("pn-30A01" ... "pn-30A06").
+  void AddOtherComponents() { others_ = true; }
 
   // Channels of an edit, the time first.
-  int32_t Channels() const { return 1 + 2 * cells_ + 1 + 1; }
+  int32_t Channels() const { return 1 + 2 * cells_ + 1 + 1 + (others_ ? 2 + 6 : 0); }
   std::vector<std::string> ChannelNames() const;
   // The head, saying `points` edits are written.
   std::string Head(int32_t points) const;
@@ -39,6 +43,7 @@ class TXtvFileBuilder {
   int32_t realSize_;
   int32_t cells_;
   std::string units_ = "SI";
+  bool others_ = false;
 };
 
 }  // namespace telk::test

@@ -121,6 +121,32 @@ class TourTest : public QObject {
     Picture("chart");
   }
 
+  // The request of the whole plant asks 102 variables (the void fraction of every volume, the
+  // temperatures of its heat structure); the strip run records the channel's: 52 of them are
+  // not in it (counted apart from the program, from the strip file's plotalf and plotnum
+  // against the request's cards). The fill says which it lacks instead of showing their
+  // columns as zeros without a word.
+  void aFillNamesWhatTheFileLacks() {
+    if (!program_.LoadTheSharedChannelRun()) QSKIP("the shared deck and run are not here");
+    const std::filesystem::path strip =
+        std::filesystem::path(TELK_SHARED_DIR) / "stripf/lm_pwr_stripf.txt";
+    if (!std::filesystem::exists(strip)) QSKIP("the shared strip run is not here");
+    auto& dialogs = program_.dialogs;
+    QVERIFY(dialogs.Messages().empty());  // the restart-plot file holds every variable
+    dialogs.fileAnswers = {QString::fromStdString(strip.string())};
+    Click("BitBtn22");
+    QCOMPARE(program_.form1->Document.DataTable.DataRows(), size_t{201});
+    const std::vector<TScriptedDialogs::Asked> messages = dialogs.Messages();
+    QCOMPARE(messages.size(), size_t{1});
+    QCOMPARE(messages.front().title, QStringLiteral("Внимание"));
+    const QString& text = messages.front().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Переменных нет в файле ") +
+                             QString::fromStdString(strip.string()) +
+                             QStringLiteral(" (52): voidg 100010000, ")),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" и ещё 42. Их столбцы - нули.")), qPrintable(text));
+  }
+
   // A larger plant the same way: the shared PWR deck, "Вся схема" with its heat structures,
   // the plant on its page.
   void wholePlantOfAPowerPlant() {

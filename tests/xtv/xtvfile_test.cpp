@@ -118,6 +118,41 @@ TEST(XtvFile, ManyEditsOfEitherRealSize) {
   }
 }
 
+// Channels are named as TRACE users name them: cells from 100 on by their three digits, a
+// second component with a variable of the same short name by its own number, a
+// two-dimensional component's values by their place in the variable's values (01 on, as the
+// shared sample's decode names its vessel's). Each is requested by its name alone.
+TEST(XtvFile, ChannelNamesOfLongPipesSharedNamesAndTwoDimensions) {
+  test::TempDir dir;
+  test::TXtvFileBuilder builder(4, 120);
+  builder.AddOtherComponents();
+  const auto path = dir / "named.xtv";
+  Write(path, builder.File(3));
+  TXtvFile file(path);
+  ASSERT_TRUE(file.ReadHead());
+  const std::vector<std::string>& channels = file.Head().Channels;
+  ASSERT_EQ(channels.size(), size_t{1 + 120 + 121 + 2 + 6 + 1});
+  // time 0, pn-10A01..A120 1..120, vln-10A01..A121 121..241, pn-20A01 242, pn-20A02 243,
+  // pn-30A01..A06 244..249, delt 250: worked out from the head's order of variables.
+  EXPECT_EQ(channels[9], "pn-10A09");
+  EXPECT_EQ(channels[100], "pn-10A100");
+  EXPECT_EQ(channels[120], "pn-10A120");
+  EXPECT_EQ(channels[241], "vln-10A121");
+  EXPECT_EQ(channels[243], "pn-20A02");
+  EXPECT_EQ(channels[249], "pn-30A06");
+  EXPECT_EQ(channels[250], "delt");
+  TRequest request;
+  request.StartTime = -INFINITY;
+  request.EndTime = INFINITY;
+  for (const char* name : {"pn-10A100", "pn-20A02", "pn-30A06", "delt"}) {
+    request.RequestItems.push_back(MakeQueryItem(name, "", 1, 0));
+  }
+  const test::TReadRows read = test::ReadRows(path, request);
+  ASSERT_EQ(read.rows.size(), 3u);
+  EXPECT_EQ(read.rows[2].second, (std::vector<float>{2100.25f, 2243.25f, 2249.25f, 2250.25f}));
+  EXPECT_EQ(file.Describe("pn-30A06")->Unit, "pa");
+}
+
 // A calculation still running: the head not yet whole reads as nothing; edits come as the
 // code writes them (the end block written after each, then overwritten by the next edit).
 TEST(XtvFile, FollowedAsTheCodeWritesIt) {

@@ -1,8 +1,8 @@
 """TELK's readers of RELAP5 (and other) result files, for Python.
 
     import telk
-    run = telk.open("rstplt")                    # a restart-plot, strip, data or CSV file
-    run.catalogue                                 # [("p", 555010000), ...]
+    run = telk.open("rstplt")                    # a restart-plot, strip, XTV, data or CSV file
+    run.catalogue                                 # [("p", 555010000), ...]; XTV: ["alpn-10A01", ...]
     columns = run.read(["p 555010000", ("tempf", 555010000)], start=0, end=100)
     frame = run.frame(request="request.i", units="engineering")   # a pandas DataFrame
     run.to_hdf5("run.h5", all=True)
@@ -34,10 +34,13 @@ def describe(name: str) -> Tuple[str, str]:
     return _telk.describe(name)
 
 
-def _item(variable: Variable) -> Tuple[str, str, float, float]:
-    """A variable named "p 555010000", ("p", 555010000) or ("p", "555010000")."""
+def _item(variable: Variable, name_only: bool = False) -> Tuple[str, str, float, float]:
+    """A variable named "p 555010000", ("p", 555010000) or ("p", "555010000"); in a file whose
+    channels have one name (an XTV file's), "alpn-10A01" too."""
     if isinstance(variable, str):
         parts = variable.split()
+        if name_only and len(parts) == 1:
+            return (parts[0], "", 1.0, 0.0)
         if len(parts) != 2:
             raise ValueError(f"переменная «{variable}»: нужно имя и код через пробел")
         name, code = parts
@@ -67,32 +70,34 @@ class Results:
 
     @property
     def kind(self) -> str:
-        """"rstplt", "strip", "data" or "csv"."""
+        """"rstplt", "strip", "xtv", "data" or "csv"."""
         return self._file.kind
 
     @property
-    def catalogue(self) -> List[Tuple[str, int]]:
-        """Every variable of the file's last variable list, as (name, code), in list order."""
-        return [(name, int(code)) for name, code in self._file.catalogue()]
+    def catalogue(self) -> List[Union[str, Tuple[str, int]]]:
+        """Every variable of the file's last variable list, in list order: (name, code), or
+        the name alone of a channel that has one (an XTV file's "alpn-10A01")."""
+        return [(name, int(code)) if code else name for name, code in self._file.catalogue()]
 
     def describe(self, name: str) -> Tuple[str, str]:
         """What a variable is and its unit: as the file says (an XTV file describes each of
         its variables), else as telk.describe."""
         return self._file.describe(name)
 
-    def _request(self, variables, request, start, end, shift, all_variables):
+    def _request(self, variables, request, start, end, shift, all_variables, absent="zero"):
         items: List[Tuple[str, str, float, float]] = []
-        window = {"start": None, "end": None, "shift": 0.0}
+        window = {"start": None, "end": None, "shift": 0.0, "absent": _absent(absent)}
         if request is not None:
             items, first, last, moved = _telk.read_request(os.fspath(request))
             items = list(items)
-            window = {"start": first, "end": last, "shift": moved}
+            window.update(start=first, end=last, shift=moved)
         if variables is not None:
             if isinstance(variables, (str, tuple)):
                 variables = [variables]
-            items += [_item(v) for v in variables]
+            name_only = self._file.naming == "name"
+            items += [_item(v, name_only) for v in variables]
         if all_variables or (variables is None and request is None):
-            items += [(name, str(code), 1.0, 0.0) for name, code in self.catalogue]
+            items += [(name, code, 1.0, 0.0) for name, code in self._file.catalogue()]
         for key, value in (("start", start), ("end", end)):
             if value is not None:
                 window[key] = _number(key, value)
@@ -109,6 +114,7 @@ class Results:
         shift: Optional[float] = None,
         units: str = "si",
         all: bool = False,
+        absent: str = "zero",
     ) -> Dict[str, Any]:
         """The time histories: a dict of "time" and then "NAME CODE" to numpy arrays.
 
@@ -117,8 +123,12 @@ class Results:
         start, end: the window (records strictly between); shift: added to the times.
         units: "si" (as stored), "british" or "engineering". An array is float32 as stored,
         over the reader's own memory; float64 where coefficients or units scale it.
+        absent: where a record's variable list does not hold a variable (a restart's changed
+        list), "zero" gives 0 as telk-cli's data files and CSVs do, "nan" gives NaN; never
+        scaled by the coefficients or units.
         """
-        return self._columns(("numpy",), variables, request, start, end, shift, units, all)
+        return self._columns(("numpy",), variables, request, start, end, shift, units, all,
+                             absent)
 
     def frame(self, *args: Any, **kwargs: Any) -> "pandas.DataFrame":  # noqa: F821
         """The same as read(), as a pandas DataFrame indexed by time."""
@@ -138,10 +148,11 @@ class Results:
         shift: Optional[float] = None,
         units: str = "si",
         all: bool = False,
+        absent: str = "zero",
     ) -> Dict[str, Any]:
         # The modules the caller needs next are imported while the file is read: numpy's
         # start alone takes about as long as reading a gigabyte.
-        items, window = self._request(variables, request, start, end, shift, all)
+        items, window = self._request(variables, request, start, end, shift, all, absent)
         names, arrays = self._file.read(items, window, _units(units), list(importing))
         return dict(zip(names, arrays))
 
@@ -220,16 +231,18 @@ class Results:
         shift: Optional[float] = None,
         units: str = "si",
         all: bool = False,
+        absent: str = "zero",
     ) -> None:
         """Writes the histories into an HDF5 file as telk-cli extract -o NAME.h5 does:
-        /time and /NAME/CODE, with their description, unit, multiplier and addend."""
-        items, window = self._request(variables, request, start, end, shift, all)
+        /time and /NAME/CODE, with their description, unit, multiplier and addend; absent as
+        read() takes it."""
+        items, window = self._request(variables, request, start, end, shift, all, absent)
         self._file.to_hdf5(os.fspath(path), items, window, _units(units))
 
 
 def open(path: Union[str, os.PathLike]) -> Results:  # noqa: A001 - the module's verb
-    """Opens a result file: a restart-plot or strip file, the program's data file or a CSV
-    with a header. FileNotFoundError for a missing file, telk.Error for a damaged one."""
+    """Opens a result file: a restart-plot, strip or XTV file, the program's data file or a
+    CSV with a header. FileNotFoundError for a missing file, telk.Error for a damaged one."""
     if not isinstance(path, (str, os.PathLike)):
         raise ValueError("путь к файлу - строка или os.PathLike")
     return Results(path)
@@ -239,6 +252,12 @@ def _units(units: str) -> str:
     if not isinstance(units, str):
         raise ValueError("units - \"si\", \"british\" или \"engineering\"")
     return units.lower()
+
+
+def _absent(absent: str) -> str:
+    if not isinstance(absent, str):
+        raise ValueError("absent - \"zero\" или \"nan\"")
+    return absent.lower()
 
 
 def _number(what: str, value: Any) -> float:

@@ -1,5 +1,5 @@
 import os
-from typing import Any, Dict, Iterator, List, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, Iterator, List, Literal, Optional, Sequence, Tuple, Union
 
 import numpy
 import pandas
@@ -18,9 +18,9 @@ class Results:
     @property
     def path(self) -> str: ...
     @property
-    def kind(self) -> str: ...
+    def kind(self) -> Literal["rstplt", "strip", "xtv", "data", "csv"]: ...
     @property
-    def catalogue(self) -> List[Tuple[str, int]]: ...
+    def catalogue(self) -> List[Union[str, Tuple[str, int]]]: ...
     def describe(self, name: str) -> Tuple[str, str]: ...
     def read(
         self,
@@ -31,6 +31,7 @@ class Results:
         shift: Optional[float] = ...,
         units: str = ...,
         all: bool = ...,
+        absent: Literal["zero", "nan"] = ...,
     ) -> Dict[str, numpy.ndarray]: ...
     def frame(
         self,
@@ -41,6 +42,7 @@ class Results:
         shift: Optional[float] = ...,
         units: str = ...,
         all: bool = ...,
+        absent: Literal["zero", "nan"] = ...,
     ) -> pandas.DataFrame: ...
     def stats(
         self,
@@ -76,4 +78,5 @@ class Results:
         shift: Optional[float] = ...,
         units: str = ...,
         all: bool = ...,
+        absent: Literal["zero", "nan"] = ...,
     ) -> None: ...
