@@ -8,9 +8,9 @@
 #include <string>
 
 #include "animation/animation.h"
+#include "reading/naming.h"
 #include "results/resultfiles.h"
 #include "shell/error.h"
-#include "textdata/tablefile.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "cli/commandtable.h"
 #include "cli/options.h"
+#include "cli/requestoptions.h"
 #include "deck/componenttable.h"
 #include "deck/deckcards.h"
 #include "deck/deckreader.h"
@@ -13,7 +14,6 @@
 #include "schematic/xtvplant.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
-#include "xtv/xtvfile.h"
 
 namespace telk::cli {
 namespace {
@@ -63,12 +63,16 @@ void AddHeatStructure(TSchematicModel& model, const Deck& deck, const std::strin
   }
 }
 
-// The head of an XTV file: its components, their geometry and junctions.
-TXtvHead ReadXtvFileHead(const std::string& path) {
-  if (!std::filesystem::exists(path)) throw Error("Файл " + path + " не найден.");
-  TXtvFile file(path);
-  if (!file.ReadHead()) throw Error("Файл " + path + ": заголовок ещё не записан.");
-  return file.Head();
+// The plant a result file describes by itself (an XTV file's components, their geometry and
+// junctions).
+TPlant ReadFilePlant(const std::string& path) {
+  const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
+  std::optional<TPlant> plant = file->Plant();
+  if (!plant) {
+    if (std::optional<std::string> cut = file->HeadProblem()) throw Error(*cut);
+    throw Error("В файле " + path + " нет описания установки (его даёт файл XTV)");
+  }
+  return std::move(*plant);
 }
 
 int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
@@ -102,7 +106,7 @@ int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
         AddHeatStructure(model, NeedDeck(deck), value);
       } else if (option == "all" && xtvPath && !deck) {
         const TPlantLayout layout =
-            BuildXtvPlant(model, ReadXtvFileHead(*xtvPath), options.Has("to-scale"));
+            BuildXtvPlant(model, ReadFilePlant(*xtvPath), options.Has("to-scale"));
         for (const std::string& line : PlantLayoutReport(layout)) {
           err << "telk-cli model: " << line << '\n';
         }

@@ -13,6 +13,7 @@
 #include "profile/componentprofile.h"
 #include "profile/profile.h"
 #include "reading/extraction.h"
+#include "reading/naming.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/csv.h"
@@ -21,8 +22,6 @@
 #include "shell/shortestreal.h"
 #include "shell/trim.h"
 #include "table/datatablefile.h"
-#include "textdata/tablefile.h"
-#include "xtv/xtvfile.h"
 
 namespace telk::cli {
 namespace {
@@ -66,26 +65,20 @@ TComponentProfile ReadComponentProfile(const std::string& path, const TOptions& 
                                        const std::string& componentText,
                                        const std::string& parameter) {
   const std::unique_ptr<TResultFile> file = OpenOrThrow(path);
-  if (file->Kind() != TResultKind::XtvFile) {
+  const std::optional<TPlant> plant = file->Plant();
+  if (!plant) {
+    if (std::optional<std::string> cut = file->HeadProblem()) throw Error(*cut);
     throw TUsageError("--component: в --data нужен файл XTV (в нём геометрия компонент)");
   }
-  auto& xtv = static_cast<TXtvFile&>(*file);
-  if (!xtv.ReadHead()) throw Error("Файл " + path + ": заголовок ещё не записан");
   const int32_t number = IntOrZero(componentText);
-  const TXtvHead& head = xtv.Head();
   const auto component =
-      std::find_if(head.Components.begin(), head.Components.end(),
-                   [&](const TXtvComponent& c) { return c.Id == number && c.Faces.size() >= 2; });
-  if (component == head.Components.end()) {
+      std::find_if(plant->Components.begin(), plant->Components.end(),
+                   [&](const TPlantComponent& c) { return c.Id == number && c.Faces.size() >= 2; });
+  if (component == plant->Components.end()) {
     throw Error("В файле " + path + " нет одномерной компоненты " + componentText);
   }
-  const auto index = static_cast<size_t>(component - head.Components.begin());
-  bool atFaces = false;
-  for (const TXtvVariable& variable : head.Variables) {
-    if (variable.Component == index && variable.Name == parameter) {
-      atFaces = variable.Position.find("Fa") != std::string::npos;
-    }
-  }
+  const std::vector<std::string>& atFace = component->FaceVariables;
+  const bool atFaces = std::find(atFace.begin(), atFace.end(), parameter) != atFace.end();
   TComponentProfile profile;
   profile.points = ComponentProfilePoints(*component, atFaces);
   TRequest request = RequestFromOptions(options, nullptr);  // its window; its items not

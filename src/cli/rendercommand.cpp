@@ -20,12 +20,12 @@
 #include "paint/picturefile.h"
 #include "paint/schematicpainter.h"
 #include "paint/videofile.h"
+#include "reading/naming.h"
 #include "schematic/modelfile.h"
 #include "schematic/modelrequest.h"
 #include "shell/error.h"
 #include "shell/numbertext.h"
 #include "table/datatablefile.h"
-#include "textdata/tablefile.h"
 
 namespace telk::cli {
 namespace {

@@ -43,7 +43,7 @@ void BeginRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigure
     batch.values = room.bytes.data() + r * layout.stride + layout.valuesAt;
     batch.stride = layout.stride;
     batch.count = end - r;
-    batch.bigEndian = true;
+    batch.bigEndian = layout.bigEndian;
     batch.times = room.times.data() + r;
     figures.BeginBatch(batch);
     r = end;

@@ -28,7 +28,7 @@ namespace {
 // A table in text gives all its columns, as exactly as it writes them: a CSV's by their
 // titles, a data file's the request's items in order (and the columns past them by their
 // place).
-void ReadTable(TTableFile& file, const TRequest& request, TRun& run) {
+void ReadTable(TResultFile& file, const TRequest& request, TRun& run) {
   run.Titles = file.ColumnTitles();
   if (run.Kind == TResultKind::DataFile) {
     for (size_t k = 0; k < run.Titles.size() && k < request.RequestItems.size(); ++k) {
@@ -36,16 +36,12 @@ void ReadTable(TTableFile& file, const TRequest& request, TRun& run) {
     }
   }
   run.Columns.resize(run.Titles.size());
-  bool stopped = false;
-  file.ScanRows(
-      {},
-      [&](double time, const std::vector<double>& values) {
-        for (size_t k = 0; k < values.size() && k < run.Columns.size(); ++k) {
-          if (!std::isnan(values[k])) AddPoint(run.Columns[k], time, values[k]);
-        }
-        return true;
-      },
-      stopped);
+  file.ScanTextRows([&](double time, const std::vector<double>& values) {
+    for (size_t k = 0; k < values.size() && k < run.Columns.size(); ++k) {
+      if (!std::isnan(values[k])) AddPoint(run.Columns[k], time, values[k]);
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request
   run.Path = path;
   run.Name = path.filename().string();
   run.Kind = file->Kind();
-  if (auto* table = dynamic_cast<TTableFile*>(file.get())) {
-    ReadTable(*table, request, run);
+  if (!IsCalculation(file->Kind())) {
+    ReadTable(*file, request, run);
     run.Problems = file->Problems();
     return run;
   }

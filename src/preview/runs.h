@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "preview/curve.h"
+#include "reading/naming.h"
 #include "reading/resultfile.h"
 #include "request/request.h"
-#include "textdata/tablefile.h"
 
 namespace telk {
 
@@ -35,7 +35,7 @@ struct TRun {
 // Reads a run, a result file of any kind (see OpenResultFile). A calculation is read with
 // the request (its items, its time window, its multipliers and addends), as a fill reads
 // it; a data file's columns are the request's items in order; a CSV's are those its first
-// line names (see TTableFile). Throws Error with a message for the user. The reading
+// line names. Throws Error with a message for the user. The reading
 // reports its progress and stops when onProgress returns false (what was read so far is
 // returned).
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,

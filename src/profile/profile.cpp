@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reading/plant.h"
 #include "schematic/modelrequest.h"
 #include "shell/lettercase.h"
-#include "xtv/xtvhead.h"
 
 namespace telk {
 
@@ -20,7 +20,7 @@ std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
     point.Volume = volume.VolumeNumber;
     if (series.XtvChannels) {
       point.Code = "0";
-      point.Channel = XtvPlace(volume.ComponentNumber, volume.VolumeNumber - 1);
+      point.Channel = CellPlace(volume.ComponentNumber, volume.VolumeNumber - 1);
     } else {
       point.Code = VolumeCode(series, volume);
     }

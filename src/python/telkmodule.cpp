@@ -146,21 +146,7 @@ class TResults {
   }
   // "name code" for RELAP5's files, "name" for a format whose channels have one name.
   std::string Naming() const { return file_->Naming() == TNaming::NameOnly ? "name" : "name code"; }
-  std::string Kind() const {
-    switch (file_->Kind()) {
-      case TResultKind::PlotFile:
-        return "rstplt";
-      case TResultKind::StripFile:
-        return "strip";
-      case TResultKind::DataFile:
-        return "data";
-      case TResultKind::Csv:
-        return "csv";
-      case TResultKind::XtvFile:
-        return "xtv";
-    }
-    return "";
-  }
+  std::string Kind() const { return std::string(ResultFormatOf(file_->Kind()).key); }
 
   // Every variable of the file's last list, the time's aside: (name, code) in list order; the
   // code empty for a channel of one name (an XTV file's).

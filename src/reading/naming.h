@@ -19,4 +19,12 @@ TQuerydata CatalogueItem(const std::string& name, int32_t code, TNaming naming);
 // and paths carry the channel's name alone. Either way an item matches the same entry.
 void NameItemsAs(TNaming naming, TRequest& request);
 
+// The item a column's title names: "p 555010000" (a unit in brackets after it aside) is
+// the name p and the code 555010000; a title of one word is a name without a code.
+TQuerydata ColumnItem(const std::string& title);
+
+// A column title as titles are compared: words one blank apart, in lower case, a unit in
+// brackets at the end left out ("P  10 [bar]" and "p 10" name one variable).
+std::string NormalisedTitle(const std::string& title);
+
 }  // namespace telk

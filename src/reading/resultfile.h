@@ -10,6 +10,7 @@
 
 #include "reading/catalogue.h"
 #include "reading/naming.h"
+#include "reading/plant.h"
 #include "reading/records.h"
 #include "request/request.h"
 #include "shell/filewindow.h"
@@ -34,10 +35,12 @@ struct TVariableNote {
 };
 
 // How a reading's rows lie in its file when it can hand them as they lie (see
-// TResultReading::RawRows).
+// TResultReading::RawRows): the format names the layout, 4-byte IEEE reals side by side in
+// the order of its bytes.
 struct TRawRowLayout {
-  size_t stride = 0;    // bytes from one row to the next (a multiple of 4)
-  size_t valuesAt = 0;  // where in a row the first item's value stands
+  size_t stride = 0;       // bytes from one row to the next (a multiple of 4)
+  size_t valuesAt = 0;     // where in a row the first item's value stands
+  bool bigEndian = false;  // the reals' bytes, most significant first (XDR)
 };
 
 // Rows read at once as they lie: how many, and whether the reading's end is met after them
@@ -63,9 +66,9 @@ class TResultReading {
 
   // Rows as the file holds them, for a caller that takes each value where it lies instead
   // of a copy of it (the figures of every channel of an XTV file): each row `stride` bytes,
-  // the items' values side by side from `valuesAt` on as 4-byte big-endian reals, each to be
-  // taken as it is. None when the file's rows are not so or the request's items are not
-  // (scaled, missing, in another order): a scan reads them then. Asked instead of a scan,
+  // the items' values side by side from `valuesAt` on as 4-byte reals in the layout's byte
+  // order, each to be taken as it is. None when the file's rows are not so or the request's items
+  // are not (scaled, missing, in another order): a scan reads them then. Asked instead of a scan,
   // before any; its variable list is shown as a scan shows it.
   virtual std::optional<TRawRowLayout> RawRows() { return std::nullopt; }
   // Reads up to `capacity` whole rows from row `first` on (counted from the file's first)
@@ -113,10 +116,22 @@ class TResultFile {
     return std::nullopt;
   }
 
+  // The plant the file describes by itself (an XTV file's components, their geometry and
+  // junctions), for drawing it and its profiles without a deck; none when the file says
+  // nothing of it or its head is not yet written. Throws Error for a damaged head.
+  virtual std::optional<TPlant> Plant() { return std::nullopt; }
+
   // The columns of a table in text, by their titles (a CSV's first line; a data file, which
   // names nothing, "столбец 2", "столбец 3"...), the time's aside; none for a file of
   // variables.
   virtual std::vector<std::string> ColumnTitles() { return {}; }
+  // The rows of a table in text from its first, each its time and every column's value as
+  // written (NaN where a CSV leaves a field empty), to onRow (false stops); false for a file
+  // of variables, which has no such rows. Throws Error naming the line of a damaged row.
+  virtual bool ScanTextRows(
+      const std::function<bool(double time, const std::vector<double>& values)>& /*onRow*/) {
+    return false;
+  }
 
   // A reading of the request's items, from the file's start.
   virtual std::unique_ptr<TResultReading> Read(const TRequest& request) = 0;

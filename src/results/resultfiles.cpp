@@ -1,12 +1,10 @@
 #include "results/resultfiles.h"
 
+#include <array>
 #include <fstream>
 
 #include "plotfile/plotresult.h"
-#include "reading/datafile.h"
 #include "shell/error.h"
-#include "shell/lettercase.h"
-#include "shell/numbertext.h"
 #include "shell/textfile.h"
 #include "stripfile/stripfile.h"
 #include "textdata/tablefile.h"
@@ -19,7 +17,44 @@ namespace {
 // title lines; a text's first line.
 constexpr size_t kHead = 4096;
 
+bool XtvHead(std::string_view head) {
+  return LooksLikeXtv({reinterpret_cast<const unsigned char*>(head.data()), head.size()});
+}
+bool CsvHead(std::string_view head) { return !LooksBinary(head) && HasTextLine(head); }
+bool DataHead(std::string_view head) { return !LooksBinary(head) && LooksLikeDataFile(head); }
+
+template <typename TFile>
+std::unique_ptr<TResultFile> Open(const std::filesystem::path& path) {
+  return std::make_unique<TFile>(path);
+}
+template <TResultKind kind>
+std::unique_ptr<TResultFile> OpenTable(const std::filesystem::path& path) {
+  return std::make_unique<TTableFile>(path, kind);
+}
+
+// A binary file that is no XTV file is taken for a restart-plot file: its reader says what
+// is wrong with it. Text is a strip file by its labels, else a table.
+constexpr std::array kFormats = {
+    TResultFormat{TResultKind::XtvFile, "xtv", "файл XTV", XtvHead, Open<TXtvFile>},
+    TResultFormat{TResultKind::PlotFile, "rstplt", "файл RSTPLT", LooksBinary,
+                  Open<TPlotResultFile>},
+    TResultFormat{TResultKind::StripFile, "strip", "strip-файл", LooksLikeStripFile,
+                  Open<TStripFile>},
+    TResultFormat{TResultKind::DataFile, "data", "файл данных", DataHead,
+                  OpenTable<TResultKind::DataFile>},
+    TResultFormat{TResultKind::Csv, "csv", "CSV", CsvHead, OpenTable<TResultKind::Csv>},
+};
+
 }  // namespace
+
+std::span<const TResultFormat> ResultFormats() { return kFormats; }
+
+const TResultFormat& ResultFormatOf(TResultKind kind) {
+  for (const TResultFormat& format : kFormats) {
+    if (format.kind == kind) return format;
+  }
+  throw Error("Неизвестный вид файла результатов");
+}
 
 TResultKind KindOfResultFile(const std::filesystem::path& path) {
   std::error_code error;
@@ -31,46 +66,14 @@ TResultKind KindOfResultFile(const std::filesystem::path& path) {
   std::string head(kHead, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
-  if (head.empty()) throw Error("Файл " + path.string() + " пуст.");
-  if (LooksLikeXtv({reinterpret_cast<const unsigned char*>(head.data()), head.size()})) {
-    return TResultKind::XtvFile;
+  for (const TResultFormat& format : kFormats) {
+    if (!head.empty() && format.recognises(head)) return format.kind;
   }
-  if (LooksBinary(head)) return TResultKind::PlotFile;
-  std::string firstLine;
-  size_t at = 0;
-  while (at < head.size()) {
-    const size_t end = std::min(head.find('\n', at), head.size());
-    const std::string_view line(head.data() + at, end - at);
-    // A label in columns 3-9 after two blanks, as RELAP5 writes its blocks.
-    if (line.size() >= 9 && line.substr(0, 2) == "  " &&
-        (AsciiLower(std::string(line.substr(2, 7))) == "plotinf" ||
-         AsciiLower(std::string(line.substr(2, 7))) == "plotalf")) {
-      return TResultKind::StripFile;
-    }
-    if (firstLine.empty() && line.find_first_not_of(" \t\r") != line.npos) firstLine = line;
-    at = end + 1;
-  }
-  if (firstLine.empty()) throw Error("Файл " + path.string() + " пуст.");
-  // A data file starts with a number; a CSV with the names of its columns.
-  const std::vector<std::string> cells = DataFileCells(firstLine);
-  return !cells.empty() && ParseRealAnySeparator(cells.front()) ? TResultKind::DataFile
-                                                                : TResultKind::Csv;
+  throw Error("Файл " + path.string() + " пуст.");
 }
 
 std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path) {
-  switch (KindOfResultFile(path)) {
-    case TResultKind::PlotFile:
-      return std::make_unique<TPlotResultFile>(path);
-    case TResultKind::StripFile:
-      return std::make_unique<TStripFile>(path);
-    case TResultKind::DataFile:
-      return std::make_unique<TTableFile>(path, TResultKind::DataFile);
-    case TResultKind::Csv:
-      return std::make_unique<TTableFile>(path, TResultKind::Csv);
-    case TResultKind::XtvFile:
-      return std::make_unique<TXtvFile>(path);
-  }
-  throw Error("Файл " + path.string() + " не читается.");
+  return ResultFormatOf(KindOfResultFile(path)).open(path);
 }
 
 std::string NoVariableListMessage(const TResultFile& file) {

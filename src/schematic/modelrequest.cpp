@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "xtv/xtvhead.h"
+#include "reading/plant.h"
 
 namespace telk {
 namespace {
@@ -32,7 +32,7 @@ void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
       // An XTV file's channel says its place in its name ("alpn-10A01", code 0).
       const bool xtv = series->XtvChannels;
       request.RequestItems.push_back(MakeQueryItem(
-          xtv ? series->Parameter + XtvPlace(volume.ComponentNumber, volume.VolumeNumber - 1)
+          xtv ? series->Parameter + CellPlace(volume.ComponentNumber, volume.VolumeNumber - 1)
               : series->Parameter,
           xtv ? "0" : VolumeCode(*series, volume), static_cast<float>(series->RequestMultiplier),
           static_cast<float>(series->RequestAddend)));

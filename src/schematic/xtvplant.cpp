@@ -10,34 +10,34 @@
 namespace telk {
 namespace {
 
-bool IsHydrodynamic(const TXtvComponent& component) {
+bool IsHydrodynamic(const TPlantComponent& component) {
   return component.Dimension == 1 && component.Faces.size() >= 2 &&
          component.Type.rfind("htstr", 0) != 0;
 }
 
 // Boundary conditions, and components of no length (a valve's one cell between two faces at
 // one place): drawn small and level, as a deck's time-dependent volumes are.
-std::string TypeOf(const TXtvComponent& component) {
+std::string TypeOf(const TPlantComponent& component) {
   const bool noLength = component.Faces.back() == component.Faces.front();
   return component.Type == "break" || component.Type == "fill" || noLength ? "tmdpvol"
                                                                            : component.Type;
 }
 
-std::string NameOf(const TXtvComponent& component) {
+std::string NameOf(const TPlantComponent& component) {
   return component.Title.empty() || component.Title == "unnamed" ? component.Type : component.Title;
 }
 
-TComponentEnd EndOf(const TXtvComponent& component, const TXtvJunction& junction) {
+TComponentEnd EndOf(const TPlantComponent& component, const TPlantJunction& junction) {
   const int32_t face = junction.Face == 'i' ? 1 : junction.Face == 'I' ? 2 : 3;
   return {component.Id, std::max(1, junction.CellI), face};
 }
 
 }  // namespace
 
-TComponentModel XtvComponentModel(const TXtvHead& head) {
+TComponentModel XtvComponentModel(const TPlant& plant) {
   TComponentModel model;
   std::map<int32_t, std::vector<TComponentEnd>> ends;  // by junction number
-  for (const TXtvComponent& component : head.Components) {
+  for (const TPlantComponent& component : plant.Components) {
     if (!IsHydrodynamic(component)) continue;
     if (std::any_of(model.Components.begin(), model.Components.end(),
                     [&](const TRelapCompVol& c) { return c.Number == component.Id; })) {
@@ -48,7 +48,7 @@ TComponentModel XtvComponentModel(const TXtvHead& head) {
     entry.Name = NameOf(component);
     entry.Type = TypeOf(component);
     model.Components.push_back(entry);
-    for (const TXtvJunction& junction : component.Junctions) {
+    for (const TPlantJunction& junction : component.Junctions) {
       if (junction.Id > 0) ends[junction.Id].push_back(EndOf(component, junction));
     }
   }
@@ -61,14 +61,14 @@ TComponentModel XtvComponentModel(const TXtvHead& head) {
   return model;
 }
 
-TPlantLayout BuildXtvPlant(TSchematicModel& model, const TXtvHead& head, bool toScale) {
+TPlantLayout BuildXtvPlant(TSchematicModel& model, const TPlant& plant, bool toScale) {
   TPlantLayout result;
   const double left = RightOfPicture(model);
-  const TComponentModel components = XtvComponentModel(head);
+  const TComponentModel components = XtvComponentModel(plant);
   std::vector<TSeries*> series;
   for (const TRelapCompVol& entry : components.Components) {
     const auto component =
-        std::find_if(head.Components.begin(), head.Components.end(),
+        std::find_if(plant.Components.begin(), plant.Components.end(),
                      [&](const auto& c) { return c.Id == entry.Number && IsHydrodynamic(c); });
     auto created = std::make_unique<TSeries>();
     created->Name = entry.Name + "  (" + std::to_string(entry.Number) + ")";
@@ -79,7 +79,7 @@ TPlantLayout BuildXtvPlant(TSchematicModel& model, const TXtvHead& head, bool to
     created->Shape = TShape::Arrow;
     created->Size = 4;
     const std::vector<double>& faces = component->Faces;
-    const std::vector<double> heights = XtvFaceHeights(*component);
+    const std::vector<double> heights = FaceHeights(*component);
     for (size_t k = 0; k + 1 < faces.size(); ++k) {
       TVol volume;
       volume.ComponentNumber = entry.Number;

@@ -1,5 +1,6 @@
 #include "stripfile/stripfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "reading/extractionreading.h"
 #include "shell/error.h"
+#include "shell/lettercase.h"
 #include "stripfile/fortranreal.h"
 
 namespace telk {
@@ -307,6 +309,19 @@ TFileWindow::Change TStripFile::Refresh() {
   }
   window_.SetChunkSize(kLongestLine);
   return change;
+}
+
+bool LooksLikeStripFile(std::string_view head) {
+  for (size_t at = 0; at < head.size();) {
+    const size_t end = std::min(head.find('\n', at), head.size());
+    const std::string_view line = head.substr(at, end - at);
+    if (line.size() >= 9 && line.substr(0, 2) == "  ") {
+      const std::string label = AsciiLower(std::string(line.substr(2, 7)));
+      if (label == "plotinf" || label == "plotalf") return true;
+    }
+    at = end + 1;
+  }
+  return false;
 }
 
 }  // namespace telk

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reading/resultfile.h"
@@ -76,5 +77,9 @@ class TStripFile : public TResultFile {
   std::string headProblem_;  // why the head gave no list: the file ends inside it
   bool endsInsideRecord_ = false;
 };
+
+// Whether the first bytes of a file are a strip file's head: a line with the label plotinf or
+// plotalf in columns 3-9 after two blanks (after the title lines), as RELAP5 writes it.
+bool LooksLikeStripFile(std::string_view head);
 
 }  // namespace telk

@@ -107,27 +107,6 @@ class TTextReading : public TResultReading {
 
 }  // namespace
 
-std::string NormalisedTitle(const std::string& title) {
-  const std::string_view text = TitleWithoutUnit(title);
-  std::istringstream words{std::string(text)};
-  std::string word, normal;
-  while (words >> word) {
-    if (!normal.empty()) normal += ' ';
-    normal += word;
-  }
-  std::transform(normal.begin(), normal.end(), normal.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return normal;
-}
-
-TQuerydata ColumnItem(const std::string& title) {
-  const std::string_view text = TitleWithoutUnit(title);
-  const size_t blank = text.rfind(' ');
-  if (blank == text.npos) return MakeQueryItem(std::string(text), "", 1, 0);
-  return MakeQueryItem(std::string(Trim(text.substr(0, blank))),
-                       std::string(text.substr(blank + 1)), 1, 0);
-}
-
 TTableFile::TTableFile(const std::filesystem::path& path, TResultKind kind)
     : path_(path), kind_(kind) {
   if (!window_.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
@@ -277,6 +256,27 @@ std::vector<size_t> TTableFile::ItemsInFileOrder(const TRequest& request) {
 
 std::unique_ptr<TResultReading> TTableFile::Read(const TRequest& request) {
   return std::make_unique<TTextReading>(*this, request);
+}
+
+namespace {
+
+std::string_view FirstTextLine(std::string_view head) {
+  for (size_t at = 0; at < head.size();) {
+    const size_t end = std::min(head.find('\n', at), head.size());
+    const std::string_view line = head.substr(at, end - at);
+    if (line.find_first_not_of(" \t\r") != line.npos) return line;
+    at = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool HasTextLine(std::string_view head) { return !FirstTextLine(head).empty(); }
+
+bool LooksLikeDataFile(std::string_view head) {
+  const std::vector<std::string> cells = DataFileCells(FirstTextLine(head));
+  return !cells.empty() && ParseRealAnySeparator(cells.front()).has_value();
 }
 
 }  // namespace telk

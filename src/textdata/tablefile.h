@@ -36,6 +36,12 @@ class TTableFile : public TResultFile {
   bool EndsInsideRecord() const override { return false; }
 
   std::vector<std::string> ColumnTitles() override;
+  bool ScanTextRows(
+      const std::function<bool(double time, const std::vector<double>& values)>& onRow) override {
+    bool stopped = false;
+    ScanRows({}, onRow, stopped);
+    return true;
+  }
   // The CSV's column titles, the time's first (read from its head).
   const std::vector<std::string>& Titles();
 
@@ -64,12 +70,10 @@ class TTableFile : public TResultFile {
   std::vector<std::string> problems_;
 };
 
-// The item a column's title names: "p 555010000" (a unit in brackets after it aside) is
-// the name p and the code 555010000; a title of one word is a name without a code.
-TQuerydata ColumnItem(const std::string& title);
-
-// A column title as titles are compared: words one blank apart, in lower case, a unit in
-// brackets at the end left out ("P  10 [bar]" and "p 10" name one variable).
-std::string NormalisedTitle(const std::string& title);
+// Whether the first bytes of a text are the program's data file: its first line that is not
+// blank starts with a number (a CSV's names its columns). False when no line is there.
+bool LooksLikeDataFile(std::string_view head);
+// Whether they are text with a line that is not blank (a CSV when not a data file).
+bool HasTextLine(std::string_view head);
 
 }  // namespace telk

@@ -24,7 +24,6 @@
 #include "ui/qtbridge.h"
 #include "ui/stringgrid.h"
 #include "ui/userdialogs.h"
-#include "xtv/xtvfile.h"
 
 namespace telk {
 
@@ -213,14 +212,12 @@ void TForm3::BitBtnWholePlantClick() {
   const QString caption = QStringLiteral("Вся схема");
   // Without a deck, an XTV file's head holds the plant: its components and junctions.
   const bool fromDeck = doc_.DeckCards && !doc_.ComponentModel.Components.empty();
-  std::optional<TXtvHead> xtv;
+  std::optional<TPlant> xtv;
   if (!fromDeck) {
     const std::string& plotFile = doc_.Files.PlotFileName;
     try {
-      if (!plotFile.empty() && std::filesystem::is_regular_file(plotFile) &&
-          KindOfResultFile(plotFile) == TResultKind::XtvFile) {
-        TXtvFile file(plotFile);
-        if (file.ReadHead()) xtv = file.Head();
+      if (!plotFile.empty() && std::filesystem::is_regular_file(plotFile)) {
+        xtv = OpenResultFile(plotFile)->Plant();
       }
     } catch (const Error& error) {
       services_.Dialogs().Message(ToQString(error.what()), caption);

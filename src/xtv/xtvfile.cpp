@@ -89,7 +89,7 @@ class TXtvReading : public TExtractionReading {
     raw_ = true;
     file_.BeginScan();
     return TRawRowLayout{static_cast<size_t>(file_.Head().DataLength),
-                         kValuesAt + 4 * static_cast<size_t>(first)};
+                         kValuesAt + 4 * static_cast<size_t>(first), /*bigEndian=*/true};
   }
 
   TRawPiece ReadRawRowsAt(size_t first, unsigned char* room, size_t capacity) const override {

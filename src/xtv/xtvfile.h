@@ -28,6 +28,10 @@ class TXtvFile : public TResultFile {
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::optional<TVariableNote> Describe(const std::string& name) override;
+  std::optional<TPlant> Plant() override {
+    if (!ReadHead()) return std::nullopt;
+    return TPlant{head_.Components};
+  }
   std::unique_ptr<TResultReading> Read(const TRequest& request) override;
   TFileWindow::Change Refresh() override;
   const std::vector<std::string>& Problems() const override { return problems_; }

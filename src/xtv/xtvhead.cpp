@@ -165,7 +165,7 @@ std::optional<std::string> TagAt(std::span<const unsigned char> bytes, int64_t a
 }
 
 void ReadComponentHeader(TXdr& xdr, TXtvHead& head) {
-  TXtvComponent component;
+  TPlantComponent component;
   component.Id = xdr.Int();
   component.Substructure = xdr.Int();
   component.Type = xdr.String();
@@ -174,7 +174,7 @@ void ReadComponentHeader(TXdr& xdr, TXtvHead& head) {
   head.Components.push_back(std::move(component));
 }
 
-void ReadOneDimensional(TXdr& xdr, TXtvComponent& component) {
+void ReadOneDimensional(TXdr& xdr, TPlantComponent& component) {
   std::vector<double> faces = xdr.Reals();
   std::vector<double> gravity = xdr.Reals();
   std::vector<double> areas = xdr.Reals();
@@ -184,8 +184,8 @@ void ReadOneDimensional(TXdr& xdr, TXtvComponent& component) {
   component.Areas = std::move(areas);
 }
 
-void ReadJunction(TXdr& xdr, TXtvComponent& component) {
-  TXtvJunction junction;
+void ReadJunction(TXdr& xdr, TPlantComponent& component) {
+  TPlantJunction junction;
   junction.Id = xdr.Int();
   junction.CellI = xdr.Int();
   junction.CellJ = xdr.Int();
@@ -208,6 +208,9 @@ void ReadVariable(TXdr& xdr, TXtvHead& head) {
   variable.Length = xdr.Int();
   if (variable.Length < 0) throw TFault{"длина переменной " + std::to_string(variable.Length)};
   variable.Component = head.Components.size() - 1;
+  if (variable.Position.find("Fa") != std::string::npos) {
+    head.Components.back().FaceVariables.push_back(variable.Name);
+  }
   head.Variables.push_back(std::move(variable));
 }
 
@@ -223,32 +226,13 @@ TXtvHead ReadXtvStart(std::span<const unsigned char> head, const std::string& fi
   return ReadStart(xdr, file, whole);
 }
 
-std::vector<double> XtvFaceHeights(const TXtvComponent& component) {
-  const std::vector<double>& faces = component.Faces;
-  const std::vector<double>& gravity = component.Gravity;
-  std::vector<double> heights;
-  if (faces.empty()) return heights;
-  heights.push_back(0.0);
-  for (size_t k = 0; k + 1 < faces.size(); ++k) {
-    const double up = k + 1 < gravity.size() ? (gravity[k] + gravity[k + 1]) / 2 : 0.0;
-    heights.push_back(heights.back() +
-                      std::abs(faces[k + 1] - faces[k]) * std::clamp(up, -1.0, 1.0));
-  }
-  return heights;
-}
-
-std::string XtvPlace(int32_t component, int32_t index) {
-  const std::string place = std::to_string(index + 1);
-  return "-" + std::to_string(component) + "A" + (place.size() < 2 ? "0" : "") + place;
-}
-
-std::string XtvChannelName(const TXtvVariable& variable, const TXtvComponent& component,
+std::string XtvChannelName(const TXtvVariable& variable, const TPlantComponent& component,
                            int32_t index) {
   if (component.Id == 0) return variable.Name;
   if (variable.Length == 1 && variable.Position == "0D") {
     return variable.Name + "-" + std::to_string(component.Id);
   }
-  return variable.Name + XtvPlace(component.Id, index);
+  return variable.Name + CellPlace(component.Id, index);
 }
 
 TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& file) {

@@ -5,27 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "reading/plant.h"
+
 namespace telk {
-
-// A junction of a component: where another component's cell meets one of its cells.
-struct TXtvJunction {
-  int32_t Id = 0;
-  int32_t CellI = 0, CellJ = 0, CellK = 0;
-  char Face = ' ';  // I (downstream), i (upstream), J, j, K, k, or C (the cell's centre)
-};
-
-// A component of the calculation, as the file's head describes it. A one-dimensional
-// component's geometry is its first template's: the positions of its cell faces, the cosine
-// of gravity and the flow area at each face.
-struct TXtvComponent {
-  int32_t Id = 0;
-  int32_t Substructure = 0;
-  std::string Type;  // "pipe", "valve", "htstr"...
-  std::string Title;
-  int32_t Dimension = 0;
-  std::vector<double> Faces, Gravity, Areas;
-  std::vector<TXtvJunction> Junctions;
-};
 
 // A variable of a component: its short name, what it is, its unit, and how many values of
 // it every edit holds (or the static data holds, for a variable that does not change).
@@ -51,7 +33,7 @@ struct TXtvHead {
   int64_t PointsOffset = 0;
   std::string Units;  // "SI" or "ENG"
   std::string Title;
-  std::vector<TXtvComponent> Components;
+  std::vector<TPlantComponent> Components;
   std::vector<TXtvVariable> Variables;
   // One name per value of an edit, the time first ("time", "pn-10A01"...), and the
   // variable each comes from (none for the time).
@@ -78,14 +60,7 @@ TXtvHead ReadXtvHead(std::span<const unsigned char> bytes, const std::string& fi
 // The name a value of an edit is known by: the variable's short name, then its component's
 // number, then "A" and the value's place from 01 where the variable has several values
 // ("pn-10A01"); variables of the calculation as a whole (component 0) by their name alone.
-std::string XtvChannelName(const TXtvVariable& variable, const TXtvComponent& component,
+std::string XtvChannelName(const TXtvVariable& variable, const TPlantComponent& component,
                            int32_t index);
-// The height of each face of a one-dimensional component above its first: along each cell
-// its length times the mean of the gravity cosines at its two faces (1 upwards, -1
-// downwards).
-std::vector<double> XtvFaceHeights(const TXtvComponent& component);
-
-// The part after the name: "-10A01" for value `index` (from 0) of component 10.
-std::string XtvPlace(int32_t component, int32_t index);
 
 }  // namespace telk

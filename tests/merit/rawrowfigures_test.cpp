@@ -9,9 +9,9 @@
 #include "merit/filefigures.h"
 #include "merit/rowfigures.h"
 #include "readrows.h"
+#include "results/resultfiles.h"
 #include "samefigures.h"
 #include "tempdir.h"
-#include "xtv/xtvfile.h"
 #include "xtvfilebuilder.h"
 
 namespace telk {
@@ -105,7 +105,8 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
     SCOPED_TRACE(std::to_string(atOnce) + " columns at once");
     LimitColumnsAtOnce(atOnce);
     // As the program reads it: the processors there are, rooms of a megabyte.
-    TXtvFile file(path);
+    const std::unique_ptr<TResultFile> fileOpened = OpenResultFile(path);
+    TResultFile& file = *fileOpened;
     ASSERT_TRUE(file.Read(request)->RawRows()) << "the edits are read where they lie";
     const TFileFigures read = ReadFileFigures(file, request, cross, 0);
     expectAsAlone(read.figures);
@@ -123,7 +124,8 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
     // rest), through rooms of some 80 edits that go round many times.
     for (const size_t threads : {1u, 2u, 3u, 4u}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
-      TXtvFile again(path);
+      const std::unique_ptr<TResultFile> againOpened = OpenResultFile(path);
+      TResultFile& again = *againOpened;
       const auto reading = again.Read(request);
       const auto layout = reading->RawRows();
       ASSERT_TRUE(layout);
@@ -143,14 +145,16 @@ TEST(RawRowFigures, OnlyWhereTheValuesLieReady) {
   const auto path = dir / "wide.xtv";
   const TMadeUpRun run = MadeUpRun(wide, 700);
   Write(path, run.file);
-  TXtvFile file(path);
+  const std::unique_ptr<TResultFile> fileOpened = OpenResultFile(path);
+  TResultFile& file = *fileOpened;
   const TRequest request = EveryChannel(wide, 1.0f, 1e6f);
   EXPECT_FALSE(file.Read(request)->RawRows());
 
   const test::TXtvFileBuilder narrow(4, 100);
   const auto narrowPath = dir / "narrow.xtv";
   Write(narrowPath, MadeUpRun(narrow, 700).file);
-  TXtvFile narrowFile(narrowPath);
+  const std::unique_ptr<TResultFile> narrowFileOpened = OpenResultFile(narrowPath);
+  TResultFile& narrowFile = *narrowFileOpened;
   TRequest gaps = EveryChannel(narrow, 1.0f, 1e6f);
   gaps.RequestItems.erase(gaps.RequestItems.begin() + 5);
   EXPECT_FALSE(narrowFile.Read(gaps)->RawRows());
@@ -195,7 +199,8 @@ TEST(RawRowFigures, CutAndDamagedFiles) {
   for (const size_t threads : {0u, 1u, 2u, 4u}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     const TRawRowSharing sharing{threads, threads == 0 ? size_t{1} << 20 : 65536};
-    TXtvFile cutFile(cut);
+    const std::unique_ptr<TResultFile> cutFileOpened = OpenResultFile(cut);
+    TResultFile& cutFile = *cutFileOpened;
     const auto reading = cutFile.Read(request);
     const auto layout = reading->RawRows();
     ASSERT_TRUE(layout);
@@ -208,7 +213,8 @@ TEST(RawRowFigures, CutAndDamagedFiles) {
               std::string::npos)
         << cutFile.Problems()[0];
 
-    TXtvFile damagedFile(path);
+    const std::unique_ptr<TResultFile> damagedFileOpened = OpenResultFile(path);
+    TResultFile& damagedFile = *damagedFileOpened;
     const auto damagedReading = damagedFile.Read(request);
     const auto damagedLayout = damagedReading->RawRows();
     ASSERT_TRUE(damagedLayout);
@@ -230,7 +236,8 @@ TEST(RawRowFigures, AStoppedReadingStepsNothing) {
   const auto path = dir / "run.xtv";
   Write(path, MadeUpRun(builder, 1500).file);
   const TRequest request = EveryChannel(builder, -INFINITY, INFINITY);
-  TXtvFile file(path);
+  const std::unique_ptr<TResultFile> fileOpened = OpenResultFile(path);
+  TResultFile& file = *fileOpened;
   const std::unique_ptr<TResultReading> reading = file.Read(request);
   const std::optional<TRawRowLayout> layout = reading->RawRows();
   ASSERT_TRUE(layout);

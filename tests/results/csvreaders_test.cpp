@@ -10,10 +10,10 @@
 #include "accuracy/accuracy.h"
 #include "ensemble/design.h"
 #include "profile/otherprofiles.h"
+#include "results/resultfiles.h"
 #include "shell/csv.h"
 #include "shell/error.h"
 #include "tempdir.h"
-#include "textdata/tablefile.h"
 
 namespace telk {
 namespace {
@@ -35,18 +35,14 @@ double ThroughTheDoor(const Case& c) {
   test::TempDir dir;
   const TextLines lines = Table(c, "time", "p 1", "0");
   test::WriteBytes(dir / "run.csv", lines[0] + "\n" + lines[1] + "\n");
-  TTableFile file(dir / "run.csv", TResultKind::Csv);
-  EXPECT_EQ(file.ColumnTitles(), std::vector<std::string>{"p 1"});
+  const std::unique_ptr<TResultFile> file = OpenResultFile(dir / "run.csv");
+  EXPECT_EQ(file->ColumnTitles(), std::vector<std::string>{"p 1"});
   double value = -1;
-  bool stopped = false;
-  file.ScanRows(
-      {},
-      [&](double time, const std::vector<double>& row) {
-        EXPECT_EQ(time, 0);
-        value = row.at(0);
-        return true;
-      },
-      stopped);
+  file->ScanTextRows([&](double time, const std::vector<double>& row) {
+    EXPECT_EQ(time, 0);
+    value = row.at(0);
+    return true;
+  });
   return value;
 }
 

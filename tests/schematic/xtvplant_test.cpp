@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "schematic/picturefigures.h"
-#include "xtv/xtvfile.h"
+#include "results/resultfiles.h"
 
 namespace telk {
 namespace {
@@ -16,9 +16,9 @@ namespace {
 TEST(XtvPlant, TheSharedSampleLaidOut) {
   const auto path = std::filesystem::path(TELK_SHARED_DIR) / "xtv" / "test_input.xtv";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared XTV file";
-  TXtvFile file(path);
-  ASSERT_TRUE(file.ReadHead());
-  const TComponentModel components = XtvComponentModel(file.Head());
+  const std::optional<TPlant> plant = OpenResultFile(path)->Plant();
+  ASSERT_TRUE(plant);
+  const TComponentModel components = XtvComponentModel(*plant);
   ASSERT_EQ(components.Components.size(), 5u);
   EXPECT_EQ(components.Components[0].Number, 10);
   EXPECT_EQ(components.Components[0].Type, "pipe");
@@ -31,7 +31,7 @@ TEST(XtvPlant, TheSharedSampleLaidOut) {
   EXPECT_EQ(components.Junctions, expected);
 
   TSchematicModel model;
-  const TPlantLayout layout = BuildXtvPlant(model, file.Head(), false);
+  const TPlantLayout layout = BuildXtvPlant(model, *plant, false);
   EXPECT_EQ(layout.Components, 5);
   EXPECT_TRUE(layout.Unclosed.empty());
   EXPECT_EQ(layout.Connectors, 0);

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "plotfile/plotfile.h"
-#include "plotfile/plotresult.h"
 #include "results/resultfiles.h"
 #include "tempdir.h"
 #include "units/unitsystem.h"
@@ -117,9 +115,7 @@ TEST(VariableTable, KnowsEveryNameOfTheSharedRunsVariableList) {
   const std::filesystem::path path =
       std::filesystem::path(TELK_SHARED_DIR) / "rstplt" / "lm_pwr_rstplt.bin";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared restart-plot file at " << path;
-  TPlotFile file;
-  ASSERT_TRUE(file.Open(path));
-  const auto catalogue = ReadCatalogue(file);
+  const auto catalogue = OpenResultFile(path)->Catalogue();
   ASSERT_TRUE(catalogue);
   for (const TRstpltData& entry : *catalogue) {
     EXPECT_NE(FindVariableInfo(entry.Name), nullptr) << entry.Name;

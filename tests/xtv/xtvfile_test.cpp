@@ -80,7 +80,7 @@ TEST(XtvFile, TheSharedSampleAsAnotherDecodeReadsIt) {
   const TXtvHead& head = file.Head();
   EXPECT_EQ(head.Units, "SI");
   ASSERT_FALSE(head.Components.empty());
-  const TXtvComponent& pipe = head.Components.front();
+  const TPlantComponent& pipe = head.Components.front();
   EXPECT_EQ(pipe.Id, 10);
   EXPECT_EQ(pipe.Type, "pipe");
   ASSERT_EQ(pipe.Faces.size(), 7u);
