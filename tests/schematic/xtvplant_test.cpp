@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "schematic/picturefigures.h"
 #include "results/resultfiles.h"
+#include "schematic/picturefigures.h"
 
 namespace telk {
 namespace {
