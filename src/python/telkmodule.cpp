@@ -213,7 +213,7 @@ class TResults {
       if (!IsScaled(item)) {
         // A column some list did not hold (a restart's changed list) is a copy with its
         // marks replaced; the rest stay over the table's memory.
-        if (result.variableLists < 2 || std::none_of(values.begin(), values.end(), IsAbsentMark)) {
+        if (k >= result.itemAbsent.size() || !result.itemAbsent[k]) {
           arrays.push_back(ColumnArray(table, k + 1));
           continue;
         }

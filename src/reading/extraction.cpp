@@ -75,6 +75,7 @@ TExtraction::TExtraction(TRequest request)
     : request_(std::move(request)), absent_(AbsentReadValue(request_)) {
   const std::vector<TQuerydata>& items = request_.RequestItems;
   result_.itemFound.assign(items.size(), false);
+  result_.itemAbsent.assign(items.size(), false);
   found_.assign(items.size(), false);
   entries_.assign(items.size(), 0);
   values_.resize(items.size());
@@ -113,6 +114,7 @@ void TExtraction::MatchList(const TListView& list) {
   for (size_t k = 0; k < items.size(); ++k) {
     if (!found_[k]) {
       values_[k] = absent_;
+      result_.itemAbsent[k] = true;
       missingItems_.push_back(static_cast<uint32_t>(k));
       continue;
     }

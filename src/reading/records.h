@@ -69,6 +69,9 @@ struct TExtractionResult {
   float firstTime = 0.0f;     // shifted times of the first and the last of them
   float lastTime = 0.0f;
   std::vector<bool> itemFound;  // per request item: whether some variable list holds it
+  // Per request item: whether some variable list lacks it (its records give the absent
+  // value); filled by readings of variable lists.
+  std::vector<bool> itemAbsent;
 };
 
 }  // namespace telk
