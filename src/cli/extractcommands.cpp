@@ -114,7 +114,7 @@ void ReportResult(const TResultFile& file, const TRequest& request, const TExtra
   if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
   const char* column =
       request.Absent == TAbsent::Nan ? ": её столбец - NaN\n" : ": её столбец - нули\n";
-  for (const std::string& item : ItemsNotInFile(request, result)) {
+  for (const std::string& item : ItemsNotInFile(request, result.itemFound)) {
     err << "telk-cli extract: " << NotInFileText(plotPath, {item}) << column;
   }
 }

@@ -157,9 +157,7 @@ int Stats(const TOptions& options, std::ostream&, std::ostream& err) {
   const TExtractionResult& result = pass.result;
   ReportProblems(*file, err);
   if (result.variableLists == 0) throw Error(NoVariableListMessage(*file));
-  TExtractionResult found = result;
-  found.itemFound = pass.found;
-  if (const auto missing = ItemsNotInFile(request, found); !missing.empty()) {
+  if (const auto missing = ItemsNotInFile(request, pass.found); !missing.empty()) {
     throw Error(NotInFileText(plotPath, missing, true));
   }
 

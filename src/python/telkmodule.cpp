@@ -102,7 +102,7 @@ TRequest MakeRequest(const std::vector<TItemSpec>& items, const TWindow& window)
 void CheckReading(const TResultFile& file, const TRequest& request,
                   const TExtractionResult& result) {
   if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
-  if (const auto missing = ItemsNotInFile(request, result); !missing.empty()) {
+  if (const auto missing = ItemsNotInFile(request, result.itemFound); !missing.empty()) {
     throw Error(NotInFileText(file.Path().string(), missing, true));
   }
 }
@@ -176,8 +176,7 @@ class TResults {
   std::pair<std::vector<std::string>, std::vector<py::array>> Read(
       const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units,
       const std::vector<std::string>& importing) {
-    TRequest request = MakeRequest(items, window);
-    NameItemsAs(file_->Naming(), request);
+    TRequest request = RequestOf(items, window);
     ApplyUnits(request, UnitsOf(units));
     const TRequest stored = StoredRequest(request);
     auto table = std::make_shared<TDataTable>();
@@ -241,8 +240,7 @@ class TResults {
     for (const double value : cross) {
       if (!std::isfinite(value)) throw py::value_error("cross: конечные числа");
     }
-    TRequest request = MakeRequest(items, window);
-    NameItemsAs(file_->Naming(), request);
+    TRequest request = RequestOf(items, window);
     ApplyUnits(request, UnitsOf(units));
     TFileFigures read;
     {
@@ -269,8 +267,7 @@ class TResults {
 
   void ToHdf5(const std::string& path, const std::vector<TItemSpec>& items, const TWindow& window,
               const std::string& units) {
-    TRequest request = MakeRequest(items, window);
-    NameItemsAs(file_->Naming(), request);
+    TRequest request = RequestOf(items, window);
     const TUnitSystem system = UnitsOf(units);
     const std::vector<std::string> unitTexts = ApplyUnits(request, system);
     {
@@ -283,6 +280,13 @@ class TResults {
   }
 
  private:
+  // The request of the items and window, its items named as the file names them.
+  TRequest RequestOf(const std::vector<TItemSpec>& items, const TWindow& window) const {
+    TRequest request = MakeRequest(items, window);
+    NameItemsAs(file_->Naming(), request);
+    return request;
+  }
+
   // The request's items in the unit system, each known by the program's table or by what the
   // file says of it (an XTV file's units).
   std::vector<std::string> ApplyUnits(TRequest& request, TUnitSystem system) {

@@ -2,10 +2,10 @@
 
 namespace telk {
 
-std::vector<std::string> ItemsNotInFile(const TRequest& request, const TExtractionResult& result) {
+std::vector<std::string> ItemsNotInFile(const TRequest& request, const std::vector<bool>& found) {
   std::vector<std::string> items;
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
-    if (k >= result.itemFound.size() || !result.itemFound[k]) {
+    if (k >= found.size() || !found[k]) {
       items.push_back(request.RequestItems[k].DisplayText);
     }
   }

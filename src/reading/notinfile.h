@@ -9,9 +9,9 @@
 
 namespace telk {
 
-// The texts of the request's items that no variable list of the file held, in the request's
-// order (their columns hold the absent value).
-std::vector<std::string> ItemsNotInFile(const TRequest& request, const TExtractionResult& result);
+// The texts of the request's items that no variable list of the file held (`found`, in the
+// request's order, as TExtractionResult::itemFound says it), in the request's order.
+std::vector<std::string> ItemsNotInFile(const TRequest& request, const std::vector<bool>& found);
 
 // The one wording of variables a file does not hold, for every command, Python and the
 // window: "переменной p 7 нет в файле run" for one, "переменных нет в файле run (3): p 7, p 8,

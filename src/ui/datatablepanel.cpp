@@ -110,7 +110,7 @@ void TDataTablePanel::BitBtn22Click() {
 }
 
 void TDataTablePanel::ReportNotInFile(const QString& path, const TExtractionResult& result) {
-  const std::vector<std::string> missing = ItemsNotInFile(doc_.Request, result);
+  const std::vector<std::string> missing = ItemsNotInFile(doc_.Request, result.itemFound);
   if (missing.empty()) return;
   // A long list is cut to its first ten names and the count; the rest are in the table.
   constexpr size_t kNamed = 10;
