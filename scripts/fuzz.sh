@@ -3,14 +3,14 @@
 # for the given number of seconds (default 30). Real files in ../shared seed the corpus, and
 # fuzz/seeds/ keeps inputs that once found a fault.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
-# Targets: plotfile stripfile xtv textfiles modelfile animation builders ensemble expression
+# Targets: plotfile stripfile xtv melcor spectra textfiles modelfile animation builders ensemble expression
 # template (all when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(plotfile stripfile xtv textfiles modelfile animation builders ensemble expression template)
+[ ${#targets[@]} -gt 0 ] || targets=(plotfile stripfile xtv melcor spectra textfiles modelfile animation builders ensemble expression template)
 out=build-fuzz
 mkdir -p "$out/obj"
 sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -18,7 +18,7 @@ flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
 
 # The logic library once, instrumented for the fuzzer; each target links it.
 logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/reading/*.cpp src/plotfile/*.cpp
-  src/stripfile/*.cpp src/xtv/*.cpp src/textdata/*.cpp src/results/*.cpp src/schematic/*.cpp
+  src/stripfile/*.cpp src/xtv/*.cpp src/melcor/*.cpp src/spectra/*.cpp src/textdata/*.cpp src/results/*.cpp src/schematic/*.cpp
   src/animation/*.cpp src/document/*.cpp src/table/*.cpp src/preview/*.cpp src/merit/*.cpp
   src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp src/report/*.cpp
   src/accuracy/*.cpp)
@@ -33,6 +33,8 @@ seeds_for() {
     plotfile) [ -d ../shared/rstplt ] && echo ../shared/rstplt ;;
     stripfile) [ -d ../shared/stripf ] && echo ../shared/stripf ;;
     xtv) echo fuzz/seeds/xtv; [ -d ../shared/xtv ] && echo ../shared/xtv ;;
+    melcor) echo fuzz/seeds/melcor; [ -d ../shared/melcor ] && echo ../shared/melcor ;;
+    spectra) echo fuzz/seeds/spectra; [ -d ../shared/spectra ] && echo ../shared/spectra ;;
     textfiles | builders) [ -d ../shared/decks ] && echo ../shared/decks ;;
     animation) echo fuzz/seeds/animation ;;
     ensemble) echo fuzz/seeds/ensemble ;;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/commandtable.h"
@@ -42,15 +44,25 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   if (const auto text = options.Value("tolerance")) {
     tolerance = NumberOption("--tolerance", *text, TNumberRule::NotNegative);
   }
-  TRequest request = RequestFromOptions(options, nullptr);
-  // A restart-plot file's values are shown in the units asked for; a data file or CSV (say,
+  // A pair of --var names a variable of each run; the others name one of both.
+  const bool pairs = std::ranges::any_of(options.Values("var"), [](const std::string& spec) {
+    return spec.find('=') != std::string::npos;
+  });
+  TRequest request = RequestFromOptions(options, nullptr, pairs ? TVarSide::A : TVarSide::Both);
+  TRequest requestB = pairs ? RequestFromOptions(options, nullptr, TVarSide::B) : TRequest{};
+  // A calculation's values are shown in the units asked for; a data file or CSV (say,
   // measurements) is taken to be in them already.
   if (const auto units = UnitsOption(options)) {
     ApplyUnitsOfFile(*OpenOrThrow(options.Positional()[0]), *units, request);
+    if (pairs) {
+      const auto fileB = OpenOrThrow(options.Positional()[1]);
+      if (IsCalculation(fileB->Kind())) ApplyUnitsOfFile(*fileB, *units, requestB);
+    }
   }
+  if (!pairs) requestB = request;
   const TRun a = ReadRun(options.Positional()[0], request);
   ReportProblems(a.Problems, err);
-  const TRun b = ReadRun(options.Positional()[1], request);
+  const TRun b = ReadRun(options.Positional()[1], requestB);
   ReportProblems(b.Problems, err);
 
   TOutput output(options.Value("output"));
@@ -58,13 +70,19 @@ int Compare(const TOptions& options, std::ostream&, std::ostream& err) {
   AppendTableLine(text, {"переменная", "точек", "макс_абс", "время_макс_абс", "макс_отн", "ско"},
                   csv);
   bool exceeded = false;
-  for (const TQuerydata& item : request.RequestItems) {
-    const auto columnA = RunColumn(a, item.DisplayText);
-    const auto columnB = RunColumn(b, item.DisplayText);
-    for (const auto& [column, run] : {std::pair{columnA, &a}, std::pair{columnB, &b}}) {
+  for (size_t k = 0; k < request.RequestItems.size(); ++k) {
+    const std::string& nameA = request.RequestItems[k].DisplayText;
+    const std::string& nameB = requestB.RequestItems[k].DisplayText;
+    // A pair's line names both: "CVH-P.1 = p 555010000".
+    TQuerydata item = request.RequestItems[k];
+    if (nameB != nameA) item.DisplayText = nameA + " = " + nameB;
+    const auto columnA = RunColumn(a, nameA);
+    const auto columnB = RunColumn(b, nameB);
+    for (const auto& [column, run, name] :
+         {std::tuple{columnA, &a, &nameA}, std::tuple{columnB, &b, &nameB}}) {
       if (!column) {
-        err << "telk-cli compare: переменной " << item.DisplayText << " нет в файле "
-            << run->Path.string() << '\n';
+        err << "telk-cli compare: переменной " << *name << " нет в файле " << run->Path.string()
+            << '\n';
       }
     }
     if (!columnA || !columnB) {
@@ -113,15 +131,17 @@ const TCommand kCompareCommand = {
     "compare",
     "A B",
     "сравнение двух расчётов или расчёта и эксперимента",
-    "A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]]]...\n"
+    "A B [--request ФАЙЛ] [--var ИМЯ:КОД[:М[:С]][=ИМЯ:КОД[:М[:С]]]]...\n"
     "                         [--start T] [--shift T] [--end T] [--csv] [--tolerance ОТН]\n"
     "                         [--units si|british|engineering] [-o ФАЙЛ]\n"
     "       telk-cli compare РАСЧЁТ ИЗМЕРЕНИЕ --accuracy [--points N] [--from T] [--to T]\n"
     "                         [--cutoff ГЦ] [--mirror] [--weights CSV] [--accept K] ...",
     "Сравнивает два расчёта (или расчёт и эксперимент) по переменным запроса. A и B -\n"
-    "файлы RSTPLT (читаются с запросом, как при заполнении таблицы), файлы данных программы\n"
-    "(столбцы - переменные запроса по порядку) или CSV со строкой заголовка (время, затем\n"
-    "столбцы \"имя код\"). Для каждой переменной на общем интервале времени, B в моменты\n"
+    "файлы результатов расчёта (читаются с запросом, как при заполнении таблицы), файлы\n"
+    "данных программы (столбцы - переменные запроса по порядку) или CSV со строкой\n"
+    "заголовка (время, затем столбцы \"имя код\"). --var A=B - пара: переменная A файла A\n"
+    "и переменная B файла B (расчёты разных кодов одной установки: --var\n"
+    "CVH-P.1=p:555010000). Для каждой переменной на общем интервале времени, B в моменты\n"
     "записей A (линейная интерполяция):\n"
     "  точек       сколько моментов A сравнено;\n"
     "  макс_абс    наибольшая |B - A| и её время (время_макс_абс);\n"

@@ -43,9 +43,9 @@ const TSeries& FindSeries(const TSchematicModel& model, const std::string& name)
 
 // The request's values from the file as a data table; a variable the file does not hold
 // names no column.
-TDataTable ReadTable(TResultFile& file, const TRequest& request, const std::string& path) {
+TDataTable ReadTable(TResultFile& file, const TRequest& request) {
   TExtractionResult result;
-  const std::vector<float> rows = ScanRows(file, request, path, result);
+  const std::vector<float> rows = ScanRows(file, request, result);
   TTableRows header = DataTableHeader(request);
   for (size_t k = 0; k < request.RequestItems.size(); ++k) {
     if (!result.itemFound[k]) header[0][k + 1].clear();
@@ -86,7 +86,7 @@ TComponentProfile ReadComponentProfile(const std::string& path, const TOptions& 
   for (const TProfilePoint& point : profile.points) {
     request.RequestItems.push_back(MakeQueryItem(parameter + point.Channel, point.Code, 1, 0));
   }
-  profile.table = ReadTable(*file, request, path);
+  profile.table = ReadTable(*file, request);
   return profile;
 }
 
@@ -123,7 +123,7 @@ TDataTable ReadProfileData(const std::string& path, const TOptions& options,
   } else if (!options.Has("request")) {
     AppendModelRequest(model, request);
   }
-  return ReadTable(*file, request, path);
+  return ReadTable(*file, request);
 }
 
 int Profile(const TOptions& options, std::ostream&, std::ostream& err) {

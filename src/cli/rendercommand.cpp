@@ -55,7 +55,7 @@ RenderData ReadRenderData(const std::string& path, const TSchematicModel& model)
     }
   }
   TExtractionResult read;
-  const std::vector<float> rows = ScanRows(*file, request, path, read);
+  const std::vector<float> rows = ScanRows(*file, request, read);
   ReportProblems(*file, std::cerr);
   data.table = TAnimationTable::OfWidth(request.RequestItems.size() + 1, '.');
   data.table.AppendRows(rows);

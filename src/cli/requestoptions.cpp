@@ -53,8 +53,7 @@ void ReportProblems(const std::vector<std::string>& problems, std::ostream& err)
   for (const std::string& problem : problems) err << "предупреждение: " << problem << '\n';
 }
 
-std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const std::string& path,
-                            TExtractionResult& result) {
+std::vector<float> ScanRows(TResultFile& file, const TRequest& request, TExtractionResult& result) {
   std::vector<float> rows;
   const std::unique_ptr<TResultReading> reading = file.Read(request);
   reading->Scan([&](float time, const std::vector<float>& values) {
@@ -68,7 +67,7 @@ std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const st
   return rows;
 }
 
-TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource) {
+TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource, TVarSide side) {
   const auto requestPath = options.Value("request");
   TRequest request;
   if (requestPath) {
@@ -83,7 +82,14 @@ TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSourc
     request.EndTime = INFINITY;
   }
   for (const std::string& spec : options.Values("var")) {
-    request.RequestItems.push_back(VariableOption(spec));
+    const size_t equals = spec.find('=');
+    if (equals != std::string::npos && side == TVarSide::Both) {
+      throw TUsageError("--var: «" + spec + "» — пара переменных ИМЯ_А=ИМЯ_Б только в compare");
+    }
+    const std::string ofSide = equals == std::string::npos ? spec
+                               : side == TVarSide::A       ? spec.substr(0, equals)
+                                                           : spec.substr(equals + 1);
+    request.RequestItems.push_back(VariableOption(ofSide));
   }
   if (options.Has("all") && catalogueSource != nullptr) {
     const auto catalogue = catalogueSource->Catalogue();

@@ -53,16 +53,19 @@ void ReportProblems(const std::vector<std::string>& problems, std::ostream& err)
 // `catalogueSource`; --start, --shift and --end change the window. Without a request file
 // the window holds every record; --absent says what a value absent from a record's list is.
 // Throws Error for a bad file or value.
-TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource);
+// `side` picks a side of a --var pair ("CVH-P.1=p:555010000": run A's variable, then run
+// B's, as two codes name one quantity of a plant); only compare takes pairs.
+enum class TVarSide { Both, A, B };
+TRequest RequestFromOptions(const TOptions& options, TResultFile* catalogueSource,
+                            TVarSide side = TVarSide::Both);
 
 // The unit system of --units, or nothing without it; a bad name is a bad parameter.
 std::optional<TUnitSystem> UnitsOption(const TOptions& options);
 
 // Every record the request takes from the file, one after another: its time, then its values
 // in the request's order; what the reading saw into `result`. A calculation without a
-// variable list is an Error naming `path`.
-std::vector<float> ScanRows(TResultFile& file, const TRequest& request, const std::string& path,
-                            TExtractionResult& result);
+// variable list is an Error naming the file.
+std::vector<float> ScanRows(TResultFile& file, const TRequest& request, TExtractionResult& result);
 
 // An item for every variable of the catalogue but the time, in its order, as --all takes them.
 void AddCatalogueItems(const TCatalogue& catalogue, TNaming naming, TRequest& request);

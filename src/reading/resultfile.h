@@ -18,13 +18,12 @@
 namespace telk {
 
 // The kinds of result file the program reads, told apart by their content.
-enum class TResultKind { PlotFile, StripFile, DataFile, Csv, XtvFile };
+enum class TResultKind { PlotFile, StripFile, DataFile, Csv, XtvFile, MelcorFile, SpectraFile };
 
 // Whether files of the kind hold a calculation's variables by name and code, in SI, read
 // with a request's coefficients and window (the others hold values as they are shown).
 inline bool IsCalculation(TResultKind kind) {
-  return kind == TResultKind::PlotFile || kind == TResultKind::StripFile ||
-         kind == TResultKind::XtvFile;
+  return kind != TResultKind::DataFile && kind != TResultKind::Csv;
 }
 
 // What a file itself says of one of its variables.

@@ -3,9 +3,11 @@
 #include <array>
 #include <fstream>
 
+#include "melcor/ptffile.h"
 #include "plotfile/plotresult.h"
 #include "shell/error.h"
 #include "shell/textfile.h"
+#include "spectra/pltfile.h"
 #include "stripfile/stripfile.h"
 #include "textdata/tablefile.h"
 #include "xtv/xtvfile.h"
@@ -36,8 +38,11 @@ std::unique_ptr<TResultFile> OpenTable(const std::filesystem::path& path) {
 // is wrong with it. Text is a strip file by its labels, else a table.
 constexpr std::array kFormats = {
     TResultFormat{TResultKind::XtvFile, "xtv", "файл XTV", XtvHead, Open<TXtvFile>},
+    TResultFormat{TResultKind::MelcorFile, "melcor", "файл MELCOR", LooksLikePtf, Open<TPtfFile>},
     TResultFormat{TResultKind::PlotFile, "rstplt", "файл RSTPLT", LooksBinary,
                   Open<TPlotResultFile>},
+    TResultFormat{TResultKind::SpectraFile, "spectra", "файл SPECTRA", LooksLikeSpectraFile,
+                  Open<TSpectraFile>},
     TResultFormat{TResultKind::StripFile, "strip", "strip-файл", LooksLikeStripFile,
                   Open<TStripFile>},
     TResultFormat{TResultKind::DataFile, "data", "файл данных", DataHead,

@@ -8,8 +8,8 @@
 
 #include "reading/extractionreading.h"
 #include "shell/error.h"
+#include "shell/fortranreal.h"
 #include "shell/lettercase.h"
-#include "stripfile/fortranreal.h"
 
 namespace telk {
 namespace {

@@ -9,7 +9,7 @@
 #include "plotfilebuilder.h"
 #include "readrows.h"
 #include "shell/error.h"
-#include "stripfile/fortranreal.h"
+#include "shell/fortranreal.h"
 #include "stripfilebuilder.h"
 #include "tempdir.h"
 

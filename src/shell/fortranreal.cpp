@@ -1,4 +1,4 @@
-#include "stripfile/fortranreal.h"
+#include "shell/fortranreal.h"
 
 #include <charconv>
 #include <limits>
