@@ -206,8 +206,9 @@ bool TPtfFile::ReadKeys(int64_t at, int64_t& next, std::shared_ptr<const TList>&
     *part = BodyText(record);
     next = record.End();
   }
+  // Named by its mark, where a reader of the file sees it begin.
   const std::string where =
-      "Файл " + path_.string() + ": блок KEY на смещении " + std::to_string(at);
+      "Файл " + path_.string() + ": блок KEY на смещении " + std::to_string(at - kMarkBytes);
   list = std::make_shared<const TList>(ReadPtfKeys(records, order_, where));
   return true;
 }
