@@ -15,7 +15,7 @@ namespace telk {
 // it is opened. Each kind's own folder says how it recognises its files.
 struct TResultFormat {
   TResultKind kind;
-  std::string_view key;   // "rstplt", "strip", "xtv", "data", "csv"
+  std::string_view key;   // "rstplt", "strip", "xtv", "melcor", "spectra", "data", "csv"
   std::string_view name;  // "файл RSTPLT", in the program's words
   bool (*recognises)(std::string_view head);
   std::unique_ptr<TResultFile> (*open)(const std::filesystem::path& path);

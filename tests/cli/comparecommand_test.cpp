@@ -38,6 +38,34 @@ class CompareCommandTest : public testing::Test {
   test::TempDir dir_;
 };
 
+// The shared MELCOR run against a RELAP5 file of the same plant, each variable named as its
+// code names it: the pressure 50 Pa higher at every record, the flow the same 0 -> 10 kg/s ramp.
+TEST_F(CompareCommandTest, AMelcorRunAgainstARelap5RunThroughPairsOfNames) {
+  const std::filesystem::path melcor = std::filesystem::path(TELK_SHARED_DIR) / "melcor/sample.ptf";
+  if (!std::filesystem::exists(melcor)) GTEST_SKIP() << "no shared MELCOR file " << melcor;
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 100010000}, {"mflowj", 110000000}});
+  for (const float t : {0.0f, 10.0f, 20.0f}) b.PlotRecord({t, 99969.96f + 50, 0.5f * t});
+  test::WriteBytes(dir_ / "rstplt", b.Bytes());
+
+  Result r = Compare({melcor.string(), Path("rstplt"), "--var", "CVH-P.1=p:100010000", "--var",
+                      "CFVALU.201=mflowj:110000000", "--csv", "-o", Path("ab.csv")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const auto rows = Rows(dir_ / "ab.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][0], "CVH-P.1 = p 100010000");
+  EXPECT_EQ(rows[1][1], "204");  // every MELCOR record from 0 to 20 s
+  EXPECT_EQ(rows[1][2], "50");
+  EXPECT_EQ(rows[1][5], "50");
+  EXPECT_EQ(rows[2][0], "CFVALU.201 = mflowj 110000000");
+  EXPECT_LT(std::stod(rows[2][2]), 1e-3);
+  // A pair is compare's alone.
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommand(kStatsCommand, {melcor.string(), "--var", "CVH-P.1=p:100010000"}, out, err),
+            2);
+  EXPECT_NE(err.str().find("пара переменных ИМЯ_А=ИМЯ_Б только в compare"), std::string::npos);
+}
+
 // A calculation at 0, 1 and 2 s against measurements taken between its records.
 TEST_F(CompareCommandTest, ACalculationAgainstMeasurements) {
   test::TPlotFileBuilder b;

@@ -20,9 +20,10 @@ def shared_file(relative):
     return path
 
 
-@pytest.fixture(params=["rstplt/lm_pwr_rstplt.bin", "stripf/lm_pwr_stripf.txt", "xtv/test_input.xtv"])
+@pytest.fixture(params=["rstplt/lm_pwr_rstplt.bin", "stripf/lm_pwr_stripf.txt", "xtv/test_input.xtv",
+                        "melcor/sample.ptf", "spectra/nine_digit.plt"])
 def shared_run(request):
-    """The shared restart-plot file, the shared strip file and the shared XTV file."""
+    """The shared restart-plot, strip, XTV, MELCOR and SPECTRA files."""
     return shared_file(request.param)
 
 

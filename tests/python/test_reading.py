@@ -37,6 +37,22 @@ def test_an_xtv_file_describes_its_own_variables():
     assert abs(shown["tln-10A01"][0] - 99.60592) < 1e-4
 
 
+def test_melcor_and_spectra_files_name_their_variables_as_their_users_do():
+    from conftest import shared_file
+
+    run = telk.open(shared_file("melcor/sample.ptf"))
+    assert run.kind == "melcor"
+    assert run.catalogue[:4] == ["DT", "CPU", "CYCLE", "GLOBALENERGYERR"]
+    assert run.describe("CVH-P.1") == ("CVH-P.1 — BND-CV001", "Pa")
+    # the deck's control function: 0 to 10 kg/s over the 20 s, in the file's float32
+    flow = run.read(["CFVALU.201"])["CFVALU.201"]
+    assert flow[-1] == numpy.float32(10.0)
+    spectra = telk.open(shared_file("spectra/six_digit.plt"))
+    assert spectra.kind == "spectra"
+    assert spectra.describe("CV-100-Tatb-0000")[1] == "K"
+    assert spectra.read(["CV-100-Tatb-0000"])["CV-100-Tatb-0000"][0] == numpy.float32(600)
+
+
 def test_coefficients_units_and_window_as_extract_gives_them(tmp_path):
     strip = tmp_path / "run.txt"
     strip.write_text(strip_text(

@@ -1,7 +1,8 @@
 """TELK's readers of RELAP5 (and other) result files, for Python.
 
     import telk
-    run = telk.open("rstplt")                    # a restart-plot, strip, XTV, data or CSV file
+    run = telk.open("rstplt")                    # a restart-plot, strip, XTV, MELCOR or SPECTRA
+                                                  # plot file, a data or CSV file
     run.catalogue                                 # [("p", 555010000), ...]; XTV: ["alpn-10A01", ...]
     columns = run.read(["p 555010000", ("tempf", 555010000)], start=0, end=100)
     frame = run.frame(request="request.i", units="engineering")   # a pandas DataFrame
@@ -70,18 +71,19 @@ class Results:
 
     @property
     def kind(self) -> str:
-        """"rstplt", "strip", "xtv", "data" or "csv"."""
+        """"rstplt", "strip", "xtv", "melcor", "spectra", "data" or "csv"."""
         return self._file.kind
 
     @property
     def catalogue(self) -> List[Union[str, Tuple[str, int]]]:
         """Every variable of the file's last variable list, in list order: (name, code), or
-        the name alone of a channel that has one (an XTV file's "alpn-10A01")."""
+        the name alone of a variable named so (an XTV channel "alpn-10A01", MELCOR's "CVH-P.1",
+        SPECTRA's "CV-100-Tatb-0000")."""
         return [(name, int(code)) if code else name for name, code in self._file.catalogue()]
 
     def describe(self, name: str) -> Tuple[str, str]:
-        """What a variable is and its unit: as the file says (an XTV file describes each of
-        its variables), else as telk.describe."""
+        """What a variable is and its unit: as the file says (XTV, MELCOR and SPECTRA files
+        give units, MELCOR's the names of volumes and paths), else as telk.describe."""
         return self._file.describe(name)
 
     def _request(self, variables, request, start, end, shift, all_variables, absent="zero"):
@@ -241,8 +243,8 @@ class Results:
 
 
 def open(path: Union[str, os.PathLike]) -> Results:  # noqa: A001 - the module's verb
-    """Opens a result file: a restart-plot, strip or XTV file, the program's data file or a
-    CSV with a header. FileNotFoundError for a missing file, telk.Error for a damaged one."""
+    """Opens a result file: a restart-plot, strip, XTV, MELCOR or SPECTRA plot file, the
+    program's data file or a CSV with a header. FileNotFoundError for a missing file, telk.Error for a damaged one."""
     if not isinstance(path, (str, os.PathLike)):
         raise ValueError("путь к файлу - строка или os.PathLike")
     return Results(path)
