@@ -86,8 +86,12 @@ std::string ValueAxisTitle(const std::vector<TQuerydata>& items, TUnitSystem sys
     const std::string_view unit = ItemDisplayUnit(item, system, said).unit;
     if (unit.empty()) continue;
     const TKnown known = *Known(item.Name, said);
-    std::string part(oneName || !known.quantity ? known.description
-                                                : QuantityName(*known.quantity));
+    // A file that gives a unit but no words (a SPECTRA file) is named by the quantity of
+    // the unit, else by the variable's name.
+    std::string part(known.quantity && (!oneName || known.description.empty())
+                         ? QuantityName(*known.quantity)
+                     : known.description.empty() ? std::string_view(item.Name)
+                                                 : known.description);
     if (!unit.empty() && unit != "-") part += ", " + std::string(unit);
     add(std::move(part));
   }

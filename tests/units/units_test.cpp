@@ -177,5 +177,22 @@ TEST(ApplyUnitSystem, UnitsAFileGivesItsOwnVariables) {
   }
 }
 
+// A file that gives units but no words (SPECTRA's): its axis is named by the quantity of the
+// unit, or by the variable where the unit is no quantity's.
+TEST(ApplyUnitSystem, AnAxisOfAVariableAFileGivesAUnitButNoWords) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "run.plt",
+                   " NPLT  =   3\n 1.  SL-000-Time-0000-s\n 2.  CV-100-Tatb-0000-K\n"
+                   " 3.  CV-100-Apls-0000-m2\n\n 0.00000E+00 6.00000E+02 1.00000E+00\n");
+  TRequest request;
+  request.RequestItems = {MakeQueryItem("CV-100-Tatb-0000", "", 1, 0),
+                          MakeQueryItem("CV-100-Apls-0000", "", 1, 0)};
+  const TFileVariables said(*OpenResultFile(dir / "run.plt"), request.RequestItems);
+  EXPECT_EQ(ValueAxisTitle({request.RequestItems[0]}, TUnitSystem::Engineering, false, &said),
+            "температура, °C");
+  EXPECT_EQ(ValueAxisTitle({request.RequestItems[1]}, TUnitSystem::Si, false, &said),
+            "CV-100-Apls-0000, m2");
+}
+
 }  // namespace
 }  // namespace telk
