@@ -12,8 +12,9 @@ namespace telk {
 namespace {
 
 constexpr int64_t kProgressStep = 8 << 20;
-// How much of the file is read at once when going through its records.
-constexpr size_t kChunk = size_t{1} << 20;
+// How much of the file is read at once when going through its records: a piece that stays in
+// the processor's cache is read sooner than a larger one (extract 1.1 times cat, not 1.2).
+constexpr size_t kChunk = size_t{256} << 10;
 // A record longer than this is no record of a plot file.
 constexpr uint32_t kLongestRecord = uint32_t{1} << 30;
 // A mark's record: its length word (4), the mark, the length again.
@@ -27,10 +28,10 @@ std::string Printable(std::string text) {
 }
 
 // A row's words where they stand in the file, handed on as they are; the cycle number, an
-// integer among the reals, made a real in a copy when the values are asked for side by side.
+// integer among the reals, made a real in a copy when it is asked for with others side by side.
 class TPtfRow : public TRecordView {
  public:
-  explicit TPtfRow(TPtfOrder order) : order_(order) {}
+  TPtfRow(TPtfOrder order, bool cycleAsked) : order_(order), cycleAsked_(cycleAsked) {}
   void Point(const unsigned char* body, size_t words) {
     body_ = body;
     words_ = words;
@@ -58,7 +59,7 @@ class TPtfRow : public TRecordView {
   const unsigned char* SideBySide(int32_t count) const {
     if (count < 0 || static_cast<size_t>(count) > words_) return nullptr;
     const auto words = static_cast<size_t>(count);
-    if (words <= TPtfKeys::kCycleWord) return body_;
+    if (words <= TPtfKeys::kCycleWord || !cycleAsked_) return body_;
     if (copied_ < words) {
       copy_.resize(4 * words_);
       std::memcpy(copy_.data(), body_, 4 * words);
@@ -69,6 +70,7 @@ class TPtfRow : public TRecordView {
   }
 
   TPtfOrder order_;
+  bool cycleAsked_;
   const unsigned char* body_ = nullptr;
   size_t words_ = 0;
   mutable std::vector<unsigned char> copy_;
@@ -77,7 +79,11 @@ class TPtfRow : public TRecordView {
 
 class TPtfReading : public TExtractionReading {
  public:
-  TPtfReading(TPtfFile& file, const TRequest& request) : TExtractionReading(request), file_(file) {}
+  TPtfReading(TPtfFile& file, const TRequest& request)
+      : TExtractionReading(request),
+        file_(file),
+        cycleAsked_(std::ranges::any_of(
+            request.RequestItems, [](const TQuerydata& item) { return item.Name == "CYCLE"; })) {}
 
   // Every record after the head a row of its list, at one stride: the rows of items that
   // are words one after another lie ready in the file (their cycle numbers made reals).
@@ -138,12 +144,13 @@ class TPtfReading : public TExtractionReading {
               const TReadProgress& onProgress) override {
     if (!started_ && !Start()) return true;  // no head yet: nothing to read
     bool stopped = false;
-    at_ = file_.ScanRecords(at_, list_, onList, onRecord, onProgress, stopped);
+    at_ = file_.ScanRecords(at_, list_, cycleAsked_, onList, onRecord, onProgress, stopped);
     return !stopped;
   }
 
   TPtfFile& file_;
   std::shared_ptr<const TPtfFile::TList> list_;
+  bool cycleAsked_;
   bool started_ = false, raw_ = false;
   size_t stride_ = 0;
   int64_t at_ = 0, nextProgress_ = 0;
@@ -288,20 +295,50 @@ bool TPtfFile::ReadHead() {
   return true;
 }
 
-int64_t TPtfFile::ScanRecords(int64_t from, std::shared_ptr<const TList>& list,
+int64_t TPtfFile::ScanRecords(int64_t from, std::shared_ptr<const TList>& list, bool cycleAsked,
                               const std::function<void(const TListView&)>& onList,
                               const std::function<bool(const TRecordView&)>& onRecord,
                               const TReadProgress& onProgress, bool& stopped) {
   BeginScan();
   stopped = false;
-  TPtfRow row(order_);
+  TPtfRow row(order_, cycleAsked);
   int64_t at = from, nextProgress = from + kProgressStep;
+  // A row's first bytes as a row of the list begins: its mark, its record's length.
+  unsigned char rowLead[kMarkBytes + 4];
+  const auto expectRows = [&] {
+    order_.PutReal(std::bit_cast<float>(uint32_t{4}), rowLead);
+    std::memcpy(rowLead + 4, ".TR/", 4);
+    order_.PutReal(std::bit_cast<float>(uint32_t{4}), rowLead + 8);
+    order_.PutReal(std::bit_cast<float>(static_cast<uint32_t>(4 * list->keys.names.size())),
+                   rowLead + kMarkBytes);
+  };
+  expectRows();
   while (at < window_.Size()) {
     if (at >= nextProgress) {
       nextProgress = at + kProgressStep;
       if (onProgress && !onProgress(at, window_.Size())) {
         stopped = true;
         return at;
+      }
+    }
+    // The usual record, a whole row of the list, taken at once; anything else record by record.
+    const size_t words = list->keys.names.size();
+    const int64_t rowEnd = at + static_cast<int64_t>(kMarkBytes + 8 + 4 * words);
+    if (rowEnd <= window_.Size()) {
+      const unsigned char* lead = window_.WholeBytes(at, sizeof rowLead);
+      if (lead != nullptr && std::memcmp(lead, rowLead, sizeof rowLead) == 0) {
+        if (4 * words + size_t{64} > kChunk) window_.SetChunkSize(4 * words + size_t{64});
+        const unsigned char* body =
+            window_.WholeBytes(at + static_cast<int64_t>(sizeof rowLead), 4 * words + 4);
+        if (body != nullptr && order_.Word(body + 4 * words) == 4 * words) {
+          row.Point(body, words);
+          at = rowEnd;
+          if (!onRecord(row)) {
+            stopped = true;
+            return at;
+          }
+          continue;
+        }
       }
     }
     int64_t next = at;
@@ -316,6 +353,7 @@ int64_t TPtfFile::ScanRecords(int64_t from, std::shared_ptr<const TList>& list,
     if (unit == TUnit::Keys) {
       list = std::move(keys);
       onList(*list);
+      expectRows();
     } else if (unit == TUnit::Row) {
       const size_t words = list->keys.names.size();
       if (data.length != 4 * words) {
@@ -427,8 +465,8 @@ std::optional<TCatalogue> TPtfFile::Catalogue(const std::function<void(int)>& pr
       return !stop || !stop();
     };
     ScanRecords(
-        rowsAt_, list, [](const TListView&) {}, [](const TRecordView&) { return true; }, onProgress,
-        stopped);
+        rowsAt_, list, false, [](const TListView&) {}, [](const TRecordView&) { return true; },
+        onProgress, stopped);
     if (stopped) return std::nullopt;
   }
   return BuildCatalogue(*list, progress);

@@ -67,7 +67,8 @@ class TPtfFile : public TResultFile {
   // (false stops), until the file's end or a record not wholly written; returns where the next
   // scan goes on. `list` is the list the rows follow, changed by a KEY block. Throws Error
   // naming a damaged record by its offset.
-  int64_t ScanRecords(int64_t from, std::shared_ptr<const TList>& list,
+  // `cycleAsked`: whether the cycle number is among the values asked for.
+  int64_t ScanRecords(int64_t from, std::shared_ptr<const TList>& list, bool cycleAsked,
                       const std::function<void(const TListView&)>& onList,
                       const std::function<bool(const TRecordView&)>& onRecord,
                       const TReadProgress& onProgress, bool& stopped);
