@@ -32,6 +32,11 @@ strip="$shared/stripf/lm_pwr_stripf.txt"
 "$cli" plot "$strip" --var httemp:555002501 --var httemp:555002510 --var tempf:555250000 \
   --units engineering --title "Температуры на середине высоты канала" --size 900x500 \
   -o "$out/plot.png"
+melcor="$shared/melcor/sample.ptf"
+if [ -f "$melcor" ]; then
+  "$cli" plot "$melcor" --var CFVALU.201 --var FL-MFLOW.1.2 \
+    --title "Расход через путь FL002 (MELCOR)" --size 900x500 -o "$out/melcor.png"
+fi
 "$cli" report docs/report/strip-report.txt --pages png -o "$work/report"
 cp "$work/report/page-01.png" "$out/report-1.png"
 cp "$work/report/page-02.png" "$out/report-2.png"
