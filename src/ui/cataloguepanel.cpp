@@ -175,7 +175,12 @@ std::optional<TQuerydata> TCataloguePanel::PickedItem() {
   const auto addend = services_.ParseSingleOrComplain(Edit17);
   if (!addend) return std::nullopt;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return std::nullopt;
-  return QueryItemFromVariableText(ToStdString(Edit1->text()), *multiplier, *addend);
+  // One word is a variable of one name (an XTV channel, a MELCOR or SPECTRA variable).
+  const std::string text = ToStdString(Edit1->text());
+  const TSearchKey key = SplitSearchText(text);
+  if (key.Code.empty() && !key.Name.empty())
+    return MakeQueryItem(key.Name, "", *multiplier, *addend);
+  return QueryItemFromVariableText(text, *multiplier, *addend);
 }
 
 bool TCataloguePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "plotfilebuilder.h"
 #include "ui/Unit1.h"
@@ -177,6 +178,29 @@ class RequestPageTest : public QObject {
     QVERIFY(form1_->Document.Request.RequestItems.empty());
     test::Click(page_->DataTablePanel->BitBtn22);
     QCOMPARE(LastMessage(), QStringLiteral("Данных нетути!!!"));
+  }
+
+  // A MELCOR run, its columns picked from its catalogue by the names MELCOR users write.
+  void fillingFromAMelcorRun() {
+    const auto melcor = std::filesystem::path(TELK_SHARED_DIR) / "melcor/sample.ptf";
+    if (!std::filesystem::exists(melcor)) QSKIP("no shared MELCOR file");
+    dialogs_.fileAnswers = {QString::fromStdString(melcor.string())};
+    test::Click(page_->CataloguePanel->BitBtn20);
+    QVERIFY(Items(page_->CataloguePanel->ListBox11).contains("CVH-P.1"));
+    for (const char* variable : {"CVH-P.1", "CFVALU.201"}) {
+      test::Type(page_->CataloguePanel->Edit1, variable);
+      test::Click(page_->RequestPanel->BitBtn2);
+    }
+    QCOMPARE(Items(page_->RequestPanel->ListBox10), (QStringList{"CVH-P.1", "CFVALU.201"}));
+    dialogs_.fileAnswers = {QString::fromStdString(melcor.string())};
+    test::Click(page_->DataTablePanel->BitBtn22);
+    const TTableRows table = CellTexts(page_->DataTablePanel->StringGrid2->Table());
+    // The records strictly after the window's start (0 s): all but the first of 204.
+    QCOMPARE(table.size(), size_t{2 + 203});
+    QCOMPARE(table[0], (std::vector<std::string>{"time", "CVH-P.1", "CFVALU.201"}));
+    QCOMPARE(table[1], (std::vector<std::string>{"0", "", ""}));  // no codes
+    // The last record, at 20 s: the ramp's end and the volume's pressure (the decode's values).
+    QCOMPARE(table.back(), (std::vector<std::string>{"20", "99969.9609375", "10"}));
   }
 
   void filesThatGiveNothingAreReportedAndChangeNothing() {
