@@ -48,6 +48,13 @@ struct TWindow {
   std::string absent = "zero";
 };
 
+// A variable the file does not hold: Python's VariableNotFoundError, both a telk.Error and a
+// KeyError, as a mapping raises for a key it lacks.
+class TVariableNotFound : public Error {
+ public:
+  using Error::Error;
+};
+
 bool IsFile(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -103,7 +110,7 @@ void CheckReading(const TResultFile& file, const TRequest& request,
                   const TExtractionResult& result) {
   if (result.variableLists == 0) throw Error(NoVariableListMessage(file));
   if (const auto missing = ItemsNotInFile(request, result.itemFound); !missing.empty()) {
-    throw Error(NotInFileText(file.Path().string(), missing, true));
+    throw TVariableNotFound(NotInFileText(file.Path().string(), missing, true));
   }
 }
 
@@ -138,6 +145,22 @@ class TResults {
   }
 
   std::string Path() const { return path_; }
+  // Lets the file go: what a closed Results holds no more.
+  void Close() { file_.reset(); }
+  // Looks at the file again (a calculation writing it): "grew", "shrank", "replaced" or "none".
+  std::string Refresh() {
+    switch (file_->Refresh()) {
+      case TFileWindow::Change::Grew:
+        return "grew";
+      case TFileWindow::Change::Shrank:
+        return "shrank";
+      case TFileWindow::Change::Replaced:
+        return "replaced";
+      case TFileWindow::Change::None:
+        break;
+    }
+    return "none";
+  }
   // What the file says of the variable (an XTV file's head describes each), else the
   // program's table.
   std::pair<std::string, std::string> DescribeVariableOf(const std::string& name) {
@@ -359,7 +382,21 @@ std::tuple<std::vector<TItemSpec>, double, double, double> ReadRequest(const std
 PYBIND11_MODULE(_telk, m) {
   using namespace telk;
   m.doc() = "The compiled part of telk: result files read through the program's own readers.";
-  py::register_exception<Error>(m, "Error", PyExc_RuntimeError);
+  // A file that cannot be read is an OSError, as h5py and netCDF4 raise it.
+  static py::exception<Error> error(m, "Error", PyExc_OSError);
+  static py::handle notFound = PyErr_NewException(
+      "telk.VariableNotFoundError", py::make_tuple(error, py::handle(PyExc_KeyError)).ptr(),
+      nullptr);
+  m.attr("VariableNotFoundError") = notFound;
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const TVariableNotFound& e) {
+      PyErr_SetString(notFound.ptr(), e.what());
+    } catch (const Error& e) {
+      PyErr_SetString(error.ptr(), e.what());
+    }
+  });
 
   py::class_<TWindow>(m, "Window")
       .def(py::init([](std::optional<double> start, std::optional<double> end, double shift,
@@ -374,6 +411,8 @@ PYBIND11_MODULE(_telk, m) {
       .def_property_readonly("path", &TResults::Path)
       .def_property_readonly("kind", &TResults::Kind)
       .def_property_readonly("naming", &TResults::Naming)
+      .def("close", &TResults::Close)
+      .def("refresh", &TResults::Refresh)
       .def("catalogue", &TResults::Catalogue)
       .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
       .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"),
@@ -390,4 +429,20 @@ PYBIND11_MODULE(_telk, m) {
 
   m.def("read_request", &ReadRequest, py::arg("path"));
   m.def("describe", &Describe, py::arg("name"));
+  // The kind of a file the door reads ("rstplt", "melcor"...): a calculation whose head gives a
+  // variable list, or a table; None for any other file (one the door would take for a
+  // restart-plot file only because it is binary, a netCDF file say).
+  m.def(
+      "kind_of",
+      [](const std::string& path) -> std::optional<std::string> {
+        try {
+          if (!IsFile(path)) return std::nullopt;
+          const std::unique_ptr<TResultFile> file = OpenResultFile(path);
+          if (IsCalculation(file->Kind()) && !file->FirstCatalogue()) return std::nullopt;
+          return std::string(ResultFormatOf(file->Kind()).key);
+        } catch (const Error&) {
+          return std::nullopt;
+        }
+      },
+      py::arg("path"));
 }

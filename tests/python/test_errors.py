@@ -31,11 +31,11 @@ def test_the_faults_and_their_exceptions(strip, tmp_path):
         (lambda: run.read("p 1", start=5, end=1), telk.Error, "Окно"),
         (lambda: run.read("p"), ValueError, "p"),
         (lambda: run.read(("p", "x")), ValueError, "код"),
-        (lambda: run.read("p 1", start="0"), ValueError, "start"),
+        (lambda: run.read("p 1", start="0"), TypeError, "start"),
         (lambda: run.read("p 1", units="metric"), ValueError, "metric"),
         (lambda: run.stats("p 1", steady=-1), ValueError, "steady"),
         (lambda: run.read(request=tmp_path / "no-request.i"), FileNotFoundError, ""),
-        (lambda: telk.open(None), ValueError, ""),
+        (lambda: telk.open(None), TypeError, ""),
     ]
     for call, kind, words in cases:
         with pytest.raises(kind, match=words):

@@ -1,12 +1,15 @@
 """TELK's readers of RELAP5 (and other) result files, for Python.
 
     import telk
-    run = telk.open("rstplt")                    # a restart-plot, strip, XTV, MELCOR or SPECTRA
+    with telk.open("rstplt") as run:             # a restart-plot, strip, XTV, MELCOR or SPECTRA
                                                   # plot file, a data or CSV file
-    run.catalogue                                 # [("p", 555010000), ...]; XTV: ["alpn-10A01", ...]
-    columns = run.read(["p 555010000", ("tempf", 555010000)], start=0, end=100)
-    frame = run.frame(request="request.i", units="engineering")   # a pandas DataFrame
-    run.to_hdf5("run.h5", all=True)
+        run.catalogue                             # [("p", 555010000), ...]; XTV: ["alpn-10A01", ...]
+        columns = run.read(["p 555010000", ("tempf", 555010000)], start=0, end=100)
+        frame = run.frame(request="request.i", units="engineering")   # a pandas DataFrame
+        run.to_hdf5("run.h5", all=True)
+
+    import xarray
+    ds = xarray.open_dataset("rstplt", engine="telk")   # each variable read when it is used
 
 The numbers come from the same readers as the program's windows and telk-cli, so they are
 the same, value for value. Reading releases the interpreter: other threads run meanwhile.
@@ -20,10 +23,13 @@ from typing import Any, Dict, Iterator, List, Optional, Sequence, Tuple, Union
 
 from . import _telk
 
-__all__ = ["Error", "Results", "open", "describe"]
+__all__ = ["Error", "VariableNotFoundError", "Results", "open", "describe"]
 
-#: A damaged file, a variable not in the file, an empty time window: the program's message.
+#: A file that cannot be read (damaged, of no kind the program reads), an empty time window:
+#: an OSError with the program's message.
 Error = _telk.Error
+#: A variable the file does not hold: a telk.Error and a KeyError, naming it.
+VariableNotFoundError = _telk.VariableNotFoundError
 
 Variable = Union[str, Tuple[str, Union[int, str]]]
 
@@ -31,7 +37,7 @@ Variable = Union[str, Tuple[str, Union[int, str]]]
 def describe(name: str) -> Tuple[str, str]:
     """What a plot variable is and its SI unit: ("давление в объёме", "Pa")."""
     if not isinstance(name, str):
-        raise ValueError("имя переменной - строка")
+        raise TypeError("имя переменной - строка")
     return _telk.describe(name)
 
 
@@ -47,22 +53,66 @@ def _item(variable: Variable, name_only: bool = False) -> Tuple[str, str, float,
         name, code = parts
     elif isinstance(variable, tuple) and len(variable) == 2 and isinstance(variable[0], str):
         name, code = variable[0], str(variable[1])
-    else:
+    elif isinstance(variable, tuple):
         raise ValueError(f"переменная {variable!r}: нужно \"имя код\" или (имя, код)")
+    else:
+        raise TypeError(f"переменная {variable!r}: нужно \"имя код\" или (имя, код)")
     if not code.strip().lstrip("-").isdigit():
         raise ValueError(f"переменная {name} {code}: код - целое число")
     return (name, str(int(code)), 1.0, 0.0)
 
 
 class Results:
-    """A result file opened through the program's one door for result files."""
+    """A result file opened through the program's one door for result files. A context
+    manager: `with telk.open(path) as run:` closes the file at the block's end (close()
+    does the same); using it after that is a ValueError, as for Python's own files."""
 
     def __init__(self, path: Union[str, os.PathLike]) -> None:
         self._path = os.fspath(path)
-        self._file = _telk.Results(self._path)
+        self._opened = _telk.Results(self._path)
+        self._kind = self._opened.kind
+        self._catalogue: Optional[List[Tuple[str, str]]] = None
 
     def __repr__(self) -> str:
-        return f"telk.Results({self._path!r}, kind={self.kind!r})"
+        state = " (закрыт)" if self.closed else ""
+        return f"telk.Results({self._path!r}, kind={self._kind!r}){state}"
+
+    def __enter__(self) -> "Results":
+        self._file  # a closed file does not open again
+        return self
+
+    def __exit__(self, *exception: Any) -> None:
+        self.close()
+
+    def close(self) -> None:
+        """Lets the file go; closing again does nothing."""
+        if self._opened is not None:
+            self._opened.close()
+            self._opened = None
+
+    @property
+    def closed(self) -> bool:
+        """Whether close() was called."""
+        return self._opened is None
+
+    @property
+    def _file(self) -> Any:
+        if self._opened is None:
+            raise ValueError(f"файл {self._path} закрыт")
+        return self._opened
+
+    def refresh(self) -> str:
+        """Looks at the file again, as a calculation writing it makes it grow: the catalogue
+        is read anew when next asked. "grew", "shrank", "replaced" or "none"."""
+        change = self._file.refresh()
+        self._catalogue = None
+        return change
+
+    def _entries(self) -> List[Tuple[str, str]]:
+        # Read once and kept: refresh() reads it anew.
+        if self._catalogue is None:
+            self._catalogue = self._file.catalogue()
+        return self._catalogue
 
     @property
     def path(self) -> str:
@@ -72,24 +122,29 @@ class Results:
     @property
     def kind(self) -> str:
         """"rstplt", "strip", "xtv", "melcor", "spectra", "data" or "csv"."""
-        return self._file.kind
+        return self._kind
 
     @property
     def catalogue(self) -> List[Union[str, Tuple[str, int]]]:
         """Every variable of the file's last variable list, in list order: (name, code), or
         the name alone of a variable named so (an XTV channel "alpn-10A01", MELCOR's "CVH-P.1",
-        SPECTRA's "CV-100-Tatb-0000")."""
-        return [(name, int(code)) if code else name for name, code in self._file.catalogue()]
+        SPECTRA's "CV-100-Tatb-0000"). Read once and kept; refresh() reads it anew."""
+        return [(name, int(code)) if code else name for name, code in self._entries()]
 
     def describe(self, name: str) -> Tuple[str, str]:
         """What a variable is and its unit: as the file says (XTV, MELCOR and SPECTRA files
         give units, MELCOR's the names of volumes and paths), else as telk.describe."""
+        if not isinstance(name, str):
+            raise TypeError("имя переменной - строка")
         return self._file.describe(name)
 
     def _request(self, variables, request, start, end, shift, all_variables, absent="zero"):
         items: List[Tuple[str, str, float, float]] = []
         window = {"start": None, "end": None, "shift": 0.0, "absent": _absent(absent)}
+        self._file  # a closed file reads nothing
         if request is not None:
+            if not isinstance(request, (str, os.PathLike)):
+                raise TypeError("request - путь к файлу запроса")
             items, first, last, moved = _telk.read_request(os.fspath(request))
             items = list(items)
             window.update(start=first, end=last, shift=moved)
@@ -99,7 +154,7 @@ class Results:
             name_only = self._file.naming == "name"
             items += [_item(v, name_only) for v in variables]
         if all_variables or (variables is None and request is None):
-            items += [(name, code, 1.0, 0.0) for name, code in self._file.catalogue()]
+            items += [(name, code, 1.0, 0.0) for name, code in self._entries()]
         for key, value in (("start", start), ("end", end)):
             if value is not None:
                 window[key] = _number(key, value)
@@ -238,33 +293,36 @@ class Results:
         """Writes the histories into an HDF5 file as telk-cli extract -o NAME.h5 does:
         /time and /NAME/CODE, with their description, unit, multiplier and addend; absent as
         read() takes it."""
+        if not isinstance(path, (str, os.PathLike)):
+            raise TypeError("path - путь к файлу HDF5")
         items, window = self._request(variables, request, start, end, shift, all, absent)
         self._file.to_hdf5(os.fspath(path), items, window, _units(units))
 
 
 def open(path: Union[str, os.PathLike]) -> Results:  # noqa: A001 - the module's verb
     """Opens a result file: a restart-plot, strip, XTV, MELCOR or SPECTRA plot file, the
-    program's data file or a CSV with a header. FileNotFoundError for a missing file, telk.Error for a damaged one."""
+    program's data file or a CSV with a header. FileNotFoundError for a missing file,
+    telk.Error (an OSError) for a damaged one, TypeError for a path that is no path."""
     if not isinstance(path, (str, os.PathLike)):
-        raise ValueError("путь к файлу - строка или os.PathLike")
+        raise TypeError("путь к файлу - строка или os.PathLike")
     return Results(path)
 
 
 def _units(units: str) -> str:
     if not isinstance(units, str):
-        raise ValueError("units - \"si\", \"british\" или \"engineering\"")
+        raise TypeError("units - \"si\", \"british\" или \"engineering\"")
     return units.lower()
 
 
 def _absent(absent: str) -> str:
     if not isinstance(absent, str):
-        raise ValueError("absent - \"zero\" или \"nan\"")
+        raise TypeError("absent - \"zero\" или \"nan\"")
     return absent.lower()
 
 
 def _number(what: str, value: Any) -> float:
     if isinstance(value, bool) or not isinstance(value, (int, float)):
-        raise ValueError(f"{what}: нужно число, а не {value!r}")
+        raise TypeError(f"{what}: нужно число, а не {value!r}")
     return float(value)
 
 
