@@ -109,11 +109,11 @@ bool TSpectraFile::ReadHead() {
                  " с именами переменных " + std::to_string(k) + "-" + std::to_string(count));
     }
     const std::string_view text = Trim(line.text);
-    const size_t dot = text.find('.');
+    const size_t dot = std::min(text.find('.'), text.size());
     int64_t number = 0;
     const auto [numberEnd, numberError] = std::from_chars(text.data(), text.data() + dot, number);
-    if (dot == std::string_view::npos || numberError != std::errc() ||
-        numberEnd != text.data() + dot || number != k) {
+    if (dot == text.size() || numberError != std::errc() || numberEnd != text.data() + dot ||
+        number != k) {
       Fail(line.number, "ждётся «" + std::to_string(k) + ".  ИМЯ-единица»");
     }
     const std::string_view full = Trim(text.substr(dot + 1));
