@@ -15,7 +15,8 @@ packages=(
   dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(slurm-wlm munge ffmpeg python3-pytest python3-pandas python3-h5py python3-matplotlib)
+  packages+=(slurm-wlm munge ffmpeg python3-pytest python3-pandas python3-h5py python3-matplotlib
+    python3-venv python3-build python3-xarray)
 fi
 
 missing=()
