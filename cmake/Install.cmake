@@ -11,7 +11,8 @@ if(TARGET telk_python)
   set(TELK_PYTHON_INSTALL_DIR lib/python3/dist-packages/telk)
   install(TARGETS telk_python LIBRARY DESTINATION ${TELK_PYTHON_INSTALL_DIR})
   install(FILES src/python/telk/__init__.py src/python/telk/__init__.pyi src/python/telk/py.typed
-          DESTINATION ${TELK_PYTHON_INSTALL_DIR})
+          src/python/telk/xarray_backend.py DESTINATION ${TELK_PYTHON_INSTALL_DIR})
+  install(DIRECTORY ${TELK_DIST_INFO} DESTINATION lib/python3/dist-packages)
 endif()
 
 # The icon in the sizes of the hicolor theme, drawn by the program's own icon code.

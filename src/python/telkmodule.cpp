@@ -302,6 +302,12 @@ class TResults {
     WarnProblems(*file_);
   }
 
+  // The unit each item's values are shown in: the file's or the program's, in the system.
+  std::vector<std::string> ShownUnits(const std::vector<TItemSpec>& items, const std::string& units) {
+    TRequest request = RequestOf(items, TWindow{});
+    return ApplyUnits(request, UnitsOf(units));
+  }
+
  private:
   // The request of the items and window, its items named as the file names them.
   TRequest RequestOf(const std::vector<TItemSpec>& items, const TWindow& window) const {
@@ -413,6 +419,7 @@ PYBIND11_MODULE(_telk, m) {
       .def_property_readonly("naming", &TResults::Naming)
       .def("close", &TResults::Close)
       .def("refresh", &TResults::Refresh)
+      .def("shown_units", &TResults::ShownUnits, py::arg("items"), py::arg("units"))
       .def("catalogue", &TResults::Catalogue)
       .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
       .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"),

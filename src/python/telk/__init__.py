@@ -278,6 +278,25 @@ class Results:
             else:
                 _time.sleep(interval)
 
+    def to_xarray(
+        self,
+        variables: Optional[Union[Variable, Sequence[Variable]]] = None,
+        request: Optional[Union[str, os.PathLike]] = None,
+        start: Optional[float] = None,
+        end: Optional[float] = None,
+        shift: Optional[float] = None,
+        units: str = "si",
+        absent: str = "zero",
+        drop_variables: Optional[Sequence[str]] = None,
+    ) -> "xarray.Dataset":  # noqa: F821
+        """The histories as an xarray Dataset (as xarray.open_dataset(path, engine="telk")
+        gives it): `time` the coordinate, each variable read when its values are first asked
+        for, with `units` and `long_name`. The file stays open with this Results."""
+        from . import xarray_backend
+
+        return xarray_backend.dataset(self, drop_variables, False, variables, request, start, end,
+                                      shift, units, absent)
+
     def to_hdf5(
         self,
         path: Union[str, os.PathLike],

@@ -89,3 +89,14 @@ class Results:
         all: bool = ...,
         absent: Literal["zero", "nan"] = ...,
     ) -> None: ...
+    def to_xarray(
+        self,
+        variables: Variables = ...,
+        request: Optional[PathLike] = ...,
+        start: Optional[float] = ...,
+        end: Optional[float] = ...,
+        shift: Optional[float] = ...,
+        units: str = ...,
+        absent: Literal["zero", "nan"] = ...,
+        drop_variables: Optional[Sequence[str]] = ...,
+    ) -> Any: ...

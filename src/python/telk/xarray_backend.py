@@ -1,0 +1,150 @@
+"""xarray's backend for every result file the program reads, registered as the engine "telk":
+
+    import xarray
+    ds = xarray.open_dataset("run.rst", engine="telk", units="engineering")
+    ds["p 555010000"].plot()
+
+`time` is the coordinate (each record's time, read when the file is opened: the axis' length);
+each variable is read when its values are first asked for, with every other variable the same
+Dataset operation asks for (ds.load(), ds[["a", "b"]].load()) in one reading of the file. The
+options are those of Results.read: variables, request, start, end, shift, units, absent.
+Imported by xarray only: telk works without xarray.
+"""
+
+from __future__ import annotations
+
+import os
+import sys
+import threading
+from typing import Any, Dict, Iterable, List, Optional
+
+import numpy
+import xarray
+from xarray.backends import BackendArray, BackendEntrypoint
+from xarray.core import indexing
+
+import telk
+from telk import _telk
+
+_OPTIONS = ("variables", "request", "start", "end", "shift", "units", "absent")
+
+
+def _key(item: Any) -> str:
+    """An item as read() names its column: "p 555010000", or "alpn-10A01"."""
+    return item[0] if item[1] == "" else f"{item[0]} {item[1]}"
+
+
+class _Store:
+    """An opened file and what is read of it, value by value as xarray asks."""
+
+    def __init__(self, run: telk.Results, items: Dict[str, Any], window: Any, units: str) -> None:
+        self.run = run
+        self.items = items  # by the column's name
+        self.window = window
+        self.units = units
+        self.read: Dict[str, numpy.ndarray] = {}
+        self.lock = threading.Lock()
+
+    def values(self, name: str, together: Iterable[str]) -> numpy.ndarray:
+        # Read once with the others asked for in the same operation; handed over once (xarray
+        # keeps what it loads).
+        with self.lock:
+            if name not in self.read:
+                names = [n for n in together if n in self.items and n not in self.read]
+                if name not in names:
+                    names.append(name)
+                arrays = self.run._file.read(
+                    [self.items[n] for n in names], self.window, self.units, ["numpy"])[1]
+                self.read.update(zip(names, arrays[1:]))
+            return self.read.pop(name)
+
+
+def _asked_together(frame: Any) -> List[str]:
+    """The variables of the Dataset operation in progress (ds.load(), ds.to_dataframe()...)
+    that asks for a value: the Dataset nearest up the stack. None when a DataArray alone asks
+    (ds["a"].values)."""
+    while frame is not None:
+        owner = frame.f_locals.get("self")
+        if isinstance(owner, xarray.Dataset):
+            return list(owner.data_vars)
+        if isinstance(owner, xarray.DataArray):
+            return []
+        frame = frame.f_back
+    return []
+
+
+class TelkArray(BackendArray):
+    """One variable of a result file, read when its values are first asked for."""
+
+    def __init__(self, store: _Store, name: str, length: int, dtype: numpy.dtype) -> None:
+        self.store = store
+        self.name = name
+        self.shape = (length,)
+        self.dtype = dtype
+
+    def __getitem__(self, key: Any) -> numpy.ndarray:
+        return indexing.explicit_indexing_adapter(
+            key, self.shape, indexing.IndexingSupport.BASIC, self._values)
+
+    def _values(self, key: Any) -> numpy.ndarray:
+        together = _asked_together(sys._getframe(1))
+        values = self.store.values(self.name, together)
+        return numpy.asarray(values, dtype=self.dtype)[key]
+
+
+def dataset(run: telk.Results, drop_variables: Optional[Iterable[str]] = None,
+            close: bool = True, variables: Any = None, request: Any = None, start: Any = None,
+            end: Any = None, shift: Any = None, units: str = "si",
+            absent: str = "zero") -> xarray.Dataset:
+    """A Dataset of the file's variables (or those of `variables`, `request`), each read when
+    its values are first asked for; `close`: whether closing it closes the file."""
+    items, window = run._request(variables, request, start, end, shift, False, absent)
+    units = telk._units(units)
+    # The time axis (its length): each record's time in the window, no value read.
+    times = run._file.read([], window, "si", ["numpy"])[1][0]
+    dropped = {drop_variables} if isinstance(drop_variables, str) else set(drop_variables or ())
+    by_name = {_key(item): item for item in items}
+    by_name = {name: item for name, item in by_name.items() if name not in dropped}
+    store = _Store(run, by_name, window, units)
+    shown = run._file.shown_units(list(by_name.values()), units) if by_name else []
+    # float32 as stored; float64 where coefficients or units scale (as read() gives them).
+    scaled = units != "si"
+    data_vars = {}
+    for (name, item), unit in zip(by_name.items(), shown):
+        dtype = numpy.float64 if scaled or item[2] != 1 or item[3] != 0 else numpy.float32
+        description = run.describe(item[0])[0]
+        array = indexing.LazilyIndexedArray(TelkArray(store, name, len(times), numpy.dtype(dtype)))
+        data_vars[name] = xarray.Variable(("time",), array,
+                                          {"units": unit, "long_name": description})
+    time = xarray.Variable(("time",), times, {"units": "s", "long_name": "время"})
+    result = xarray.Dataset(data_vars, coords={"time": time},
+                            attrs={"source": run.path, "kind": run.kind, "units_system": units})
+    if close:
+        result.set_close(run.close)
+    return result
+
+
+class TelkBackendEntrypoint(BackendEntrypoint):
+    """Result files of RELAP5 (restart-plot and strip files), TRACE (XTV), MELCOR, SPECTRA,
+    and the program's data files and CSVs, through the program's one door."""
+
+    open_dataset_parameters = ("filename_or_obj", "drop_variables") + _OPTIONS
+    description = "RELAP5, TRACE, MELCOR and SPECTRA result files through TELK"
+    url = "https://localhost/telk"
+
+    def open_dataset(self, filename_or_obj: Any, *, drop_variables: Any = None,
+                     variables: Any = None, request: Any = None, start: Any = None,
+                     end: Any = None, shift: Any = None, units: str = "si",
+                     absent: str = "zero") -> xarray.Dataset:
+        run = telk.open(filename_or_obj)
+        try:
+            return dataset(run, drop_variables, True, variables, request, start, end, shift,
+                           units, absent)
+        except BaseException:
+            run.close()
+            raise
+
+    def guess_can_open(self, filename_or_obj: Any) -> bool:
+        if not isinstance(filename_or_obj, (str, os.PathLike)):
+            return False
+        return _telk.kind_of(os.fspath(filename_or_obj)) is not None
