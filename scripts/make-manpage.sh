@@ -14,7 +14,7 @@ block() {
 
 echo ".TH TELK-CLI 1 \"\" \"TELK $version\" \"TELK\""
 echo ".SH NAME"
-echo "telk-cli \\- обработка файлов RELAP5 из командной строки (входные файлы, RSTPLT, схемы)"
+echo "telk-cli \\- обработка файлов RELAP5 из командной строки (входные файлы, файлы результатов расчёта, схемы)"
 echo ".SH SYNOPSIS"
 echo ".B telk-cli"
 echo ".I КОМАНДА"

@@ -52,7 +52,8 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   if (units) ApplyUnitSystem(request, *units, &said);
   const TRun run = ReadRun(path, request);
   if (units && !IsCalculation(run.Kind)) {
-    throw TUsageError("--units - только для файла RSTPLT: в файле данных значения уже как есть");
+    throw TUsageError(
+        "--units - только для файла результатов расчёта: в файле данных значения уже как есть");
   }
   const std::vector<size_t> columns = ChosenColumns(run, request, path);
   if (columns.size() > kSeriesColours.size() || columns.empty()) {

@@ -41,7 +41,7 @@ TEnsembleReading ReadingFromOptions(const TOptions& options, const std::vector<s
   } else if (!runs.empty() && !options.Has("reduce")) {
     reading.grid = GridOfRecordTimes(runs.front(), reading.request);
   } else {
-    throw TUsageError("нужен --grid ШАГ или --grid-from RSTPLT");
+    throw TUsageError("нужен --grid ШАГ или --grid-from РАСЧЁТ");
   }
   for (const std::string& text : options.Values("cross")) {
     reading.crossValues.push_back(NumberOption("--cross", text));
@@ -187,7 +187,7 @@ int Ensemble(const TOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
   }
   const std::vector<std::string> paths = RunPaths(options);
-  if (paths.empty()) throw TUsageError("нужны файлы прогонов RSTPLT или --list", true);
+  if (paths.empty()) throw TUsageError("нужны файлы результатов прогонов или --list", true);
   const TEnsembleReading reading = WithMeritCrossing(ReadingFromOptions(options, paths), options);
   if (options.Has("slurm")) return SubmitToSlurm(options, paths, out, err);
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -197,14 +197,14 @@ int Ensemble(const TOptions& options, std::ostream& out, std::ostream& err) {
 constexpr TOption kEnsembleOwnOptions[] = {
     {"list", "ФАЙЛ", "файл со списком прогонов, по пути в строке"},
     {"grid", "ШАГ", "общая сетка времени с шагом ШАГ от начала окна"},
-    {"grid-from", "RSTPLT", "общая сетка - времена записей этого прогона (без обоих - первого)"},
+    {"grid-from", "РАСЧЁТ", "общая сетка - времена записей этого прогона (без обоих - первого)"},
     {"percentiles", "P,P,...", "процентили полос (5,50,95)"},
     {"fom", "ПОКАЗАТЕЛЬ", "max, min, last, mean, integral или cross=V (max)"},
     {"cross", "ЗНАЧЕНИЕ", "моменты прохождения значения в таблице показателей"},
     {"steady", "СЕКУНДЫ", "дрейф и размах за последние секунды в таблице показателей"},
     {"wilks", "ДОЛЯ/ДОВЕРИЕ[:one|:two]", "граница по порядковым статистикам (0.95/0.95)"},
     {"design", "CSV", "план: входы каждого прогона, для коэффициентов чувствительности"},
-    {"map", "RSTPLT", "только сводка одного прогона в файл -o (для кластера)"},
+    {"map", "РАСЧЁТ", "только сводка одного прогона в файл -o (для кластера)"},
     {"reduce", nullptr, "таблицы из файлов сводок, данных аргументами"},
     {"slurm", nullptr, "сводки прогонов - массив заданий Slurm, таблицы - задание после них"},
     {"partition", "РАЗДЕЛ", "с --slurm: раздел (partition) Slurm"},
@@ -217,15 +217,15 @@ constexpr auto kEnsembleOptions = JoinOptions(kSelectionOptions, kEnsembleOwnOpt
 
 const TCommand kEnsembleCommand = {
     "ensemble",
-    "RSTPLT...",
+    "РАСЧЁТ...",
     "ансамбль прогонов: полосы, границы Уилкса, чувствительности",
-    "(--request ФАЙЛ | --var ИМЯ:КОД...) [RSTPLT... | --list ФАЙЛ]\n"
-    "                         [--grid ШАГ | --grid-from RSTPLT] [--percentiles 5,50,95]\n"
+    "(--request ФАЙЛ | --var ИМЯ:КОД...) [РАСЧЁТ... | --list ФАЙЛ]\n"
+    "                         [--grid ШАГ | --grid-from РАСЧЁТ] [--percentiles 5,50,95]\n"
     "                         [--fom max|min|last|mean|integral|cross=V]\n"
     "                         [--wilks 0.95/0.95[:one|:two]] [--design CSV] [--csv] [-o ПАПКА]\n"
-    "       telk-cli ensemble ... --map RSTPLT -o СВОДКА\n"
+    "       telk-cli ensemble ... --map РАСЧЁТ -o СВОДКА\n"
     "       telk-cli ensemble ... --reduce СВОДКА... [-o ПАПКА]\n"
-    "       telk-cli ensemble ... --slurm [--partition РАЗДЕЛ] RSTPLT... -o ПАПКА",
+    "       telk-cli ensemble ... --slurm [--partition РАЗДЕЛ] РАСЧЁТ... -o ПАПКА",
     "Каждый прогон читается один раз (прогоны - параллельно на ядрах машины). Переменные\n"
     "запроса (с его делителем и слагаемым, в его окне времени) ставятся на общую сетку\n"
     "времени - с шагом --grid от начала окна или по временам записей прогона --grid-from\n"
@@ -248,7 +248,7 @@ const TCommand kEnsembleCommand = {
     "bands, затем через пустую строку figures (если задан --fom), bounds и sensitivities.\n"
     "Повреждённый, обрезанный или не имеющий переменных прогон называется в стандартном\n"
     "потоке ошибок и пропускается; остальные считаются.\n"
-    "Для кластера: --map RSTPLT -o СВОДКА делает сводку одного прогона (небольшой файл на\n"
+    "Для кластера: --map РАСЧЁТ -o СВОДКА делает сводку одного прогона (небольшой файл на\n"
     "сетке), --reduce СВОДКА... - таблицы из сводок, байт в байт как без кластера (те же\n"
     "параметры выбора, сетки и вывода). --slurm отправляет сводки массивом заданий Slurm\n"
     "(sbatch --array) и таблицы - заданием, зависящим от него; сводки лежат в ПАПКА/summaries\n"

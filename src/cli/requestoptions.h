@@ -30,7 +30,7 @@ inline constexpr TOption kAllOption[] = {
 };
 inline constexpr TOption kUnitsOption[] = {
     {"units", "СИСТЕМА",
-     "si, british или engineering: значения расчёта (RSTPLT, strip- или XTV-файла) в этих "
+     "si, british или engineering: значения расчёта (файла результатов) в этих "
      "единицах, кроме переменных со своим множителем или слагаемым; файлы данных и CSV - уже в "
      "них"},
 };

@@ -216,9 +216,9 @@ constexpr auto kStatsOptions =
 
 const TCommand kStatsCommand = {
     "stats",
-    "RSTPLT",
+    "РАСЧЁТ",
     "сводка по переменным: пики, пересечения, интегралы, дрейф",
-    "RSTPLT (--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]... | --all |\n"
+    "РАСЧЁТ (--request ФАЙЛ | --var ИМЯ:КОД[:М[:С]]... | --all |\n"
     "                         --name ИМЯ...) [--start T] [--shift T] [--end T]\n"
     "                         [--cross ЗНАЧЕНИЕ]... [--steady СЕКУНДЫ [--drift ОТН]] [--peak]\n"
     "                         [--units si|british|engineering] [--csv] [-o ФАЙЛ]",
@@ -244,7 +244,7 @@ const TCommand kStatsCommand = {
     "стандартном потоке ошибок), или при ошибке файла; тогда ничего не пишется.\n",
     kStatsOptions,
     1,
-    "нужен один файл RSTPLT",
+    "нужен один файл результатов расчёта",
     Stats,
 };
 

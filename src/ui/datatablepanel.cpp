@@ -82,7 +82,7 @@ void TDataTablePanel::BitBtn22Click() {
   TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
-      this, QStringLiteral("Чтение данных из RSTPLT..."), [&](TTaskProgress& progress) {
+      this, QStringLiteral("Чтение данных из файла результатов..."), [&](TTaskProgress& progress) {
         result = fill->Fill(table, [&](int64_t position, int64_t size) {
           progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
           return !progress.cancelled.load();

@@ -59,7 +59,7 @@ std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
 
 void TPreviewPage::BitBtnEnsembleClick() {
   const QStringList chosen =
-      services_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы RSTPLT или файл-список"),
+      services_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы результатов или файл-список"),
                                         services_.ProposedFile(ensembleFile_, QString()));
   if (chosen.isEmpty()) return;
   ensembleFile_ = chosen.front();

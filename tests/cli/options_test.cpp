@@ -53,7 +53,7 @@ TEST(Options, ErrorsNameTheOptionInOneLine) {
       {"no file",
        &kCatalogueCommand,
        {},
-       "telk-cli catalogue: нужен один файл RSTPLT (см. telk-cli catalogue --help)\n"},
+       "telk-cli catalogue: нужен один файл результатов расчёта (см. telk-cli catalogue --help)\n"},
       {"no variables",
        &kExtractCommand,
        {"f"},
@@ -135,6 +135,18 @@ TEST(Options, HelpAndVersionForEveryCommand) {
     const Outcome version = Invoke(command, {"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, VersionText() + "\n");
+  }
+}
+
+// Every kind of result file is taken where a calculation is: the help calls it a result file
+// or a calculation ("РАСЧЁТ"), not by one code's format, but for the window's own words.
+TEST(Options, HelpTextsNameResultFilesByNoOneFormat) {
+  for (const TCommand* command : Commands()) {
+    std::string help = Invoke(command, {"--help"}).out;
+    for (const std::string quoted : {"\"Заполнить из \"Rstplt\"\"", "\"Запрос и RSTPLT\""}) {
+      for (size_t at; (at = help.find(quoted)) != std::string::npos;) help.erase(at, quoted.size());
+    }
+    EXPECT_EQ(help.find("RSTPLT"), std::string::npos) << command->name << ":\n" << help;
   }
 }
 
