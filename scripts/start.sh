@@ -3,5 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+# What starts: the window, telk-cli with the drawing and HDF5 modules it loads, the Python
+# module; the tests and benchmarks are the test command's.
+TELK_TARGETS="telk telk-cli telk-drawing telk-hdf5 telk_python" bash scripts/build.sh build
 exec bash scripts/run-telk.sh

@@ -129,8 +129,11 @@ int Model(const TOptions& options, std::ostream& out, std::ostream& err) {
     err << "telk-cli model: " << error.what() << '\n';
     code = 1;
   }
-  // What was built is written even after an error: the part before it stands.
-  WriteLines(ModelFileLines(model, '.'), options.Value("output"), out);
+  // Nothing at the target after an error, as every command; the part built before it only
+  // when asked for.
+  if (code == 0 || options.Has("partial")) {
+    WriteLines(ModelFileLines(model, '.'), options.Value("output"), out);
+  }
   return code;
 }
 
@@ -155,6 +158,7 @@ constexpr TOption kModelOptions[] = {
      "укорочены, чтобы схема читалась)"},
     {"load", "ФАЙЛ_МОДЕЛИ", "как загрузка файла модели"},
     {"o,output", "ФАЙЛ", "файл модели (без него или \"-\" - стандартный вывод)"},
+    {"partial", nullptr, "при ошибке записать часть схемы, построенную до неё"},
 };
 
 }  // namespace
@@ -166,11 +170,11 @@ const TCommand kModelCommand = {
     "[--deck ФАЙЛ | --xtv ФАЙЛ] [--shape N] [--size N]\n"
     "                       [--component CCC[:flip][:attach]]... [--heat H:СТРОКА]...\n"
     "                       [--all [--heat-structures] [--to-scale]] [--load ФАЙЛ_МОДЕЛИ]...\n"
-    "                       [-o ФАЙЛ]",
+    "                       [-o ФАЙЛ] [--partial]",
     "Строит схему так же, как окна, в порядке параметров.\n"
     "Пишет модель в формате файла модели (точка - десятичный разделитель), без -o или с\n"
-    "-o - - в стандартный вывод. При ошибке построенная часть всё равно пишется, код\n"
-    "возврата 1.\n",
+    "-o - - в стандартный вывод. При ошибке ничего не пишется, код возврата 1; с --partial\n"
+    "пишется часть схемы, построенная до ошибки.\n",
     kModelOptions,
     -1,
     "",

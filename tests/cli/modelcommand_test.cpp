@@ -33,7 +33,7 @@ TEST(ModelCommand, BuildsInTheOrderOfTheOptions) {
   EXPECT_NE(model.find("series extra p 0 1 0 0 0\n"), std::string::npos) << model;
 }
 
-TEST(ModelCommand, AnErrorStillWritesWhatWasBuilt) {
+TEST(ModelCommand, ADeckErrorIsNamedAndAComponentNeedsADeck) {
   test::TempDir dir;
   test::WriteBytes(dir / "indta", "1000000 p1 pipe\n1000001 2\n1000301 1.5 3\n");
   std::ostringstream out, err;
@@ -43,7 +43,7 @@ TEST(ModelCommand, AnErrorStillWritesWhatWasBuilt) {
                  out, err),
       0);
   EXPECT_NE(err.str().find("1000301"), std::string::npos) << err.str();
-  EXPECT_NE(out.str().find("series p1__(100)"), std::string::npos);
+  EXPECT_EQ(out.str(), "");  // nothing after an error (see --partial)
   std::ostringstream out2, err2;
   EXPECT_NE(RunCommand(kModelCommand, {"--component", "100"}, out2, err2), 0);  // no deck yet
 }
