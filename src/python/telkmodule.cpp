@@ -303,7 +303,8 @@ class TResults {
   }
 
   // The unit each item's values are shown in: the file's or the program's, in the system.
-  std::vector<std::string> ShownUnits(const std::vector<TItemSpec>& items, const std::string& units) {
+  std::vector<std::string> ShownUnits(const std::vector<TItemSpec>& items,
+                                      const std::string& units) {
     TRequest request = RequestOf(items, TWindow{});
     return ApplyUnits(request, UnitsOf(units));
   }
@@ -390,9 +391,9 @@ PYBIND11_MODULE(_telk, m) {
   m.doc() = "The compiled part of telk: result files read through the program's own readers.";
   // A file that cannot be read is an OSError, as h5py and netCDF4 raise it.
   static py::exception<Error> error(m, "Error", PyExc_OSError);
-  static py::handle notFound = PyErr_NewException(
-      "telk.VariableNotFoundError", py::make_tuple(error, py::handle(PyExc_KeyError)).ptr(),
-      nullptr);
+  static py::handle notFound =
+      PyErr_NewException("telk.VariableNotFoundError",
+                         py::make_tuple(error, py::handle(PyExc_KeyError)).ptr(), nullptr);
   m.attr("VariableNotFoundError") = notFound;
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
