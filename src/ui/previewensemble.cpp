@@ -58,9 +58,9 @@ std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
 }  // namespace
 
 void TPreviewPage::BitBtnEnsembleClick() {
-  const QStringList chosen =
-      services_.Dialogs().OpenFileNames(QStringLiteral("Ансамбль: файлы результатов или файл-список"),
-                                        services_.ProposedFile(ensembleFile_, QString()));
+  const QStringList chosen = services_.Dialogs().OpenFileNames(
+      QStringLiteral("Ансамбль: файлы результатов или файл-список"),
+      services_.ProposedFile(ensembleFile_, QString()));
   if (chosen.isEmpty()) return;
   ensembleFile_ = chosen.front();
   const std::vector<std::string> paths = EnsemblePaths(chosen);
