@@ -121,6 +121,36 @@ class TourTest : public QObject {
     Picture("chart");
   }
 
+  // Another code's run the same way: the shared MELCOR run's control function and the flow
+  // of the path it drives, picked from its catalogue by MELCOR's names, in the preview.
+  void aMelcorRunInThePreview() {
+    const auto melcor = std::filesystem::path(TELK_SHARED_DIR) / "melcor/sample.ptf";
+    if (!std::filesystem::exists(melcor)) QSKIP("the shared MELCOR run is not here");
+    TForm1& form1 = *program_.form1;
+    auto& dialogs = program_.dialogs;
+    ShowPage(2);
+    dialogs.fileAnswers = {QString::fromStdString(melcor.string())};
+    Click("BitBtn20");
+    for (const char* variable : {"CFVALU.201", "FL-MFLOW.1.2"}) {
+      Type("Edit1", QString::fromLatin1(variable));
+      Key(Find<QLineEdit>("Edit1"), Qt::Key_Return);
+    }
+    dialogs.fileAnswers = {QString::fromStdString(melcor.string())};
+    Click("BitBtn22");
+    QCOMPARE(form1.Document.DataTable.DataRows(), size_t{203});
+    ShowPage(3);
+    TPreviewPage& preview = *form1.TabSheet5;
+    Click("Button10");
+    ClickItem("ListBox14", 0);
+    QListWidget* list = preview.ListBox14;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      list->visualItemRect(list->item(1)).center());
+    Click("BitBtn35");  // both as a set of curves
+    QCOMPARE(preview.Curves().size(), size_t{2});
+    QCOMPARE(preview.Curves().front().y.back(), 10.0);  // the ramp's end at 20 s
+    Picture("chart-melcor");
+  }
+
   // The request of the whole plant asks 102 variables (the void fraction of every volume, the
   // temperatures of its heat structure); the strip run records the channel's: 52 of them are
   // not in it (counted apart from the program, from the strip file's plotalf and plotnum
