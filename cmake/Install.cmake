@@ -12,7 +12,8 @@ if(TARGET telk_python)
   install(TARGETS telk_python LIBRARY DESTINATION ${TELK_PYTHON_INSTALL_DIR})
   install(FILES src/python/telk/__init__.py src/python/telk/__init__.pyi src/python/telk/py.typed
           src/python/telk/xarray_backend.py DESTINATION ${TELK_PYTHON_INSTALL_DIR})
-  install(DIRECTORY ${TELK_DIST_INFO} DESTINATION lib/python3/dist-packages)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/python/telk-${PROJECT_VERSION}.dist-info
+          DESTINATION lib/python3/dist-packages)
 endif()
 
 # The icon in the sizes of the hicolor theme, drawn by the program's own icon code.
@@ -51,7 +52,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own dialog texts in Russian are loaded at run time, where shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ffmpeg, python3-pandas, python3-h5py")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, ffmpeg, python3-pandas, python3-h5py, python3-xarray")
 # The module is built for this python3's ABI (the libraries' packages are found by shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= 3.11), python3 (<< 3.12), python3-numpy")
 include(CPack)

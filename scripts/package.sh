@@ -2,7 +2,7 @@
 # Builds the Debian package from the build folder (default build/) and checks it: the two
 # programs, the menu entry, the icon and the manual page are in it, the menu entry is
 # valid, Depends names the Qt, expression, HDF5 and numpy runtime packages and nothing from the
-# build, and the Python module imports as the package installs it.
+# build, the Python module imports as the package installs it and xarray finds its engine.
 #   bash scripts/package.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +45,15 @@ dpkg-deb -x "$deb" "$unpacked"
 PYTHONPATH="$unpacked/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
   'import telk; assert telk.open.__doc__ and telk.describe("p")[1] == "Pa"' ||
   fail "модуль telk из пакета не импортируется"
+# xarray's engine: the backend and the metadata that registers it.
+grep -q 'dist-packages/telk/xarray_backend\.py$' <<<"$contents" || fail "нет telk/xarray_backend.py"
+grep -q 'dist-packages/telk-.*\.dist-info/entry_points\.txt$' <<<"$contents" ||
+  fail "нет метаданных telk (entry_points.txt)"
+if /usr/bin/python3 -c 'import xarray' 2>/dev/null; then
+  PYTHONPATH="$unpacked/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+    'import xarray; assert "telk" in xarray.backends.list_engines()' ||
+    fail "xarray не находит движок telk из пакета"
+fi
 echo "$deb: $(stat -c %s "$deb") байт"
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
