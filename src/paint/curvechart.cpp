@@ -1,5 +1,6 @@
 #include "paint/curvechart.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -59,40 +60,40 @@ void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale) {
   axis->setRange(scale.min, scale.max);
 }
 
-void LabelInPowerOfTen(QChart* chart, QValueAxis* values) {
-  auto* labels = new QValueAxis;
-  labels->setObjectName(QStringLiteral("AxisPowerOfTen"));
-  labels->setTickType(QValueAxis::TicksDynamic);
-  labels->setTickAnchor(0);
-  labels->setTickInterval(0.1);  // on its range of 0..1 until it is shown
+void LabelValueAxis(QChart* chart, QValueAxis* values, bool powerOfTen) {
+  auto* labels = new QCategoryAxis;
+  labels->setObjectName(QStringLiteral("AxisLabels"));
+  labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   labels->setGridLineVisible(false);
   labels->setMinorGridLineVisible(false);
   labels->setLineVisible(false);
-  labels->setVisible(false);
-  chart->addAxis(labels, Qt::AlignLeft);
-  const auto follow = [values, labels] {
-    const TAxisScale scale = GivenAxis(values->min(), values->max(), true);
-    const bool powered =
-        scale.power != 0 && std::isfinite(values->min()) && std::isfinite(values->max());
-    labels->setVisible(powered);
-    values->setLabelsVisible(!powered);
-    values->setTitleVisible(!powered);
-    if (!powered) return;
+  chart->addAxis(labels, values->alignment());
+  const auto follow = [values, labels, powerOfTen] {
+    const double min = values->min(), max = values->max();
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min)) return;
+    const TAxisScale scale = GivenAxis(min, max, powerOfTen);
     const double unit = std::pow(10.0, scale.power);
+    // The value axis' own ticks, labelled by the program's rule instead of printf's.
+    const double step = values->tickInterval() > 0 ? values->tickInterval() : scale.step;
+    values->setLabelsVisible(false);
+    values->setTitleVisible(false);
     labels->setLabelsFont(values->labelsFont());
     labels->setLabelsBrush(values->labelsBrush());
     labels->setTitleFont(values->titleFont());
     labels->setTitleBrush(values->titleBrush());
     labels->setTitleText(
         QString::fromStdString(TitleWithPower(values->titleText().toStdString(), scale.power)));
-    // The value axis' own ticks, in the power's units.
-    const double step = values->tickInterval() > 0 ? values->tickInterval() : scale.step;
-    labels->setTickInterval(step / unit);
-    labels->setLabelFormat(QStringLiteral("%.%1f").arg(LabelDecimals(step / unit)));
-    labels->setRange(values->min() / unit, values->max() / unit);
+    for (const QString& label : labels->categoriesLabels()) labels->remove(label);
+    labels->setRange(min, max);
+    labels->setStartValue(min - step);
+    for (const TTick& tick : AxisTicks(min, max, step, scale.power, LabelDecimals(step / unit))) {
+      labels->append(QString::fromStdString(tick.label), tick.value);
+    }
   };
   QObject::connect(values, &QValueAxis::rangeChanged, labels, follow);
+  QObject::connect(values, &QValueAxis::tickIntervalChanged, labels, follow);
   QObject::connect(values, &QAbstractAxis::titleTextChanged, labels, follow);
+  QObject::connect(values, &QAbstractAxis::titleFontChanged, labels, follow);
   follow();
 }
 

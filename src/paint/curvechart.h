@@ -44,12 +44,13 @@ TCurveChart MakeCurveChart(const QBrush& background);
 // scale's decimals. (A power of ten is the caller's: the values drawn must be scaled by it.)
 void ApplyAxisScale(QValueAxis* axis, const TAxisScale& scale);
 
-// Labels a chart's value axis in a power of ten whenever its range is far from 1: a second
-// axis beside it (named "AxisPowerOfTen") shows value / 10^power on the same ticks, with the
-// value axis' title naming the power ("Давление в объёме, 10⁶ Pa"), and the value axis
-// keeps its grid but not its labels. The series stay in their own values, so read-outs,
-// clicks and zooming are unchanged. Follows the axis' range and title from then on.
-void LabelInPowerOfTen(QChart* chart, QValueAxis* values);
+// Labels a chart's value axis by the program's one rule for every chart: a label axis beside
+// it (named "AxisLabels") writes the value axis' ticks (never "-0.0"), and with `powerOfTen`
+// in a power of ten whenever the range is far from 1, the title naming the power ("Давление
+// в объёме, 10⁶ Pa"); the value axis keeps its grid but not its labels. The series stay in
+// their own values, so read-outs, clicks and zooming are unchanged. Follows the axis' range,
+// ticks and title from then on.
+void LabelValueAxis(QChart* chart, QValueAxis* values, bool powerOfTen);
 
 // The axis over [min, max] (a flat curve gets a band of a unit around it), ticks on round
 // values. The tick step is set before the range: the axis lays its ticks out as soon as the

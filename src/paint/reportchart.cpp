@@ -139,6 +139,8 @@ void PaintCurveChart(QPainter& painter, const QRectF& area, const TChartCurves& 
   const std::string axisTitle = TitleWithPower(curves.axisTitle, values.power);
   const std::string axisBrief = TitleWithPower(curves.axisBrief, values.power);
   chart.axisY->setTitleText(Capitalised(axisTitle));
+  // Its labels by the rule of every chart (the values are in the power's units already).
+  LabelValueAxis(chart.chart, chart.axisY, false);
   TChartLook shown = look;
   for (TMark& limit : shown.limits) limit.at /= unit;
 

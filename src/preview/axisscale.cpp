@@ -1,5 +1,7 @@
 #include "preview/axisscale.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +61,25 @@ TAxisScale GivenAxis(double min, double max, bool scaled, int maxTicks) {
   scale.step = NiceTickStep(max - min, maxTicks);
   ChooseLabels(scale, scaled);
   return scale;
+}
+
+std::vector<TTick> AxisTicks(double min, double max, double step, int power, int decimals) {
+  std::vector<TTick> ticks;
+  if (!(step > 0) || !std::isfinite(min) || !std::isfinite(max) || max < min) return ticks;
+  const double first = std::ceil(min / step - 1e-9), last = std::floor(max / step + 1e-9);
+  if (last - first > 1000) return ticks;  // no axis has so many labels
+  const double unit = std::pow(10.0, power);
+  for (double k = first; k <= last; ++k) {
+    const double value = k * step;  // a multiple, not a sum: zero is zero
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value / unit);
+    std::string label = text;
+    if (label.front() == '-' && label.find_first_not_of("-0.") == std::string::npos) {
+      label.erase(0, 1);
+    }
+    ticks.push_back({value, std::move(label)});
+  }
+  return ticks;
 }
 
 std::string PowerOfTenText(int power) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace telk {
 
@@ -23,6 +24,16 @@ TAxisScale GivenAxis(double min, double max, bool scaled, int maxTicks = 8);
 
 // The fewest decimals that tell apart labels `step` apart (a round step).
 int LabelDecimals(double step);
+
+// A tick of an axis: its value and its label.
+struct TTick {
+  double value;
+  std::string label;
+};
+// The ticks of an axis over [min, max] on the multiples of `step` (zero exactly, where it is
+// in range), each labelled value / 10^power with `decimals` decimals; never "-0" (a tick at
+// zero reached as a sum of steps reads "0").
+std::vector<TTick> AxisTicks(double min, double max, double step, int power, int decimals);
 
 // "10⁶", "10⁻³": the power of ten an axis title names.
 std::string PowerOfTenText(int power);

@@ -44,7 +44,7 @@ TPreviewChart::TPreviewChart(TPageServices& services, QWidget* parent)
   axisX_ = made.axisX;
   axisY_ = made.axisY;
   axisX_->setTitleText(QStringLiteral("Время, s"));  // the files' time, whatever the units
-  LabelInPowerOfTen(made.chart, axisY_);
+  LabelValueAxis(made.chart, axisY_, true);
   Series = made.series;
   for (QLineSeries* series : Series) {
     connect(series, &QLineSeries::clicked, this,

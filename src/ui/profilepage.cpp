@@ -80,7 +80,7 @@ TProfilePage::TProfilePage(TPageServices& services)
   for (QValueAxis* axis : {axisX_, axisY_}) axis->setTickType(QValueAxis::TicksDynamic);
   chart->addAxis(axisX_, Qt::AlignBottom);
   chart->addAxis(axisY_, Qt::AlignLeft);
-  LabelInPowerOfTen(chart, axisY_);
+  LabelValueAxis(chart, axisY_, true);
   ChartProfile = Named<TPreviewChartView>("ChartProfile", chart, this);
   ChartProfile->setMouseTracking(true);
   ChartProfile->setRenderHint(QPainter::Antialiasing);

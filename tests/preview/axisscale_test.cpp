@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace telk {
 namespace {
 
@@ -59,6 +62,47 @@ TEST(AxisScale, ThePowerOfTenInTheTitle) {
   EXPECT_EQ(TitleWithPower("расход", 3), "расход, 10³");
   EXPECT_EQ(TitleWithPower("", -3), "10⁻³");
   EXPECT_EQ(TitleWithPower("давление в объёме, Pa", 0), "давление в объёме, Pa");
+}
+
+// One rule for the labels of every chart (the window's, the profile page's, plot's and
+// reports'): ticks on multiples of the step, zero as "0", at most four significant digits, the
+// power of ten in the title.
+TEST(AxisScale, TickLabelsOfRangesSmallCrossingZeroLargeAndPlain) {
+  struct Case {
+    double low, high;
+    int power;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {-1e-6, 2e-5, -6, {"-5", "0", "5", "10", "15", "20", "25"}},
+      {-0.1, 0.1, 0, {"-0.15", "-0.10", "-0.05", "0.00", "0.05", "0.10", "0.15"}},
+      {1.5e7, 2.1e7, 6, {"14", "15", "16", "17", "18", "19", "20", "21", "22"}},
+      {0, 1, 0, {"-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.high));
+    const TAxisScale scale = FittedAxis(c.low, c.high, true);
+    EXPECT_EQ(scale.power, c.power);
+    std::vector<std::string> labels;
+    for (const TTick& tick :
+         AxisTicks(scale.min, scale.max, scale.step, scale.power, scale.decimals)) {
+      labels.push_back(tick.label);
+      size_t significant = 0;
+      bool leading = true;
+      for (const char digit : tick.label) {
+        if (digit < '0' || digit > '9') continue;
+        if (digit != '0') leading = false;
+        if (!leading) ++significant;
+      }
+      EXPECT_LE(significant, 4u) << tick.label;
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+  // A zero reached as a sum of steps (-0.1 + 0.1 is not 0 in binary) still reads "0.0".
+  const std::vector<TTick> ticks = AxisTicks(-0.30000000000000004, 0.3, 0.1, 0, 1);
+  ASSERT_EQ(ticks.size(), 7u);
+  EXPECT_EQ(ticks[3].label, "0.0");
+  EXPECT_EQ(ticks[3].value, 0.0);
+  EXPECT_EQ(AxisTicks(-1e-17, 1e-17, 0.1, 0, 1).front().label, "0.0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
@@ -172,6 +173,7 @@ class PreviewPageTest : public QObject {
     QCOMPARE(Points(0), (QList<QPointF>{{0, 10}, {1, 11}, {2, 12}, {3, 13}}));
     const auto axes = page_->Chart1->chart()->axes();
     for (QAbstractAxis* axis : axes) {
+      if (qobject_cast<QCategoryAxis*>(axis) != nullptr) continue;  // the labels beside it
       auto* values = qobject_cast<QValueAxis*>(axis);
       QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
       QCOMPARE(values->tickAnchor(), 0.0);
@@ -207,11 +209,11 @@ class PreviewPageTest : public QObject {
     }
     QCOMPARE(axisY->min(), 175.0);  // 178…198: 175…200 by 5
     QCOMPARE(axisY->max(), 200.0);
-    QCOMPARE(axisY->labelFormat(), QStringLiteral("%.0f"));
-    auto* power = page_->Chart1->chart()->findChild<QValueAxis*>(QStringLiteral("AxisPowerOfTen"));
-    QVERIFY(power != nullptr);
-    QVERIFY(!power->isVisible());
-    QVERIFY(axisY->labelsVisible());
+    // What the user reads beside the axis: its ticks by the one rule of every chart.
+    auto* labels = page_->Chart1->chart()->findChild<QCategoryAxis*>(QStringLiteral("AxisLabels"));
+    QVERIFY(labels != nullptr && labels->isVisible());
+    QCOMPARE(labels->categoriesLabels(), (QStringList{"175", "180", "185", "190", "195", "200"}));
+    QVERIFY(!axisY->labelsVisible());
   }
 
   void largeValuesAreLabelledInAPowerOfTen() {
@@ -222,20 +224,20 @@ class PreviewPageTest : public QObject {
     test::ClickItem(page_->ListBox14, 0);
     test::Click("AutoScaleButton");
     auto* axisY = qobject_cast<QValueAxis*>(page_->Chart1->chart()->axes(Qt::Vertical).front());
-    auto* power = page_->Chart1->chart()->findChild<QValueAxis*>(QStringLiteral("AxisPowerOfTen"));
-    QVERIFY(power != nullptr && power->isVisible());
+    auto* labels = page_->Chart1->chart()->findChild<QCategoryAxis*>(QStringLiteral("AxisLabels"));
+    QVERIFY(labels != nullptr && labels->isVisible());
     QVERIFY(!axisY->labelsVisible());
-    QVERIFY2(power->titleText().contains(QStringLiteral("10⁶ Pa")), qPrintable(power->titleText()));
-    QCOMPARE(power->min(), axisY->min() / 1e6);
-    QCOMPARE(power->max(), axisY->max() / 1e6);
-    QCOMPARE(power->tickInterval(), axisY->tickInterval() / 1e6);
-    QCOMPARE(power->labelFormat(), QStringLiteral("%.1f"));
+    QVERIFY2(labels->titleText().contains(QStringLiteral("10⁶ Pa")),
+             qPrintable(labels->titleText()));
+    QCOMPARE(labels->categoriesLabels().front(), QStringLiteral("13.9"));
+    QCOMPARE(labels->categoriesLabels().back(), QStringLiteral("14.6"));
+    QCOMPARE(labels->endValue(QStringLiteral("14.0")), axisY->min() + axisY->tickInterval());
     QCOMPARE(Points(0).front(), QPointF(0, 1.4e7));  // the curve keeps its values
-    // Back to small values: the value axis labels them itself again.
+    // Back to small values: labelled as they are, the title without a power.
     FillRequest({{"time", "p"}, {"0", "1"}, {"0", "1"}, {"1", "2"}});
     test::ClickItem(page_->ListBox14, 0);
-    QVERIFY(!power->isVisible());
-    QVERIFY(axisY->labelsVisible());
+    QVERIFY(!labels->titleText().contains(QStringLiteral("10")));
+    QVERIFY(labels->categoriesLabels().contains(QStringLiteral("1.0")));
   }
 
   void aTinyRangeAfterAWideOneAndBack() {
@@ -248,6 +250,10 @@ class PreviewPageTest : public QObject {
     for (int row : {0, 1, 2, 0, 2, 1}) {
       test::ClickItem(page_->ListBox14, row);
       for (QAbstractAxis* axis : page_->Chart1->chart()->axes()) {
+        if (auto* labels = qobject_cast<QCategoryAxis*>(axis)) {
+          QVERIFY(labels->count() <= 9);
+          continue;
+        }
         auto* values = qobject_cast<QValueAxis*>(axis);
         QVERIFY((values->max() - values->min()) / values->tickInterval() <= 8.000001);
       }

@@ -1,6 +1,7 @@
 // The page "Профили" driven as a user drives it, on the shared heated channel and its run.
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -279,14 +280,14 @@ class ProfilePageTest : public QObject {
     // A range far from 1 is labelled in a power of ten the title names, and kept as given.
     Type("EditProfileMax", "2E7");
     Key(Find<QLineEdit>("EditProfileMax"), Qt::Key_Return);
-    auto* power = page_->ChartProfile->chart()->findChild<QValueAxis*>("AxisPowerOfTen");
-    QVERIFY(power != nullptr && power->isVisible());
-    QCOMPARE(power->titleText(), QStringLiteral("voidg, 10⁶"));
+    auto* labels = page_->ChartProfile->chart()->findChild<QCategoryAxis*>("AxisLabels");
+    QVERIFY(labels != nullptr && labels->isVisible());
+    QCOMPARE(labels->titleText(), QStringLiteral("voidg, 10⁶"));
     QCOMPARE(axis->max(), 2e7);
-    QCOMPARE(power->max(), 20.0);
+    QVERIFY(labels->categoriesLabels().contains(QStringLiteral("20")));
     Type("EditProfileMax", "1");
     Key(Find<QLineEdit>("EditProfileMax"), Qt::Key_Return);
-    QVERIFY(!power->isVisible());
+    QCOMPARE(labels->titleText(), QStringLiteral("voidg"));
     // A range that is no range says so.
     Type("EditProfileMin", "2");
     Key(Find<QLineEdit>("EditProfileMin"), Qt::Key_Return);
