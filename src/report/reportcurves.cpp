@@ -8,6 +8,7 @@
 #include "derived/derivedchannel.h"
 #include "preview/runs.h"
 #include "reading/catalogue.h"
+#include "reading/naming.h"
 #include "results/resultfiles.h"
 
 namespace telk {
@@ -43,7 +44,7 @@ void AddVariable(TRequest& request, const std::string& text) {
   for (const TQuerydata& item : request.RequestItems) {
     if (item.DisplayText == text) return;
   }
-  request.RequestItems.push_back(QueryItemFromVariableText(text, 1.0f, 0.0f));
+  request.RequestItems.push_back(ColumnItem(text));
 }
 
 // What every file is read with: the template's window and every variable it names, those of
@@ -207,7 +208,7 @@ std::vector<std::vector<TChartCurves>> ReportCurves(const TReportTemplate& repor
           FailAt(report, curve.line, "в файле " + report.file.string() + " " + made.back().problem);
         }
         drawn.curves.push_back({curve.Title(), std::move(*made.back().points), c, 0});
-        if (!curve.IsChannel()) items.push_back(QueryItemFromVariableText(curve.variable, 1, 0));
+        if (!curve.IsChannel()) items.push_back(ColumnItem(curve.variable));
       }
       for (size_t r = 0; r < chart.runs.size(); ++r) {
         const TReportRun& wanted = chart.runs[r];

@@ -246,13 +246,17 @@ class TTemplateReader {
         Fail(error.what());
       }
     } else {
-      // "name code": a name and the code of the variable, as the request lists it.
+      // "name code": a name and the code of the variable, as the request lists it; a name
+      // alone for a variable of one name (an XTV channel, a MELCOR or SPECTRA variable).
       const auto [name, code] = Split(rest);
-      if (name.empty() || code.empty() || Split(code).second.size() != 0 || !ParseInt(code)) {
-        Fail("кривая - \"ИМЯ КОД\" переменной (p 555010000) или \"ИМЯ = ВЫРАЖЕНИЕ\", а не \"" +
-             std::string(rest) + "\"");
+      if (name.empty() || Split(code).second.size() != 0 || (!code.empty() && !ParseInt(code))) {
+        Fail(
+            "кривая - \"ИМЯ КОД\" переменной (p 555010000), ИМЯ (CVH-P.1) или \"ИМЯ = "
+            "ВЫРАЖЕНИЕ\", а не \"" +
+            std::string(rest) + "\"");
       }
-      curve.variable = std::string(name) + ' ' + std::string(code);
+      curve.variable =
+          code.empty() ? std::string(name) : std::string(name) + ' ' + std::string(code);
     }
     chart.curves.push_back(std::move(curve));
   }

@@ -175,11 +175,14 @@ std::optional<TQuerydata> TCataloguePanel::PickedItem() {
   const auto addend = services_.ParseSingleOrComplain(Edit17);
   if (!addend) return std::nullopt;
   if (ListBox11->count() == 0 || ListBox11->currentRow() < 0) return std::nullopt;
-  // One word is a variable of one name (an XTV channel, a MELCOR or SPECTRA variable).
+  // One word that the catalogue lists is a variable of one name (an XTV channel, a MELCOR or
+  // SPECTRA variable); any other text is a name and a code as the box has always read it.
   const std::string text = ToStdString(Edit1->text());
   const TSearchKey key = SplitSearchText(text);
-  if (key.Code.empty() && !key.Name.empty())
+  if (key.Code.empty() && !key.Name.empty() &&
+      !ListBox11->findItems(QString::fromStdString(key.Name), Qt::MatchExactly).isEmpty()) {
     return MakeQueryItem(key.Name, "", *multiplier, *addend);
+  }
   return QueryItemFromVariableText(text, *multiplier, *addend);
 }
 

@@ -37,7 +37,8 @@ TEST(ReportTemplate, ReadsTheReportItsPagesAndCharts) {
       "event 7\n"
       "units si\n"
       "chart Второй\n"
-      "curve tempf 1\n");
+      "curve tempf 1\n"
+      "curve CVH-P.1\n");
   EXPECT_EQ(report.title, "Канал: переходный процесс");
   EXPECT_EQ(report.file, std::filesystem::path("/data/run/rstplt"));
   EXPECT_EQ(report.width, 800);
@@ -74,6 +75,9 @@ TEST(ReportTemplate, ReadsTheReportItsPagesAndCharts) {
 
   const TReportChart& second = report.pages[0].charts[1];
   EXPECT_EQ(second.units, TUnitSystem::Engineering);  // the report's
+  // A variable of one name (MELCOR's, an XTV channel) by its name alone.
+  ASSERT_EQ(second.curves.size(), 2u);
+  EXPECT_EQ(second.curves[1].variable, "CVH-P.1");
   EXPECT_EQ(second.runs.size(), 1u);
   EXPECT_FALSE(second.x);
 }
@@ -98,7 +102,6 @@ TEST(ReportTemplate, AWrongLineIsNamed) {
       {"file f\nchart C\n", 2, "сначала \"page"},
       {"file f\npage P\ncurve p 1\n", 3, "сначала \"chart"},
       {page + "colour red\n", 4, "неизвестное слово \"colour\""},
-      {page + "curve p\n", 4, "кривая - \"ИМЯ КОД\""},
       {page + "curve p 1 2\n", 4, "кривая - \"ИМЯ КОД\""},
       {page + "curve p abc\n", 4, "кривая - \"ИМЯ КОД\""},
       {page + "curve 2x = p 1\n", 4, ""},
