@@ -19,7 +19,6 @@ std::vector<TProfilePoint> ProfilePoints(const TSeries& series) {
     point.Component = volume.ComponentNumber;
     point.Volume = volume.VolumeNumber;
     if (series.XtvChannels) {
-      point.Code = "0";
       point.Channel = CellPlace(volume.ComponentNumber, volume.VolumeNumber - 1);
     } else {
       point.Code = VolumeCode(series, volume);
@@ -48,7 +47,10 @@ std::vector<std::optional<size_t>> ProfileColumns(const TTableRows& header,
   for (size_t k = 0; k < points.size(); ++k) {
     const std::string name = AsciiLower(parameter + points[k].Channel);
     for (size_t c = 1; c < header[0].size() && c < header[1].size(); ++c) {
-      if (header[1][c] == points[k].Code && AsciiLower(header[0][c]) == name) {
+      // A channel has no code; a table filled by an older request gave it code 0.
+      const bool sameCode =
+          header[1][c] == points[k].Code || (points[k].Code.empty() && header[1][c] == "0");
+      if (sameCode && AsciiLower(header[0][c]) == name) {
         columns[k] = c;
         break;
       }

@@ -29,12 +29,13 @@ void AppendModelRequest(const TSchematicModel& model, TRequest& request) {
   request.EndTime = 999999.0f;
   for (const auto& series : model.Series) {
     for (const TVol& volume : series->Volumes) {
-      // An XTV file's channel says its place in its name ("alpn-10A01", code 0).
+      // An XTV file's channel says its place in its name ("alpn-10A01") and has no code.
       const bool xtv = series->XtvChannels;
       request.RequestItems.push_back(MakeQueryItem(
           xtv ? series->Parameter + CellPlace(volume.ComponentNumber, volume.VolumeNumber - 1)
               : series->Parameter,
-          xtv ? "0" : VolumeCode(*series, volume), static_cast<float>(series->RequestMultiplier),
+          xtv ? std::string() : VolumeCode(*series, volume),
+          static_cast<float>(series->RequestMultiplier),
           static_cast<float>(series->RequestAddend)));
     }
   }

@@ -118,11 +118,11 @@ void TForm1::CreateMenu() {
   connect(indta1, &QAction::triggered, this, Command([this] { indta1Click(); }));
   OpenModelItem = file->addAction(QStringLiteral("открыть модель"));
   OpenModelItem->setObjectName(QStringLiteral("OpenModelItem"));
-  connect(OpenModelItem, &QAction::triggered, this, Command([this] { form4_->BitBtn28Click(); }));
+  connect(OpenModelItem, &QAction::triggered, this, Command([this] { form4_->OpenModelFile(); }));
   file->addAction(QStringLiteral("открыть данные"))->setObjectName(QStringLiteral("OpenDataItem"));
   SaveModelItem = file->addAction(QStringLiteral("Записать модель"));
   SaveModelItem->setObjectName(QStringLiteral("SaveModelItem"));
-  connect(SaveModelItem, &QAction::triggered, this, Command([this] { form4_->BitBtn29Click(); }));
+  connect(SaveModelItem, &QAction::triggered, this, Command([this] { form4_->SaveModelFile(); }));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Хелп"));
   N6 = help->addAction(QStringLiteral("О програме"));
@@ -156,8 +156,8 @@ QWidget* TForm1::CreateGeneralPage() {
   toolLayout->addWidget(BitBtn32, 0, 2);
   toolLayout->addWidget(BitBtn25, 1, 1);
   connect(BitBtn16, &QToolButton::clicked, this, Command([this] { indta1Click(); }));
-  connect(BitBtn18, &QToolButton::clicked, this, Command([this] { form4_->BitBtn28Click(); }));
-  connect(BitBtn25, &QToolButton::clicked, this, Command([this] { form4_->BitBtn29Click(); }));
+  connect(BitBtn18, &QToolButton::clicked, this, Command([this] { form4_->OpenModelFile(); }));
+  connect(BitBtn25, &QToolButton::clicked, this, Command([this] { form4_->SaveModelFile(); }));
   leftLayout->addWidget(tools);
 
   StringGrid1 = new TStringGrid(left);
@@ -239,11 +239,11 @@ void TForm1::ConnectPages() {
 void TForm1::AnimationTimeShown(double t) { TabSheetProfiles->AnimationTimeShown(t); }
 
 void TForm1::ShowCurveOfColumn(int column) {
-  if (TabSheet5->ListBox14->count() == 0) TabSheet5->Button10Click();
+  if (TabSheet5->ListBox14->count() == 0) TabSheet5->RefreshVariableList();
   if (column < 1 || column > TabSheet5->ListBox14->count()) return;
   PageControl1->setCurrentWidget(TabSheet5);
   TabSheet5->ListBox14->setCurrentRow(column - 1);
-  TabSheet5->ListBox14Click();
+  TabSheet5->DrawPickedVariable();
 }
 
 void TForm1::ReadConfigurationAtStart() {
@@ -288,7 +288,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   // The events page lays out its panels as it resizes, the track bar 20 pixels narrower.
 }
 
-void TForm1::indta1Click() {
+void TForm1::OpenDeckFile() {
   const QString path = dialogs_.OpenFileName(QStringLiteral("Открываем файл Типа Inpup for Relap"),
                                              ToQString(Document.Files.DeckFileName));
   const QFileInfo chosen(path);
@@ -387,7 +387,7 @@ void TForm1::SchematicReplaced() {
   RepaintSchematic();
 }
 
-void TForm1::N6Click() {
+void TForm1::ShowAbout() {
   auto* about = new TForm2(this);
   about->show();
 }

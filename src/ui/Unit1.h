@@ -46,8 +46,12 @@ class TForm1 final : public QMainWindow {
   TForm4* Form4() const { return form4_; }
 
   // Commands.
-  void indta1Click();
-  void N6Click();
+  void OpenDeckFile();
+  void ShowAbout();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void indta1Click() { OpenDeckFile(); }  // меню «Филе»: "Открыть indta"
+  void N6Click() { ShowAbout(); }         // меню «Хелп»: "О програме"
   // Shows the schematic as it is now.
   void RepaintSchematic();
   // The preview page, drawing the data table's column (1 the first variable).

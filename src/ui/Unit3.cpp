@@ -103,7 +103,7 @@ TForm3::TForm3(TPageServices& services, TForm4& builder, QWidget* owner)
   ListBox3->clear();
 }
 
-void TForm3::StringGrid4Click() {
+void TForm3::ShowConnectionsOfPickedComponent() {
   ListBox2->clear();
   ListBox3->clear();
   const int row = StringGrid4->Row();
@@ -132,7 +132,7 @@ void TForm3::PickComponent(const std::string& number) {
       break;
     }
   }
-  StringGrid4Click();
+  ShowConnectionsOfPickedComponent();
 }
 
 void TForm3::FollowConnection(QListWidget* list, bool outlet) {
@@ -161,10 +161,10 @@ void TForm3::FollowConnection(QListWidget* list, bool outlet) {
   StringGrid5->SetRow(found + 1 > 0 ? found + 1 : 1);
 }
 
-void TForm3::ListBox2Click() { FollowConnection(ListBox2, false); }
-void TForm3::ListBox3Click() { FollowConnection(ListBox3, true); }
+void TForm3::FollowInletConnection() { FollowConnection(ListBox2, false); }
+void TForm3::FollowOutletConnection() { FollowConnection(ListBox3, true); }
 
-void TForm3::StringGrid5DblClick() {
+void TForm3::GoToComponentOfClickedCell() {
   const int row = StringGrid5->Row();
   const int column = StringGrid5->currentIndex().column();
   if (StringGrid5->RowCount() <= 1 || row < 1 || (column != 3 && column != 4)) return;
@@ -172,7 +172,7 @@ void TForm3::StringGrid5DblClick() {
   PickComponent(cell.substr(0, cell.find(' ')));
 }
 
-void TForm3::Button3Click() {
+void TForm3::AddSeriesOfPickedComponent() {
   const int row = StringGrid4->Row();
   const TComponentModel& model = doc_.ComponentModel;
   if (row <= 0 || model.Components.empty() || model.Junctions.empty() || !doc_.DeckCards) return;
@@ -192,7 +192,7 @@ void TForm3::Button3Click() {
   emit SchematicChanged();
 }
 
-void TForm3::Button11Click() {
+void TForm3::AddHeatStructureSeries() {
   const int row = StringGrid5->Row();
   const auto& junctions = doc_.ComponentModel.Junctions;
   if (StringGrid5->RowCount() <= 1 || row < 1 || static_cast<size_t>(row) > junctions.size() ||
@@ -208,7 +208,7 @@ void TForm3::Button11Click() {
   emit SchematicChanged();
 }
 
-void TForm3::BitBtnWholePlantClick() {
+void TForm3::LayOutWholePlant() {
   const QString caption = QStringLiteral("Вся схема");
   // Without a deck, an XTV file's head holds the plant: its components and junctions.
   const bool fromDeck = doc_.DeckCards && !doc_.ComponentModel.Components.empty();

@@ -28,13 +28,22 @@ class TForm3 final : public TToolWindow {
   // Shows the tables of a freshly read deck (component table already ordered).
   void ShowDeckTables(TTableRows components, TTableRows junctions);
 
-  void StringGrid4Click();  // the connections of the picked component
-  void ListBox2Click();     // follow a connection at the inlet
-  void ListBox3Click();     // follow a connection at the outlet
-  void StringGrid5DblClick();
-  void Button3Click();           // a series from the picked component
-  void Button11Click();          // a heat-structure series from the picked connection
-  void BitBtnWholePlantClick();  // every component, laid out along the junctions
+  void ShowConnectionsOfPickedComponent();
+  void FollowInletConnection();
+  void FollowOutletConnection();
+  void GoToComponentOfClickedCell();
+  void AddSeriesOfPickedComponent();
+  void AddHeatStructureSeries();  // a heat-structure series from the picked connection
+  void LayOutWholePlant();        // every component, laid out along the junctions
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void StringGrid4Click() { ShowConnectionsOfPickedComponent(); }  // таблица компонент
+  void ListBox2Click() { FollowInletConnection(); }                // связи на входе
+  void ListBox3Click() { FollowOutletConnection(); }               // связи на выходе
+  void StringGrid5DblClick() { GoToComponentOfClickedCell(); }  // таблица связей, двойной щелчок
+  void Button3Click() { AddSeriesOfPickedComponent(); }  // "Компонента"
+  void Button11Click() { AddHeatStructureSeries(); }     // "Связи"
+  void BitBtnWholePlantClick() { LayOutWholePlant(); }   // "Вся схема"
 
   QLabel* Label7 = nullptr;
   TStringGrid* StringGrid4 = nullptr;

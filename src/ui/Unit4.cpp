@@ -230,10 +230,10 @@ void TForm4::PickVolume(int series, int volume) {
     const TProgramChange change(refreshing_);
     ListBox5->setCurrentRow(series, QItemSelectionModel::ClearAndSelect);
   }
-  ListBox5Click();
+  ShowPickedSeries();
   if (volume < 0 || volume >= ComboBox3->count()) return;
   ComboBox3->setCurrentIndex(volume);
-  ComboBox3Change();
+  ShowPickedVolumeVector();
 }
 
 TSeries* TForm4::PickedSeries() const {
@@ -243,7 +243,7 @@ TSeries* TForm4::PickedSeries() const {
   return doc_.Schematic.Series[static_cast<size_t>(row)].get();
 }
 
-void TForm4::ListBox5Click() {
+void TForm4::ShowPickedSeries() {
   const char sep = LocaleDecimalSeparator();
   auto real = [sep](double value) { return ToQString(FormatReal(value, sep)); };
   ComboBox3->clear();
@@ -293,7 +293,7 @@ void TForm4::ListBox5Click() {
   }
 }
 
-void TForm4::Button1Click() {
+void TForm4::ApplyControlsToPickedSeries() {
   TSeries* s = PickedSeries();
   if (s == nullptr) return;
   const int row = ListBox5->currentRow();
@@ -330,7 +330,7 @@ void TForm4::Button1Click() {
   emit SchematicChanged();
 }
 
-void TForm4::CheckBox2Click() {
+void TForm4::AttachOrDetachPickedSeries() {
   if (ListBox5->count() <= 1) {
     CheckBox2->setChecked(false);
     return;
@@ -343,7 +343,7 @@ void TForm4::CheckBox2Click() {
   }
 }
 
-void TForm4::ComboBox3Change() {
+void TForm4::ShowPickedVolumeVector() {
   const TSeries* s = PickedSeries();
   const int volume = ComboBox3->currentIndex();
   if (s == nullptr || Edit11->text() != ListBox5->currentItem()->text()) return;
@@ -353,7 +353,7 @@ void TForm4::ComboBox3Change() {
   Edit20->setText(ToQString(FormatReal(s->Volumes[static_cast<size_t>(volume)].DY, sep)));
 }
 
-void TForm4::Button12Click() {
+void TForm4::StorePickedVolumeVector() {
   TSeries* s = PickedSeries();
   const int volume = ComboBox3->currentIndex();
   if (s == nullptr || volume < 0 || static_cast<size_t>(volume) >= s->Volumes.size()) return;
@@ -370,24 +370,24 @@ void TForm4::Button12Click() {
   emit SchematicChanged();
 }
 
-void TForm4::BitBtn10Click() {
+void TForm4::DeletePickedSeries() {
   const int row = ListBox5->currentRow();
   if (ListBox5->count() == 0 || row < 0) return;
   if (DeleteSeries(doc_.Schematic, row, ToStdString(ListBox5->item(row)->text()))) {
     RefreshSeriesList(row - 1);
-    ListBox5Click();  // the panel shows the series picked now, or none
+    ShowPickedSeries();  // the panel shows the series picked now, or none
     emit SchematicChanged();
   }
 }
 
-void TForm4::BitBtn15Click() {
+void TForm4::DeleteEverySeries() {
   DeleteAllSeries(doc_.Schematic);
   RefreshSeriesList(-1);
-  ListBox5Click();  // no series is picked: the panel shows none
+  ShowPickedSeries();  // no series is picked: the panel shows none
   emit SchematicChanged();
 }
 
-void TForm4::BitBtn28Click() {
+void TForm4::OpenModelFile() {
   TUserDialogs& dialogs = services_.Dialogs();
   const QString path = dialogs.OpenFileName(QStringLiteral("Открываем файл Типа MODEL"),
                                             ToQString(doc_.Files.ModelFileName));
@@ -411,7 +411,7 @@ void TForm4::BitBtn28Click() {
   }
 }
 
-void TForm4::BitBtn29Click() {
+void TForm4::SaveModelFile() {
   const QString path = services_.Dialogs().SaveFileName(
       QStringLiteral("Сохраняем в файл типа MODEL"), ToQString(doc_.Files.ModelFileName));
   if (path.isEmpty()) return;

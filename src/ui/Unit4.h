@@ -27,15 +27,26 @@ class TForm4 final : public TToolWindow {
  public:
   TForm4(TPageServices& services, QWidget* owner);
 
-  void ListBox5Click();  // ShowSelectedSeries
-  void Button1Click();   // apply the controls to the picked series
-  void CheckBox2Click();
-  void ComboBox3Change();
-  void BitBtn10Click();  // delete the picked series
-  void BitBtn15Click();  // delete all series
-  void BitBtn28Click();  // load a model file: its series are appended
-  void BitBtn29Click();  // save the model file
-  void Button12Click();  // store the vector of the picked volume
+  void ShowPickedSeries();
+  void ApplyControlsToPickedSeries();
+  void AttachOrDetachPickedSeries();
+  void ShowPickedVolumeVector();
+  void DeletePickedSeries();
+  void DeleteEverySeries();
+  void OpenModelFile();  // load a model file: its series are appended
+  void SaveModelFile();
+  void StorePickedVolumeVector();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void ListBox5Click() { ShowPickedSeries(); }             // перечень серий
+  void Button1Click() { ApplyControlsToPickedSeries(); }   // "Применить" (серия)
+  void CheckBox2Click() { AttachOrDetachPickedSeries(); }  // "Прикрепить к :"
+  void ComboBox3Change() { ShowPickedVolumeVector(); }     // объём серии
+  void BitBtn10Click() { DeletePickedSeries(); }           // "Удалить серию"
+  void BitBtn15Click() { DeleteEverySeries(); }            // "Удалить все серии"
+  void BitBtn28Click() { OpenModelFile(); }                // "Загрузка модели TELK"
+  void BitBtn29Click() { SaveModelFile(); }            // "Сохранение модели TELK"
+  void Button12Click() { StorePickedVolumeVector(); }  // "Применить" (объём)
 
   // Picks the series in the list and the volume in its volume list, as the user would.
   void PickVolume(int series, int volume);

@@ -82,7 +82,7 @@ TCataloguePanel::TCataloguePanel(TPageServices& services, QWidget* parent)
   connect(Edit1, &QLineEdit::textChanged, this, services_.Command([this] { Edit1Change(); }));
 }
 
-void TCataloguePanel::BitBtn20Click() {
+void TCataloguePanel::ReadCatalogue() {
   const QString path = AskPlotFile(services_);
   if (path.isEmpty()) return;
   const std::unique_ptr<TResultFile> file = OpenResultFile(ToStdString(path));
@@ -128,13 +128,13 @@ void TCataloguePanel::FillCodes(const std::string& name) {
   ListBox16->setCurrentRow(-1);
 }
 
-void TCataloguePanel::ListBox11Click() {
+void TCataloguePanel::PickName() {
   if (ListBox11->currentRow() < 0) return;
   Edit1->setText(ListBox11->currentItem()->text());
   FillCodes(ToStdString(Edit1->text()));
 }
 
-void TCataloguePanel::ListBox16Click() {
+void TCataloguePanel::PickCode() {
   if (ListBox11->currentRow() < 0) return;
   if (ListBox16->count() == 0) return;
   if (ListBox16->currentRow() < 0) SelectSilently(ListBox16, 0);
@@ -142,7 +142,7 @@ void TCataloguePanel::ListBox16Click() {
                  ListBox16->currentItem()->text());
 }
 
-void TCataloguePanel::Edit1Change() {
+void TCataloguePanel::FindTypedVariable() {
   const TSearchKey key = SplitSearchText(ToStdString(Edit1->text()));
   SelectSilently(ListBox11, FirstNotLess(ItemTexts(ListBox11), key.Name));
   SelectSilently(ListBox16, FirstNotLess(ItemTexts(ListBox16), key.Code));
@@ -163,9 +163,9 @@ void TCataloguePanel::Edit1KeyDown(int key, bool shift) {
   if (target < 0) return;
   SelectSilently(list, target);
   if (shift) {
-    ListBox11Click();
+    PickName();
   } else {
-    ListBox16Click();
+    PickCode();
   }
 }
 

@@ -23,10 +23,16 @@ class TCataloguePanel final : public QWidget {
  public:
   TCataloguePanel(TPageServices& services, QWidget* parent);
 
-  void BitBtn20Click();   // read the catalogue of a restart-plot file
-  void ListBox11Click();  // select name
-  void ListBox16Click();  // select code
-  void Edit1Change();     // search
+  void ReadCatalogue();  // of a result file the user picks
+  void PickName();
+  void PickCode();
+  void FindTypedVariable();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void BitBtn20Click() { ReadCatalogue(); }    // открыть файл результатов
+  void ListBox11Click() { PickName(); }        // перечень имён
+  void ListBox16Click() { PickCode(); }        // перечень кодов
+  void Edit1Change() { FindTypedVariable(); }  // строка поиска
   // Keys in the variable box; the box gets the key as well.
   void Edit1KeyDown(int key, bool shift);
 

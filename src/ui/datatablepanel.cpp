@@ -61,7 +61,7 @@ TDataTablePanel::TDataTablePanel(TPageServices& services, TRequestPanel& request
   connect(BitBtn5, &QToolButton::clicked, this, services_.Command([this] { BitBtn5Click(); }));
 }
 
-void TDataTablePanel::BitBtn22Click() {
+void TDataTablePanel::FillFromResultFile() {
   TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
     services_.Dialogs().Message(kNoData, kError);
@@ -170,9 +170,9 @@ void TDataTablePanel::ReportEmptyWindow(const QString& path, const TExtractionRe
   services_.Dialogs().Message(text, QStringLiteral("Внимание"));
 }
 
-void TDataTablePanel::BitBtn5Click() { emit TransferToAnimationAsked(); }
+void TDataTablePanel::CopyRowsToAnimationTable() { emit TransferToAnimationAsked(); }
 
-void TDataTablePanel::BitBtn24Click() {
+void TDataTablePanel::SaveDataFile() {
   if (doc_.DataTable.DataRows() <= 1) {
     services_.Dialogs().Message(kNoData, kError);
     return;

@@ -26,9 +26,16 @@ class TDataTablePanel final : public QWidget {
  public:
   TDataTablePanel(TPageServices& services, TRequestPanel& request, QWidget* parent);
 
-  void BitBtn22Click();  // fill the data table from a restart-plot file
-  void BitBtn24Click();  // save the data file
-  void BitBtn5Click();   // copy the data rows into the animation table
+  void FillFromResultFile();  // the data table, by the request, from a result file
+  void SaveDataFile();
+  void CopyRowsToAnimationTable();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void BitBtn22Click() { FillFromResultFile(); }  // "Заполнить из "Rstplt""
+  void BitBtn24Click() { SaveDataFile(); }        // "Сохранить  данные"
+  void BitBtn5Click() {
+    CopyRowsToAnimationTable();
+  }  // "Перенести данные в таблицу анимации модели TELK"
 
   // Shows the document's data table anew after it was replaced.
   void ShowDataTable();

@@ -183,7 +183,7 @@ void TEventsPage::SyncTimer() {
   if (!doc_.Playback.TimerEnabled && Timer1->isActive()) Timer1->stop();
 }
 
-void TEventsPage::Button4Click() {
+void TEventsPage::PlayFromStart() {
   TPlaybackState& state = doc_.Playback;
   state.T = 0.0;
   state.S = 0.01;
@@ -202,14 +202,14 @@ void TEventsPage::AnimationTableGrew() {
   doc_.Playback.Guard = false;
 }
 
-void TEventsPage::Button5Click() {
+void TEventsPage::PauseOrResume() {
   // Before Play there is nothing to resume: the times and value lines are not prepared.
   if (!doc_.Playback.Prepared) return;
   doc_.Playback.TimerEnabled = !doc_.Playback.TimerEnabled;
   SyncTimer();
 }
 
-void TEventsPage::SpeedClick(int speed) {
+void TEventsPage::SetPlaybackSpeed(int speed) {
   SetSpeed(doc_.Playback, speed);
   Timer1->setInterval(doc_.Playback.TimerInterval);
 }

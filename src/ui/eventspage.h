@@ -53,11 +53,20 @@ class TEventsPage final : public QWidget {
  public:
   explicit TEventsPage(TPageServices& services);
 
-  void Button4Click();
+  void PlayFromStart();
+  void PauseOrResume();
+  void SetPlaybackSpeed(int speed);  // 0 "|>", 1 ">", 2 ">>", 3 ">>>"
+  void FitPicture();                 // back to the fit ("Вписать", a double-click)
+  void ToggleProportionalScale();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void Button4Click() { PlayFromStart(); }                         // "Плэй"
+  void Button5Click() { PauseOrResume(); }                         // "||"
+  void SpeedClick(int speed) { SetPlaybackSpeed(speed); }          // "|>", ">", ">>", ">>>"
+  void ButtonFitClick() { FitPicture(); }                          // "Вписать"
+  void CheckBoxProportionalClick() { ToggleProportionalScale(); }  // "Пропорции"
   // The animation table gained rows: the track bar spans them, a playback goes on into them.
-  void AnimationTableGrew();   // Play
-  void Button5Click();         // pause / resume
-  void SpeedClick(int speed);  // 0 "|>", 1 ">", 2 ">>", 3 ">>>"
+  void AnimationTableGrew();  // Play
   void Timer1Timer();
   void TrackBar1Change(int position);
   // Shows the frame at time t: moves the interval, draws, sets the track bar and read-outs.
@@ -75,8 +84,6 @@ class TEventsPage final : public QWidget {
   void ClickAt(QPoint pixel);  // picks the volume's series and volume in the builder
   void ZoomAt(QPoint pixel, double factor);
   void PanBy(QPoint delta);
-  void ButtonFitClick();  // back to the fit ("Вписать", a double-click)
-  void CheckBoxProportionalClick();
 
   QWidget* Panel6 = nullptr;
   TLegendView* PaintBox7 = nullptr;

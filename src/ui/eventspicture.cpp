@@ -113,12 +113,12 @@ void TEventsPage::PanBy(QPoint delta) {
   PaintBox3Paint();
 }
 
-void TEventsPage::ButtonFitClick() {
+void TEventsPage::FitPicture() {
   doc_.View.Reset();
   PaintBox3Paint();
 }
 
-void TEventsPage::CheckBoxProportionalClick() {
+void TEventsPage::ToggleProportionalScale() {
   doc_.View.Proportional = CheckBoxProportional->isChecked();
   doc_.View.Reset();
   PaintBox3Paint();

@@ -57,7 +57,7 @@ std::vector<std::string> EnsemblePaths(const QStringList& chosen) {
 
 }  // namespace
 
-void TPreviewPage::BitBtnEnsembleClick() {
+void TPreviewPage::ReadEnsemble() {
   const QStringList chosen = services_.Dialogs().OpenFileNames(
       QStringLiteral("Ансамбль: файлы результатов или файл-список"),
       services_.ProposedFile(ensembleFile_, QString()));

@@ -11,7 +11,7 @@
 
 namespace telk {
 
-void TPreviewPage::BitBtnNewCurveClick() {
+void TPreviewPage::AddWorkedOutColumn() {
   if (doc_.DataTable.DataRows() == 0) {
     throw Error("В таблице данных нет строк: сначала заполните её");
   }
@@ -28,7 +28,7 @@ void TPreviewPage::BitBtnNewCurveClick() {
   const size_t columns = doc_.DataTable.ColumnCount();
   emit DataTableMade(WithDerivedColumn(doc_.DataTable, channel));
   if (doc_.DataTable.ColumnCount() == columns) return;  // nobody took it
-  Button10Click();
+  RefreshVariableList();
   const int row = ListBox14->count() - 1;
   ListBox14->setCurrentRow(row);
   ClearSeries();

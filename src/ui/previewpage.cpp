@@ -130,7 +130,7 @@ QWidget* TPreviewPage::CreateChart() {
   return Panel55;
 }
 
-void TPreviewPage::Button10Click() {
+void TPreviewPage::RefreshVariableList() {
   ListBox14->clear();
   for (const TQuerydata& item : doc_.Request.RequestItems) {
     AddVariableItem(ListBox14, item.DisplayText, item.Name);
@@ -189,7 +189,7 @@ TDisplayUnit TPreviewPage::ColumnUnit(int column) const {
   return ItemDisplayUnit(doc_.Request.RequestItems[item], units_, &said_);
 }
 
-void TPreviewPage::ComboBoxUnitsChange() {
+void TPreviewPage::ShowInPickedUnits() {
   units_ = static_cast<TUnitSystem>(std::max(0, ComboBoxUnits->currentIndex()));
   DataTableChanged();
 }
@@ -278,7 +278,7 @@ void TPreviewPage::DataTableChanged() {
   ShowCurves();
 }
 
-void TPreviewPage::ListBox14Click() {
+void TPreviewPage::DrawPickedVariable() {
   ClearSeries();
   const int row = ListBox14->currentRow();
   if (row < 0) return;
@@ -286,7 +286,7 @@ void TPreviewPage::ListBox14Click() {
   ShowCurves();
 }
 
-void TPreviewPage::ListBox1Click() {
+void TPreviewPage::DrawPickedSet() {
   ListBox15->clear();
   const int row = ListBox1->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
@@ -300,7 +300,7 @@ void TPreviewPage::ListBox1Click() {
   ShowCurves();
 }
 
-void TPreviewPage::BitBtn34Click() {
+void TPreviewPage::RemoveMemberFromPickedSet() {
   const int set = ListBox1->currentRow();
   const int member = ListBox15->currentRow();
   if (set < 0 || member < 0 || static_cast<size_t>(set) >= doc_.CurveSets.size()) return;
@@ -308,7 +308,7 @@ void TPreviewPage::BitBtn34Click() {
   if (static_cast<size_t>(member) >= members.size()) return;
   members.erase(members.begin() + member);
   delete ListBox15->takeItem(member);
-  ListBox1Click();
+  DrawPickedSet();
 }
 
 std::vector<TLineItem> TPreviewPage::SelectedVariables() const {
@@ -325,7 +325,7 @@ void TPreviewPage::ShowSets() {
   for (const TCurveSet& set : doc_.CurveSets) ListBox1->addItem(ToQString(set.Name));
 }
 
-void TPreviewPage::BitBtn35Click() {
+void TPreviewPage::NewSetOfPickedVariables() {
   const std::vector<TLineItem> curves = SelectedVariables();
   if (curves.empty()) return;
   doc_.CurveSets.push_back(MakeCurveSet(doc_.CurveSets.size() + 1, curves));
@@ -333,14 +333,14 @@ void TPreviewPage::BitBtn35Click() {
   ListBox1->setCurrentRow(ListBox1->count() - 1);  // picking the new set shows it
 }
 
-void TPreviewPage::BitBtn36Click() {
+void TPreviewPage::AddPickedVariablesToSet() {
   const int row = ListBox1->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
   AddToCurveSet(doc_.CurveSets[static_cast<size_t>(row)], SelectedVariables());
-  ListBox1Click();
+  DrawPickedSet();
 }
 
-void TPreviewPage::BitBtn37Click() {
+void TPreviewPage::DeletePickedSet() {
   const int row = ListBox1->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= doc_.CurveSets.size()) return;
   doc_.CurveSets.erase(doc_.CurveSets.begin() + row);
@@ -350,7 +350,7 @@ void TPreviewPage::BitBtn37Click() {
   ShowCurves();
 }
 
-void TPreviewPage::Chart1ClickSeries(const QString& title) {
+void TPreviewPage::ShowClickedCurveTitle(const QString& title) {
   services_.Dialogs().Message(title, QStringLiteral("Cool!!!"));
 }
 

@@ -36,24 +36,41 @@ class TPreviewPage final : public QWidget {
  public:
   explicit TPreviewPage(TPageServices& services);
 
-  void Button10Click();   // refresh the variable list from the request
-  void ListBox14Click();  // draw the selected variable
-  void ListBox1Click();   // show and draw the selected set
-  void BitBtn34Click();   // remove the selected member from the selected set
-  void BitBtn35Click();   // a new set of the variables selected in ListBox14
-  void BitBtn36Click();   // add the selected variables to the selected set
-  void BitBtn37Click();   // delete the selected set
-  void Chart1ClickSeries(const QString& title);
+  void RefreshVariableList();
+  void DrawPickedVariable();
+  void DrawPickedSet();
+  void RemoveMemberFromPickedSet();
+  void NewSetOfPickedVariables();  // a new set of the variables selected in ListBox14
+  void AddPickedVariablesToSet();
+  void DeletePickedSet();
+  void ShowClickedCurveTitle(const QString& title);
+  void AddRun();  // read another calculation or measurements beside the table
+  void DeletePickedRun();
+  void ReadEnsemble();        // read many runs at once and draw their spread
+  void AddWorkedOutColumn();  // a column of the data table worked out from its columns
+  void ShowInPickedUnits();   // show the curves in another unit system
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void Button10Click() { RefreshVariableList(); }        // "Обновить перечень"
+  void ListBox14Click() { DrawPickedVariable(); }        // перечень переменных
+  void ListBox1Click() { DrawPickedSet(); }              // перечень наборов
+  void BitBtn34Click() { RemoveMemberFromPickedSet(); }  // "Убрать кривую из набора"
+  void BitBtn35Click() { NewSetOfPickedVariables(); }  // "Новый набор из выбранных переменных"
+  void BitBtn36Click() { AddPickedVariablesToSet(); }  // "Добавить выбранные переменные в набор"
+  void BitBtn37Click() { DeletePickedSet(); }  // "Удалить набор"
+  void Chart1ClickSeries(const QString& title) {
+    ShowClickedCurveTitle(title);
+  }                                       // щелчок по кривой
+  void BitBtnRunAddClick() { AddRun(); }  // "Добавить расчёт или эксперимент"
+  void BitBtnRunDeleteClick() { DeletePickedRun(); }    // "Убрать"
+  void BitBtnEnsembleClick() { ReadEnsemble(); }        // "Ансамбль…"
+  void BitBtnNewCurveClick() { AddWorkedOutColumn(); }  // "Новая кривая…"
+  void ComboBoxUnitsChange() { ShowInPickedUnits(); }   // "СИ" / …
   void Chart1MouseMove(QPointF position);
   void AutoScale();   // back to axes that fit the curves
   void SaveCurves();  // the shown curves as CSV
   // The data table grew or was read anew: the curves drawn are read again and the axes fit.
   void DataTableChanged();
-  void BitBtnRunAddClick();     // read another calculation or measurements beside the table
-  void BitBtnRunDeleteClick();  // remove the selected run
-  void BitBtnEnsembleClick();   // read many runs at once and draw their spread
-  void BitBtnNewCurveClick();   // a column of the data table worked out from its columns
-  void ComboBoxUnitsChange();   // show the curves in another unit system
 
   QPushButton* Button10 = nullptr;
   QListWidget* ListBox14 = nullptr;

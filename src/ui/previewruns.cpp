@@ -200,7 +200,7 @@ void TPreviewPage::ShowRuns() {
   }
 }
 
-void TPreviewPage::BitBtnRunAddClick() {
+void TPreviewPage::AddRun() {
   const QString path =
       services_.Dialogs().OpenFileName(QStringLiteral("Добавить расчёт или эксперимент"),
                                        services_.ProposedFile(runFile_, QString()));
@@ -221,7 +221,7 @@ void TPreviewPage::BitBtnRunAddClick() {
   ShowCurves();
 }
 
-void TPreviewPage::BitBtnRunDeleteClick() {
+void TPreviewPage::DeletePickedRun() {
   const int row = ListBoxRuns->currentRow();
   if (row < 0) return;
   if (static_cast<size_t>(row) >= doc_.Runs.size()) {

@@ -173,9 +173,9 @@ QWidget* TProfilePage::CreateControls() {
     };
   };
   connect(ComboBoxProfileSeries, &QComboBox::currentIndexChanged, this,
-          unlessProgram([this] { ComboBoxProfileSeriesChange(); }));
+          unlessProgram([this] { ShowVariablesOfPickedSeries(); }));
   connect(ComboBoxProfileParam, &QComboBox::currentIndexChanged, this,
-          unlessProgram([this] { ComboBoxProfileParamChange(); }));
+          unlessProgram([this] { DrawProfileOfPickedVariable(); }));
   connect(ComboBoxProfileAxis, &QComboBox::currentIndexChanged, this,
           unlessProgram([this] { ShowProfile(); }));
   connect(TrackBarProfileTime, &QSlider::valueChanged, this, [this](int position) {
@@ -223,7 +223,7 @@ void TProfilePage::SchematicChanged() {
   }
   pickedSeries_ = -1;
   ComboBoxProfileSeries->setCurrentIndex(shown);
-  ComboBoxProfileSeriesChange();
+  ShowVariablesOfPickedSeries();
 }
 
 void TProfilePage::SeriesPicked(int series) {
@@ -243,7 +243,7 @@ const TSeries* TProfilePage::CurrentSeries() const {
   return doc_.Schematic.Series[static_cast<size_t>(index)].get();
 }
 
-void TProfilePage::ComboBoxProfileSeriesChange() {
+void TProfilePage::ShowVariablesOfPickedSeries() {
   TProgramChange change(changing_);
   measured_.reset();  // measured along another channel
   const TSeries* series = CurrentSeries();
@@ -264,10 +264,10 @@ void TProfilePage::ComboBoxProfileSeriesChange() {
   if (series != nullptr) {
     ComboBoxProfileAxis->setCurrentIndex(DefaultAxis(*series) == TProfileAxis::Height ? 0 : 1);
   }
-  ComboBoxProfileParamChange();
+  DrawProfileOfPickedVariable();
 }
 
-void TProfilePage::ComboBoxProfileParamChange() {
+void TProfilePage::DrawProfileOfPickedVariable() {
   Prepare();
   const std::span<const float> times = doc_.DataTable.Values(0);
   if (!times.empty() && !BracketTime(times, time_)) time_ = times.front();
@@ -448,7 +448,7 @@ void TProfilePage::ScaleChanged() {
   SetRange(axisY_, *min, *max, false);
 }
 
-void TProfilePage::BitBtnProfileRememberClick() {
+void TProfilePage::RememberProfile() {
   std::vector<double> current;
   if (auto values = ProfileAt(doc_.DataTable, columns_, time_)) current = std::move(*values);
   if (current.empty()) {
@@ -459,12 +459,12 @@ void TProfilePage::BitBtnProfileRememberClick() {
   ShowProfile();
 }
 
-void TProfilePage::BitBtnProfileForgetClick() {
+void TProfilePage::ForgetRememberedProfiles() {
   remembered_.clear();
   ShowProfile();
 }
 
-void TProfilePage::BitBtnProfileMeasurementsClick() {
+void TProfilePage::OpenMeasuredProfile() {
   const QString path =
       services_.Dialogs().OpenFileName(QStringLiteral("Измерения вдоль канала (CSV)"),
                                        services_.ProposedFile(measuredFile_, "measured.csv"));

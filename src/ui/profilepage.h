@@ -41,13 +41,20 @@ class TProfilePage final : public QWidget {
   // A volume of a series was picked on the events page: the profile shows that series.
   void SeriesPicked(int series);
 
-  void ComboBoxProfileSeriesChange();
-  void ComboBoxProfileParamChange();
+  void ShowVariablesOfPickedSeries();
+  void DrawProfileOfPickedVariable();
+  void RememberProfile();
+  void ForgetRememberedProfiles();
+  void OpenMeasuredProfile();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void ComboBoxProfileSeriesChange() { ShowVariablesOfPickedSeries(); }  // серия
+  void ComboBoxProfileParamChange() { DrawProfileOfPickedVariable(); }   // переменная
+  void BitBtnProfileRememberClick() { RememberProfile(); }               // "Запомнить"
+  void BitBtnProfileForgetClick() { ForgetRememberedProfiles(); }        // "Забыть"
+  void BitBtnProfileMeasurementsClick() { OpenMeasuredProfile(); }       // "Измерения..."
   void TrackBarProfileTimeChange(int position);
   void EditProfileTimeEnter();  // the time typed in the box
-  void BitBtnProfileRememberClick();
-  void BitBtnProfileForgetClick();
-  void BitBtnProfileMeasurementsClick();
   void SaveChartImage();
   void SaveCurves();
   void ScaleChanged();  // automatic or the typed range

@@ -141,7 +141,7 @@ void TRequestPanel::ShowCoefficients(size_t item) {
   Edit15->setText(ToQString(FormatReal(query.Addend, LocaleDecimalSeparator())));
 }
 
-void TRequestPanel::BitBtn2Click() {
+void TRequestPanel::AddPickedVariable() {
   auto item = catalogue_.PickedItem();
   if (!item) return;
   doc_.Request.RequestItems.push_back(std::move(*item));
@@ -150,7 +150,7 @@ void TRequestPanel::BitBtn2Click() {
   ShowCoefficients(doc_.Request.RequestItems.size() - 1);
 }
 
-void TRequestPanel::BitBtn1Click() {
+void TRequestPanel::RequestFromModel() {
   AppendModelRequest(doc_.Schematic, doc_.Request);
   ShowRequest();
   ShowTimeWindow();
@@ -158,11 +158,11 @@ void TRequestPanel::BitBtn1Click() {
   Edit15->clear();
 }
 
-void TRequestPanel::ListBox10Click() {
+void TRequestPanel::ShowCoefficientsOfPickedItem() {
   if (const auto item = SelectedItem()) ShowCoefficients(*item);
 }
 
-void TRequestPanel::BitBtn21Click() {
+void TRequestPanel::ApplyCoefficients() {
   const auto item = SelectedItem();
   if (!item) return;
   const auto addend = services_.ParseSingleOrComplain(Edit15);
@@ -183,11 +183,11 @@ void TRequestPanel::RemoveItem(size_t item) {
   Edit15->clear();
 }
 
-void TRequestPanel::BitBtn3Click() {
+void TRequestPanel::RemovePickedItem() {
   if (const auto item = SelectedItem()) RemoveItem(*item);
 }
 
-void TRequestPanel::BitBtn26Click() {
+void TRequestPanel::RemoveAllItems() {
   while (ListBox10->count() > 0) {
     SelectSilently(0);
     const auto item = SelectedItem();
@@ -196,7 +196,7 @@ void TRequestPanel::BitBtn26Click() {
   }
 }
 
-void TRequestPanel::BitBtn4Click() {
+void TRequestPanel::MovePickedItemUp() {
   const int row = ListBox10->currentRow();
   if (row < 0 || !MoveItemUp(doc_.Request.RequestItems, static_cast<size_t>(row))) return;
   ShowRequest();
@@ -204,7 +204,7 @@ void TRequestPanel::BitBtn4Click() {
   ShowCoefficients(static_cast<size_t>(row - 1));
 }
 
-void TRequestPanel::BitBtn19Click() {
+void TRequestPanel::MovePickedItemDown() {
   const int row = ListBox10->currentRow();
   if (row < 0 || !MoveItemDown(doc_.Request.RequestItems, static_cast<size_t>(row))) return;
   ShowRequest();
@@ -246,7 +246,7 @@ void TRequestPanel::ShowRequest() {
   ListBox10->setCurrentRow(-1);
 }
 
-void TRequestPanel::BitBtn23Click() {
+void TRequestPanel::SaveRequestFile() {
   const TRequest& request = doc_.Request;
   if (request.RequestItems.empty()) {
     services_.Dialogs().Message(kNoData, kError);
@@ -263,7 +263,7 @@ void TRequestPanel::BitBtn23Click() {
   ShowTimeWindow();
 }
 
-void TRequestPanel::BitBtn11Click() {
+void TRequestPanel::OpenRequestFile() {
   const QString path =
       services_.Dialogs().OpenFileName(QStringLiteral("Открываем файл Типа Instrip (Запрос)"),
                                        ToQString(doc_.Files.RequestFileName));

@@ -23,16 +23,28 @@ class TRequestPanel final : public QWidget {
   // New items are the catalogue's picked variable.
   TRequestPanel(TPageServices& services, TCataloguePanel& catalogue, QWidget* parent);
 
-  void BitBtn1Click();    // one item per drawn volume of the schematic
-  void BitBtn2Click();    // add the catalogue's picked variable
-  void BitBtn3Click();    // remove the selected item
-  void BitBtn26Click();   // remove all items
-  void BitBtn4Click();    // move up
-  void BitBtn19Click();   // move down
-  void ListBox10Click();  // show the selected item's coefficients
-  void BitBtn21Click();   // apply the coefficients
-  void BitBtn23Click();   // save the request file
-  void BitBtn11Click();   // open a request file
+  void RequestFromModel();  // one item per drawn volume of the schematic
+  void AddPickedVariable();
+  void RemovePickedItem();
+  void RemoveAllItems();
+  void MovePickedItemUp();
+  void MovePickedItemDown();
+  void ShowCoefficientsOfPickedItem();
+  void ApplyCoefficients();
+  void SaveRequestFile();
+  void OpenRequestFile();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void BitBtn1Click() { RequestFromModel(); }  // "Создание Запроса из текущей модели"
+  void BitBtn2Click() { AddPickedVariable(); }  // "Добавить переменную в запрос"
+  void BitBtn3Click() { RemovePickedItem(); }  // "Удалить переменную из запроса"
+  void BitBtn26Click() { RemoveAllItems(); }      // "Удалить все переменные"
+  void BitBtn4Click() { MovePickedItemUp(); }     // "Выше"
+  void BitBtn19Click() { MovePickedItemDown(); }  // "Ниже"
+  void ListBox10Click() { ShowCoefficientsOfPickedItem(); }  // перечень запроса
+  void BitBtn21Click() { ApplyCoefficients(); }  // "Применить" (коэффициенты)
+  void BitBtn23Click() { SaveRequestFile(); }    // "Сохранить Запрос в файле"
+  void BitBtn11Click() { OpenRequestFile(); }    // "Открыть Запрос из Файла"
 
   // Shows the request's items after it changed as a whole.
   void ShowRequest();

@@ -120,7 +120,7 @@ void TSummaryPage::ShowFigures() {
   StringGridSummary->resizeColumnsToContents();
 }
 
-void TSummaryPage::BitBtnSummarySaveClick() {
+void TSummaryPage::SaveFiguresAsCsv() {
   if (StringGridSummary->rowCount() == 0) {
     services_.Dialogs().Message(QStringLiteral("Данных нетути!!!"), QStringLiteral("Ошибка"));
     return;

@@ -23,8 +23,11 @@ class TSummaryPage final : public QWidget {
   // now when the page is shown, else when it is shown next; gained rows only add theirs.
   void DataTableReplaced();
   void DataTableGrew();
-  void BitBtnSummarySaveClick();            // the figures as CSV
-  void StringGridSummaryDblClick(int row);  // draws that variable's curve
+  void SaveFiguresAsCsv();
+
+  // The controls: each handler calls what the control does (the control's text, or what it is).
+  void BitBtnSummarySaveClick() { SaveFiguresAsCsv(); }  // "Сохранить"
+  void StringGridSummaryDblClick(int row);               // draws that variable's curve
 
   QTableWidget* StringGridSummary = nullptr;
   QPushButton* BitBtnSummarySave = nullptr;

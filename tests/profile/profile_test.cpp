@@ -122,6 +122,21 @@ TEST(ProfileColumns, ByNameIgnoringCaseAndCode) {
   EXPECT_FALSE(ProfileColumns(header, "p", points)[0]);
 }
 
+// An XTV channel is found by its name alone, in a table filled now (no code) or by a request
+// of older days (code 0); a RELAP5 variable of code 0 is not such a channel.
+TEST(ProfileColumns, XtvChannelsWithOrWithoutTheOldCode) {
+  const TTableRows header = {{"time", "alpn-10A01", "ALPN-10A02", "alpn"},
+                             {"0", "", "0", "0"}};
+  std::vector<TProfilePoint> points(3);
+  points[0].Channel = "-10A01";
+  points[1].Channel = "-10A02";
+  points[2].Channel = "-10A03";
+  const auto alpn = ProfileColumns(header, "alpn", points);
+  EXPECT_EQ(alpn[0], 1u);
+  EXPECT_EQ(alpn[1], 2u);
+  EXPECT_FALSE(alpn[2]);
+}
+
 TEST(ProfileAt, InterpolatesEachColumnAndMarksThePeak) {
   TDataTable table({{"time", "p", "p"}, {"0", "1", "2"}}, '.');
   table.AppendRow(0.0f, std::vector<float>{1.0f, 10.0f});

@@ -104,5 +104,24 @@ TEST(ModelRequest, OneItemPerVolume) {
   EXPECT_EQ(request.EndTime, 999999.0f);
 }
 
+// An XTV file's channels are named by their place alone ("alpn-10A01"), with no code: the
+// request, its file and the table show them as TRACE users write them.
+TEST(ModelRequest, XtvChannelsByNameAlone) {
+  TSchematicModel model;
+  TSeries& pipe = model.AddSeries(SeriesOf("pipe", {{1, 0}, {1, 0}}));
+  pipe.XtvChannels = true;
+  pipe.Parameter = "alpn";
+  for (int v = 0; v < 2; ++v) {
+    pipe.Volumes[static_cast<size_t>(v)].ComponentNumber = 10;
+    pipe.Volumes[static_cast<size_t>(v)].VolumeNumber = v + 1;
+  }
+  TRequest request;
+  AppendModelRequest(model, request);
+  ASSERT_EQ(request.RequestItems.size(), 2u);
+  EXPECT_EQ(request.RequestItems[0].DisplayText, "alpn-10A01");
+  EXPECT_EQ(request.RequestItems[1].Name, "alpn-10A02");
+  EXPECT_EQ(request.RequestItems[1].CodeText, "");
+}
+
 }  // namespace
 }  // namespace telk

@@ -128,7 +128,7 @@ class ProfilePageTest : public QObject {
     QCOMPARE(now->count(), 6);
     for (int k = 0; k < 6; ++k) {
       QVERIFY(std::abs(now->at(k).x() - 0.16 / 6 * (k + 0.5)) < 1e-7);
-      QCOMPARE(now->at(k).y(), TableValue("alpn-10A0" + std::to_string(k + 1), "0", 0));
+      QCOMPARE(now->at(k).y(), TableValue("alpn-10A0" + std::to_string(k + 1), "", 0));
     }
     QCOMPARE(now->at(5).y(), 1.0);  // steam at the top
 
