@@ -62,12 +62,14 @@ std::vector<TLabel> ComponentLabels(
     const TSchematicModel& model, const TSchematicTransform& transform, int width, int height,
     const std::function<std::pair<int, int>(const std::string&)>& measure) {
   std::vector<TRect> volumes;
+  std::vector<std::vector<TDrawnVolume>> ofSeries(model.Series.size());
   ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
     const int reach = std::max(model.Series[drawn.Series]->Volumes[drawn.Volume].Size, 0);
     const int x = std::min(drawn.From.x, drawn.To.x) - reach;
     const int y = std::min(drawn.From.y, drawn.To.y) - reach;
     volumes.push_back({x, y, std::abs(drawn.To.x - drawn.From.x) + 2 * reach + 1,
                        std::abs(drawn.To.y - drawn.From.y) + 2 * reach + 1});
+    ofSeries[drawn.Series].push_back(drawn);
   });
   const auto overlaps = [](const TRect& place, const std::vector<TRect>& others) {
     return std::count_if(others.begin(), others.end(),
@@ -75,20 +77,24 @@ std::vector<TLabel> ComponentLabels(
   };
   std::vector<TLabel> labels;
   std::vector<TRect> placed;
-  ForEachDrawnVolume(model, transform, [&](const TDrawnVolume& drawn) {
-    const TSeries& series = *model.Series[drawn.Series];
-    if (drawn.Volume != 0 || series.SourceKind != TSourceKind::HydrodynamicVolumes) return;
+  for (size_t s = 0; s < model.Series.size(); ++s) {
+    const TSeries& series = *model.Series[s];
+    if (ofSeries[s].empty() || series.SourceKind != TSourceKind::HydrodynamicVolumes) continue;
     TLabel label;
     label.Text = std::to_string(series.ComponentNumber);
     std::tie(label.Width, label.Height) = measure(label.Text);
-    const int cx = (drawn.From.x + drawn.To.x) / 2, cy = (drawn.From.y + drawn.To.y) / 2;
     const int gap = std::max(series.Volumes.front().Size, 0) + 3;
-    const TRect places[] = {
-        {cx + gap, cy - label.Height / 2, label.Width, label.Height},
-        {cx - gap - label.Width, cy - label.Height / 2, label.Width, label.Height},
-        {cx - label.Width / 2, cy - gap - label.Height, label.Width, label.Height},
-        {cx - label.Width / 2, cy + gap, label.Width, label.Height},
-    };
+    // Beside the first volume, then the last and the middle one.
+    const std::vector<TDrawnVolume>& drawn = ofSeries[s];
+    std::vector<TRect> places;
+    for (const size_t v : {size_t{0}, drawn.size() - 1, drawn.size() / 2}) {
+      const int cx = (drawn[v].From.x + drawn[v].To.x) / 2;
+      const int cy = (drawn[v].From.y + drawn[v].To.y) / 2;
+      places.push_back({cx + gap, cy - label.Height / 2, label.Width, label.Height});
+      places.push_back({cx - gap - label.Width, cy - label.Height / 2, label.Width, label.Height});
+      places.push_back({cx - label.Width / 2, cy - gap - label.Height, label.Width, label.Height});
+      places.push_back({cx - label.Width / 2, cy + gap, label.Width, label.Height});
+    }
     const TRect* chosen = nullptr;
     int64_t best = 0;
     for (const TRect& place : places) {
@@ -101,11 +107,13 @@ std::vector<TLabel> ComponentLabels(
         best = cost;
       }
     }
+    // A number that would lie on another is left out: the read-out names the component.
+    if (overlaps(*chosen, placed) > 0) continue;
     placed.push_back(*chosen);
     label.X = chosen->x;
     label.Y = chosen->y;
     labels.push_back(std::move(label));
-  });
+  }
   return labels;
 }
 

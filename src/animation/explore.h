@@ -34,10 +34,12 @@ struct TLabel {
   int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
-// The numbers of the hydrodynamic series' components, each beside its first volume: right,
-// left, above or below it, whichever place overlaps fewest labels placed before it, then
-// fewest volumes, and stays inside the picture of width x height pixels; the first of equal
-// places. `measure` gives a text's width and height in pixels.
+// The numbers of the hydrodynamic series' components, in the series' order, each beside its
+// first volume (else its last, else its middle one): right, left, above or below it,
+// whichever place overlaps no label placed before it, then fewest volumes, and stays inside
+// the picture of width x height pixels; the first of equal places. A number with no place
+// free of the labels before it is left out (the read-out names the component): labels never
+// lie on each other. `measure` gives a text's width and height in pixels.
 std::vector<TLabel> ComponentLabels(
     const TSchematicModel& model, const TSchematicTransform& transform, int width, int height,
     const std::function<std::pair<int, int>(const std::string&)>& measure);

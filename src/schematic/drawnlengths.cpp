@@ -39,6 +39,23 @@ class TTimeDependent {
   std::set<int32_t> numbers_;
 };
 
+// A component drawn shorter than `least` in all: its horizontal parts longer by one amount
+// (a few steps: each part grows at least as much as the amount added to it).
+void LengthenToLeast(TSeries& series, double least) {
+  size_t horizontal = 0;
+  for (const TVol& volume : series.Volumes) horizontal += volume.DX != 0 ? 1 : 0;
+  if (horizontal == 0) return;
+  for (int step = 0; step < 4; ++step) {
+    double length = 0;
+    for (const TVol& volume : series.Volumes) length += std::hypot(volume.DX, volume.DY);
+    if (length >= least * (1 - 1e-9)) return;
+    const double more = (least - length) / static_cast<double>(horizontal);
+    for (TVol& volume : series.Volumes) {
+      if (volume.DX != 0) volume.DX = std::copysign(std::abs(volume.DX) + more, volume.DX);
+    }
+  }
+}
+
 // Levels closer than this (model units) are one level.
 constexpr double kSameLevel = 1e-3;
 
@@ -60,11 +77,14 @@ void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentMod
   }
   if (!(reference > 0) || !std::isfinite(reference)) return;
   const double threshold = sizes.Threshold * reference;
-  const double least = sizes.Least * reference;
+  const double least = std::max(sizes.Least * reference, sizes.LeastPixels * sizes.Pixel);
+  const double leastComponent =
+      std::max(sizes.LeastComponent * reference, sizes.LeastComponentPixels * sizes.Pixel);
   for (TSeries* s : series) {
     if (timeDependent(*s)) {
+      const double size = std::max(sizes.TimeDependent * reference, leastComponent);
       for (TVol& volume : s->Volumes) {
-        volume.DX = sizes.TimeDependent * reference / static_cast<double>(s->Volumes.size());
+        volume.DX = size / static_cast<double>(s->Volumes.size());
         if (!volume.TrueRise) volume.TrueRise = volume.DY;
         volume.DY = 0;
       }
@@ -82,6 +102,7 @@ void ChooseDrawnLengths(const std::vector<TSeries*>& series, const TComponentMod
       }
       volume.DX = std::copysign(drawn, volume.DX);
     }
+    LengthenToLeast(*s, leastComponent);
     UpdateSeries(*s);
   }
 }
@@ -103,19 +124,37 @@ void ChooseDrawnHeights(const TPlantGraph& graph, const TComponentModel& compone
   for (const double level : levels) {
     if (distinct.empty() || level - distinct.back() > kSameLevel) distinct.push_back(level);
   }
-  const double least = sizes.LeastRise * reference;
+  const double least = std::max(sizes.LeastRise * reference, sizes.LeastPixels * sizes.Pixel);
+  const double leastComponent =
+      std::max(sizes.LeastComponent * reference, sizes.LeastComponentPixels * sizes.Pixel);
   const double threshold = sizes.RiseThreshold * reference;
-  std::vector<double> drawn = {0};
-  for (size_t i = 1; i < distinct.size(); ++i) {
-    const double rise = distinct[i] - distinct[i - 1];
-    drawn.push_back(drawn.back() + std::max(least, Shortened(rise, threshold)));
-  }
-  // A level's drawn height: that of the level it is one with.
-  const auto drawnAt = [&](double y) {
+  const auto levelOf = [&](double y) {
     const auto above = std::lower_bound(distinct.begin(), distinct.end(), y - kSameLevel);
-    const size_t k = std::min(static_cast<size_t>(above - distinct.begin()), distinct.size() - 1);
-    return drawn[k];
+    return std::min(static_cast<size_t>(above - distinct.begin()), distinct.size() - 1);
   };
+  // The drawn rise from each level to the next.
+  std::vector<double> rises(distinct.size(), 0.0);
+  for (size_t i = 1; i < distinct.size(); ++i) {
+    rises[i] = std::max(least, Shortened(distinct[i] - distinct[i - 1], threshold));
+  }
+  // A component of vertical volumes alone spans at least its least length: the rises
+  // between the levels of its ends grow alike.
+  for (const TNode& node : graph.nodes) {
+    if (timeDependent(*node.series) || node.Horizontal()) continue;
+    const auto [low, high] = std::minmax_element(node.dy.begin(), node.dy.end());
+    const size_t from = levelOf(node.y + *low), to = levelOf(node.y + *high);
+    if (to <= from) continue;
+    double span = 0;
+    for (size_t i = from + 1; i <= to; ++i) span += rises[i];
+    if (span >= leastComponent) continue;
+    for (size_t i = from + 1; i <= to; ++i) {
+      rises[i] += (leastComponent - span) / static_cast<double>(to - from);
+    }
+  }
+  std::vector<double> drawn = {0};
+  for (size_t i = 1; i < distinct.size(); ++i) drawn.push_back(drawn.back() + rises[i]);
+  // A level's drawn height: that of the level it is one with.
+  const auto drawnAt = [&](double y) { return drawn[levelOf(y)]; };
   for (const TNode& node : graph.nodes) {
     if (timeDependent(*node.series)) continue;
     auto& volumes = node.series->Volumes;

@@ -17,13 +17,20 @@ namespace telk {
 // - a component's horizontal run longer than a threshold grows only with the logarithm of
 //   its length, its volumes keeping their proportions;
 // - a volume drawn shorter than a least length gets a longer horizontal part, where it has one.
-// The sizes are fractions of the tallest component, the one length every picture keeps.
+// - a component drawn shorter than its least length gets longer horizontal parts or, all
+//   vertical, a taller span between the levels of its ends.
+// The sizes are fractions of the tallest component, the one length every picture keeps; the
+// least ones are also so many pixels of the plant's picture, once its scale is known.
 struct TDrawnLengths {
   double Threshold = 0.5;       // where horizontal runs start to grow slower
   double Least = 0.012;         // the least drawn length of a volume with a horizontal part
   double TimeDependent = 0.05;  // the size of a time-dependent volume
   double RiseThreshold = 0.5;   // where a rise between two levels starts to grow slower
   double LeastRise = 0.012;     // the least drawn rise between two levels
+  double LeastComponent = 0.024;
+  double Pixel = 0;        // model units of a pixel of the plant's picture; 0: not known yet
+  double LeastPixels = 7;  // a volume's least length in the picture
+  double LeastComponentPixels = 13;  // a component's
 };
 
 // Gives every series, built to scale, its drawn horizontal lengths (the volumes' DX; a

@@ -18,8 +18,11 @@ namespace {
 constexpr double kSameHeight = 1e-3;
 // The shape of a screen's picture (1,400 x 900 less margins) and how many times the drawn
 // lengths are chosen again to fit it.
+constexpr double kPictureWidth = 1400 - 60, kPictureHeight = 900 - 60;
 constexpr double kPictureRatio = 1.5;
 constexpr int kRounds = 8;
+// How many times the plant is drawn again once its picture is known.
+constexpr int kLooks = 2;
 
 }  // namespace
 
@@ -141,6 +144,88 @@ void ApplyToModel(const TPlantGraph& graph, TSchematicModel& model, TPlantLayout
   }
 }
 
+// The plant drawn with the lengths `sizes` gives: heights first (the levels where the
+// junctions place the components to scale), then horizontal runs shortened, round by round,
+// while the plant is much wider than a screen's picture of it: then its one scale is set by
+// the width and the heights shrink with it. The search does not make the width fall evenly
+// with the runs, so the narrowest round is kept. The rounds search quickly (on a plant of a
+// few hundred components that is the whole search); the lengths chosen are then searched
+// in full.
+bool LayOutDrawn(TPlantGraph& graph, const std::vector<TSeries*>& series,
+                 const TComponentModel& components, double left, TDrawnLengths sizes) {
+  TDrawnLengths narrowest;
+  LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
+  ChooseDrawnHeights(graph, components, sizes);
+  const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
+  double best = INFINITY;
+  bool searchedInFull = false;
+  for (int round = 0;; ++round) {
+    RestoreShapes(series, shapes);
+    ChooseDrawnLengths(series, components, sizes);
+    searchedInFull = LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
+    const double ratio = WidthOverHeight(graph);
+    if (ratio < best) {
+      best = ratio;
+      narrowest = sizes;
+    }
+    if (ratio <= kPictureRatio) break;
+    if (round == kRounds || sizes.Threshold < sizes.Least) break;
+    sizes.Threshold *= std::max(0.25, kPictureRatio / ratio);
+  }
+  if (WidthOverHeight(graph) > best) {
+    RestoreShapes(series, shapes);
+    ChooseDrawnLengths(series, components, narrowest);
+    searchedInFull = LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
+  }
+  return searchedInFull;
+}
+
+// The model units one pixel is when the laid-out plant is fitted into a screen's picture
+// (margins aside); 0 for a plant of no size.
+double PixelOf(const TPlantGraph& graph) {
+  TBox box;
+  for (const TNode& node : graph.nodes) {
+    for (size_t k = 0; k < node.dx.size(); ++k) {
+      box.Add(node.x + node.sense * node.dx[k], node.y + node.dy[k]);
+    }
+  }
+  if (box.Empty()) return 0;
+  return std::max((box.maxX - box.minX) / kPictureWidth, (box.maxY - box.minY) / kPictureHeight);
+}
+
+// The share of the laid-out plant's volumes drawn as long as `sizes` asks in pixels, in a
+// component drawn as long as it asks too (1 for a plant of no volumes).
+double LegibleShare(const TPlantGraph& graph, double pixel, const TDrawnLengths& sizes) {
+  int64_t volumes = 0, legible = 0;
+  for (const TNode& node : graph.nodes) {
+    double component = 0;
+    int64_t long_enough = 0;
+    for (size_t k = 1; k < node.dx.size(); ++k) {
+      const double length =
+          std::hypot(node.dx[k] - node.dx[k - 1], node.dy[k] - node.dy[k - 1]) / pixel;
+      long_enough += length >= sizes.LeastPixels ? 1 : 0;
+      component += length;
+    }
+    volumes += static_cast<int64_t>(node.dx.size()) - 1;
+    if (component >= sizes.LeastComponentPixels) legible += long_enough;
+  }
+  return volumes == 0 ? 1 : static_cast<double>(legible) / static_cast<double>(volumes);
+}
+
+// How many pairs of volumes of different components cross where the graph has them.
+int32_t Crossings(const TPlantGraph& graph) {
+  std::vector<TSegment> segments;
+  for (size_t n = 0; n < graph.nodes.size(); ++n) {
+    const TNode& node = graph.nodes[n];
+    for (size_t k = 0; k + 1 < node.dx.size(); ++k) {
+      segments.push_back({node.x + node.sense * node.dx[k], node.y + node.dy[k],
+                          node.x + node.sense * node.dx[k + 1], node.y + node.dy[k + 1],
+                          static_cast<int>(n)});
+    }
+  }
+  return CountSegmentCrossings(segments, static_cast<int>(graph.nodes.size()));
+}
+
 }  // namespace
 
 TPlantLayout BuildWholePlant(TSchematicModel& model, const TComponentModel& components,
@@ -164,37 +249,42 @@ void LayOutPlant(TSchematicModel& model, const std::vector<TSeries*>& series,
   TPlantGraph graph;
   if (toScale) {
     LayOut(graph, series, components.Junctions, left);
+    ArrangeParts(graph, left, kPictureRatio);
   } else {
-    // Shorter horizontal runs, round by round, while the plant is much wider than a
-    // screen's picture of it: then its one scale is set by the width and the heights
-    // shrink with it. The search does not make the width fall evenly with the runs, so the
-    // narrowest round is kept. The rounds search quickly (on a plant of a few hundred
-    // components that is the whole search); the lengths chosen are then searched in full.
-    // First the heights: the levels where the junctions place the components to scale.
-    TDrawnLengths sizes, narrowest;
-    LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
-    ChooseDrawnHeights(graph, components, sizes);
-    const std::vector<std::vector<TPoint>> shapes = TrueShapes(series);
-    double best = INFINITY;
-    bool searchedInFull = false;
-    for (int round = 0;; ++round) {
-      RestoreShapes(series, shapes);
-      ChooseDrawnLengths(series, components, sizes);
-      searchedInFull = LayOut(graph, series, components.Junctions, left, TPlantSearch::kQuick);
-      const double ratio = WidthOverHeight(graph);
-      if (ratio < best) {
-        best = ratio;
-        narrowest = sizes;
-      }
-      if (ratio <= kPictureRatio) break;
-      if (round == kRounds || sizes.Threshold < sizes.Least) break;
-      sizes.Threshold *= std::max(0.25, kPictureRatio / ratio);
+    // The least lengths are first fractions of the tallest component; once the picture of
+    // the plant is known, they are also so many pixels of it, and the plant is drawn again
+    // (its picture grows with them: a second look may be needed). A look is kept only if
+    // it crosses no more than the first; a plant of which most volumes are too short (too
+    // large for one screen's picture) is not looked at again.
+    const std::vector<std::vector<TPoint>> built = TrueShapes(series);
+    TDrawnLengths sizes;
+    // The look kept: its graph, the lengths it drew and whether it was searched in full.
+    TPlantGraph kept;
+    std::vector<std::vector<TPoint>> keptShapes;
+    bool keptInFull = false;
+    int32_t firstCrossings = 0;
+    for (int pass = 0;; ++pass) {
+      RestoreShapes(series, built);
+      const bool inFull = LayOutDrawn(graph, series, components, left, sizes);
+      ArrangeParts(graph, left, kPictureRatio);
+      const int32_t crossings = Crossings(graph);
+      if (pass == 0) firstCrossings = crossings;
+      if (crossings > firstCrossings) break;
+      kept = graph;
+      keptShapes = TrueShapes(series);
+      keptInFull = inFull;
+      const double pixel = PixelOf(graph);
+      if (pass == kLooks || !(pixel > 0)) break;
+      const double share = LegibleShare(graph, pixel, sizes);
+      if (share == 1 || share < 0.5) break;
+      sizes.Pixel = std::max(sizes.Pixel * 1.15, pixel);
     }
-    const bool keepLast = WidthOverHeight(graph) <= best;
-    if (!keepLast || !searchedInFull) {
-      RestoreShapes(series, shapes);
-      ChooseDrawnLengths(series, components, keepLast ? sizes : narrowest);
+    graph = std::move(kept);
+    RestoreShapes(series, keptShapes);
+    // The lengths chosen, searched in full.
+    if (!keptInFull) {
       LayOut(graph, series, components.Junctions, left);
+      ArrangeParts(graph, left, kPictureRatio);
     }
   }
   ApplyToModel(graph, model, result);

@@ -10,10 +10,13 @@
 #include <string>
 #include <tuple>
 
+#include "animation/explore.h"
+#include "animation/view.h"
 #include "deck/deckreader.h"
 #include "plantgenerator.h"
 #include "schematic/modelfile.h"
 #include "schematic/picturefigures.h"
+#include "schematic/segments.h"
 #include "tempdir.h"
 
 namespace telk {
@@ -364,6 +367,74 @@ TEST(WholePlant, DrawnLengthsLetThePlantBeReadAndKeepEveryHeight) {
   EXPECT_DOUBLE_EQ(source.Length, 2000.0);  // the true length stays, for the model file
   EXPECT_LE(std::abs(source.DX), 0.5);      // beside a riser 2 m tall
   EXPECT_GT(std::abs(source.DX) * after.PixelsPerUnit, 12);
+}
+
+// A test facility as wide plants are (tests' WideFacility: four parts not joined to each
+// other, manifolds of 5 cm level volumes, a 3 cm plenum): laid out whole it meets what every
+// shared deck meets, with and without heat structures; its parts stand in rows as well as
+// columns, so that the picture is not a strip; no two component numbers lie on each other.
+TEST(WholePlant, AWideFacilityFillsThePicture) {
+  for (const bool heat : {false, true}) {
+    SCOPED_TRACE(heat ? "with heat structures" : "without");
+    const auto laid = LayOut(test::WideFacility(), heat);
+    EXPECT_EQ(laid->layout.Components, 54);
+    EXPECT_TRUE(laid->layout.Problems.empty());
+    EXPECT_TRUE(laid->layout.Unclosed.empty());
+    EXPECT_EQ(laid->layout.Crossings, 0);
+    EXPECT_EQ(laid->layout.HeatStructures > 0, heat);
+    CheckPicture(*laid);
+    const TPictureFigures figures = MeasurePicture(laid->model, 1400, 900);
+    EXPECT_GE(figures.ShareOfPieces(), 0.95);
+    EXPECT_EQ(figures.ComponentsOf12Pixels, figures.Components);
+    if (heat) CheckHeatPieces(laid->model);
+
+    // The parts: the primary loop (100), the secondary side (300), the test section (400),
+    // the injection line (500). One stands above another, and the picture keeps about the
+    // shape of a screen's.
+    std::map<int32_t, TBox> parts;
+    TBox all;
+    for (const auto& s : laid->model.Series) {
+      if (s->SourceKind != TSourceKind::HydrodynamicVolumes) continue;
+      const int32_t c = s->ComponentNumber;
+      TBox& box = parts[c < 300 ? 100 : c / 100 * 100];
+      for (TBox* b : {&box, &all}) {
+        b->Add(s->StartX + s->ExtentMinX, s->StartY + s->ExtentMinY);
+        b->Add(s->StartX + s->ExtentMaxX, s->StartY + s->ExtentMaxY);
+      }
+    }
+    ASSERT_EQ(parts.size(), 4u);
+    bool above = false;
+    for (const auto& [a, low] : parts) {
+      for (const auto& [b, high] : parts) above = above || high.minY > low.maxY;
+    }
+    EXPECT_TRUE(above);
+    EXPECT_LT((all.maxX - all.minX) / (all.maxY - all.minY), 2.0);
+    for (const auto& [a, one] : parts) {
+      for (const auto& [b, other] : parts) {
+        if (a != b) {
+          EXPECT_FALSE(one.Meets(other)) << a << " " << b;
+        }
+      }
+    }
+
+    // The numbers as the window draws them with "Номера", in a 1,400 x 900 paint box.
+    TSchematicTransform transform;
+    RecomputeTransform(transform, laid->model, 1400, 900, TViewOptions{true});
+    const auto labels =
+        ComponentLabels(laid->model, transform, 1400, 900, [](const std::string& text) {
+          return std::pair{7 * static_cast<int>(text.size()), 12};
+        });
+    EXPECT_GE(labels.size(), 44u);  // most components keep their number
+    for (size_t i = 0; i < labels.size(); ++i) {
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        const TLabel& a = labels[i];
+        const TLabel& b = labels[j];
+        EXPECT_FALSE(a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height &&
+                     b.Y < a.Y + a.Height)
+            << a.Text << " " << b.Text;
+      }
+    }
+  }
 }
 
 TEST(WholePlant, SharedDecks) {

@@ -17,4 +17,12 @@ namespace telk::test {
 // The deck starts with its title card.
 TextLines SyntheticPlant(const std::string& shape, int components);
 
+// A made-up test facility as wide plants are: 66 components over about 23 m by 10 m in four
+// parts not joined to each other. A primary loop with a lower plenum 3 cm tall under a 6 m
+// core; a secondary side whose steam line runs 12 m level; a test section whose two headers
+// are manifolds of 0.05 m level volumes joined by eight riser tubes (a ladder of loops); an
+// injection line of short level volumes below a tank. Time-dependent volumes feed and take
+// the flows. Heat structures face the core and the steam generator's tubes.
+TextLines WideFacility();
+
 }  // namespace telk::test
