@@ -18,7 +18,7 @@ struct TRowBlock {
 };
 
 // Reads the rows of the file from `from` on into the table.
-bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& onProgress) {
+bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onProgress) {
   // Rows gather in a block of about 256 KB that goes into the columns at once: row by row,
   // each value of a wide table would land in a memory page of its own. The reading writes
   // each row's values straight into the block.
@@ -80,7 +80,7 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TReadProgress& o
 }  // namespace
 
 TExtractionResult FillDataTable(TResultFile& file, const TRequest& request, char sep,
-                                TDataTable& table, const TReadProgress& onProgress) {
+                                TDataTable& table, const TProgress& onProgress) {
   table = TDataTable(DataTableHeader(request), sep);
   const std::unique_ptr<TResultReading> reading = file.Read(request);
   ReadRows(*reading, table, onProgress);
@@ -92,7 +92,7 @@ TFollowedFill::TFollowedFill(const std::filesystem::path& path, const TRequest& 
 
 TFollowedFill::~TFollowedFill() = default;
 
-TExtractionResult TFollowedFill::Fill(TDataTable& table, const TReadProgress& onProgress) {
+TExtractionResult TFollowedFill::Fill(TDataTable& table, const TProgress& onProgress) {
   table = TDataTable(DataTableHeader(request_), sep_);
   reading_ = file_->Read(request_);
   ReadRows(*reading_, table, onProgress);

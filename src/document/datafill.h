@@ -16,7 +16,7 @@ namespace telk {
 // and the size of the file now and then and returns false to stop; the table is then
 // whatever was read so far.
 TExtractionResult FillDataTable(TResultFile& file, const TRequest& request, char decimalSeparator,
-                                TDataTable& table, const TReadProgress& onProgress = {});
+                                TDataTable& table, const TProgress& onProgress = {});
 
 // A fill that follows the result file of a calculation that is still running: a refresh reads
 // only what the file gained since the last read, from the first record that was not whole
@@ -32,7 +32,7 @@ class TFollowedFill {
   TFollowedFill& operator=(const TFollowedFill&) = delete;
 
   // Reads the whole file into a new table, as FillDataTable does.
-  TExtractionResult Fill(TDataTable& table, const TReadProgress& onProgress = {});
+  TExtractionResult Fill(TDataTable& table, const TProgress& onProgress = {});
 
   enum class TRefresh { Nothing, Appended, Refilled };
   // Looks at the file again and reads what it gained: Appended when rows came, Refilled when

@@ -145,7 +145,7 @@ TRequest ItemsOfFile(const std::string& path, TRequest request) {
 
 std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
                                           const TEnsembleReading& reading, unsigned threads,
-                                          const std::function<bool(size_t read)>& onRunRead) {
+                                          const TProgress& progress) {
   std::vector<TRunSummary> summaries(paths.size());
   std::atomic<size_t> read = 0;
   std::mutex telling;
@@ -153,9 +153,9 @@ std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
   DoSharedOut(paths.size(), threads, [&](size_t k, size_t) {
     summaries[k] = ReadRunSummary(paths[k], reading);
     const size_t done = ++read;
-    if (!onRunRead) return true;
+    if (!progress) return true;
     const std::lock_guard lock(telling);
-    return onRunRead(done);
+    return progress(static_cast<int64_t>(done), static_cast<int64_t>(paths.size()));
   });
   for (size_t k = 0; k < paths.size(); ++k) {
     if (!summaries[k].run.empty()) continue;

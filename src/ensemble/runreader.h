@@ -6,6 +6,7 @@
 
 #include "ensemble/runsummary.h"
 #include "request/request.h"
+#include "shell/progress.h"
 
 namespace telk {
 
@@ -33,10 +34,10 @@ TEnsembleGrid GridOfRecordTimes(const std::string& path, const TRequest& request
 TRequest ItemsOfFile(const std::string& path, TRequest request);
 
 // The summaries of many runs, read `threads` at a time; in the order of the paths. After each
-// run `onRunRead` is told how many are read; when it answers false no further run is begun
-// (the runs not begun come back without samples, their problem "не прочитан").
+// run `progress` is told how many of them are read; when it answers false no further run is
+// begun (the runs not begun come back without samples, their problem "не прочитан").
 std::vector<TRunSummary> ReadRunSummaries(const std::vector<std::string>& paths,
                                           const TEnsembleReading& reading, unsigned threads,
-                                          const std::function<bool(size_t read)>& onRunRead = {});
+                                          const TProgress& progress = {});
 
 }  // namespace telk

@@ -21,6 +21,6 @@ TExtractionResult ExtractToHdf5(TResultFile& file, const TRequest& request,
                                 const std::vector<std::string>& units,
                                 const std::string& unitSystem, const std::filesystem::path& path,
                                 const std::function<void(const TExtractionResult&)>& accept = {},
-                                const TReadProgress& onProgress = {});
+                                const TProgress& onProgress = {});
 
 }  // namespace telk

@@ -108,7 +108,7 @@ class TPtfReading : public TExtractionReading {
   }
 
   bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
-                   const TReadProgress& onProgress) override {
+                   const TProgress& onProgress) override {
     if (!raw_ || !Extraction().Result().completed) return false;
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
@@ -141,7 +141,7 @@ class TPtfReading : public TExtractionReading {
 
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
-              const TReadProgress& onProgress) override {
+              const TProgress& onProgress) override {
     if (!started_ && !Start()) return true;  // no head yet: nothing to read
     bool stopped = false;
     at_ = file_.ScanRecords(at_, list_, cycleAsked_, onList, onRecord, onProgress, stopped);
@@ -298,7 +298,7 @@ bool TPtfFile::ReadHead() {
 int64_t TPtfFile::ScanRecords(int64_t from, std::shared_ptr<const TList>& list, bool cycleAsked,
                               const std::function<void(const TListView&)>& onList,
                               const std::function<bool(const TRecordView&)>& onRecord,
-                              const TReadProgress& onProgress, bool& stopped) {
+                              const TProgress& onProgress, bool& stopped) {
   BeginScan();
   stopped = false;
   TPtfRow row(order_, cycleAsked);
@@ -454,19 +454,14 @@ void TPtfFile::NoteEnd(int64_t at, bool insideRecord) {
                       std::to_string(at) + ": прочитаны записи до неё.");
 }
 
-std::optional<TCatalogue> TPtfFile::Catalogue(const std::function<void(int)>& progress,
-                                              const std::function<bool()>& stop) {
+std::optional<TCatalogue> TPtfFile::Catalogue(const TProgress& progress) {
   if (!ReadHead()) return std::nullopt;
   std::shared_ptr<const TList> list = headList_;
   if (RowStride() == 0) {  // lists change, or the records are damaged: the last list read
     bool stopped = false;
-    const auto onProgress = [&](int64_t at, int64_t size) {
-      if (progress && size > 0) progress(static_cast<int>(at * 50 / size));
-      return !stop || !stop();
-    };
     ScanRecords(
         rowsAt_, list, false, [](const TListView&) {}, [](const TRecordView&) { return true; },
-        onProgress, stopped);
+        progress, stopped);
     if (stopped) return std::nullopt;
   }
   return BuildCatalogue(*list, progress);

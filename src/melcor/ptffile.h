@@ -30,8 +30,7 @@ class TPtfFile : public TResultFile {
   const std::filesystem::path& Path() const override { return path_; }
   // The last variable list's; read from the head alone when the records that follow it are
   // all of its rows (nearly every file).
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::optional<TVariableNote> Describe(const std::string& name) override;
@@ -71,7 +70,7 @@ class TPtfFile : public TResultFile {
   int64_t ScanRecords(int64_t from, std::shared_ptr<const TList>& list, bool cycleAsked,
                       const std::function<void(const TListView&)>& onList,
                       const std::function<bool(const TRecordView&)>& onRecord,
-                      const TReadProgress& onProgress, bool& stopped);
+                      const TProgress& onProgress, bool& stopped);
 
   // Bytes from one row (its mark, its record) to the next when every record after the head
   // is a row of the head's list (the same length each), as nearly every file is; 0 otherwise.

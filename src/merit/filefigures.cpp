@@ -17,7 +17,7 @@ TFileFigures ReadFileFigures(TResultFile& file, const TRequest& request,
   }
   const size_t count = reading.RequestItems.size();
   const std::unique_ptr<TResultReading> extraction = file.Read(reading);
-  extraction->ShowLists([&](const TListView& list) { read.lastCatalogue = BuildCatalogue(list); });
+  extraction->ShowLists([&](const TListView& list) { read.lastCatalogue = *BuildCatalogue(list); });
   std::vector<std::optional<THistoryFigures>> figures;
   // Rows kept for steadiness, or seen by the caller, are rows of their own: read as rows.
   const std::optional<TRawRowLayout> raw =

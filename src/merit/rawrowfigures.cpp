@@ -60,7 +60,7 @@ void BeginRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigure
 class TReaders {
  public:
   TReaders(TResultReading& reading, const TRawRowLayout& layout, TRowFigures& figures,
-           const TReadProgress& onProgress, size_t roomBytes)
+           const TProgress& onProgress, size_t roomBytes)
       : reading_(reading),
         layout_(layout),
         figures_(figures),
@@ -194,7 +194,7 @@ class TReaders {
   TResultReading& reading_;
   const TRawRowLayout& layout_;
   TRowFigures& figures_;
-  const TReadProgress& onProgress_;
+  const TProgress& onProgress_;
   size_t roomBytes_;
   size_t readers_ = 1, capacity_ = 1;
   std::vector<TRoom> rooms_;
@@ -211,7 +211,7 @@ class TReaders {
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, const TRawRowLayout& layout, size_t columns,
-    const std::vector<double>& crossValues, const TReadProgress& onProgress,
+    const std::vector<double>& crossValues, const TProgress& onProgress,
     const TRawRowSharing& sharing) {
   TRowFigures figures(columns, crossValues, 0);
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());

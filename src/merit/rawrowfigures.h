@@ -25,7 +25,7 @@ struct TRawRowSharing {
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, const TRawRowLayout& layout, size_t columns,
-    const std::vector<double>& crossValues, const TReadProgress& onProgress = {},
+    const std::vector<double>& crossValues, const TProgress& onProgress = {},
     const TRawRowSharing& sharing = {});
 
 }  // namespace telk

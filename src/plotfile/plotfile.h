@@ -53,7 +53,7 @@ struct TScanHandlers {
   std::function<bool(const TVariableList&)> OnVariableList;
   std::function<bool(const TPlotRecord&)> OnPlotRecord;
   // Called now and then with the scan position and the file size.
-  std::function<bool(int64_t position, int64_t size)> OnProgress;
+  TProgress OnProgress;  // where the scan is in the file, of its size
 };
 
 // A RELAP5 restart-plot file: found by its labels, stepped over by its length words, read a

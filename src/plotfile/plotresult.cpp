@@ -14,7 +14,7 @@ class TPlotReading : public TExtractionReading {
  private:
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
-              const TReadProgress& onProgress) override {
+              const TProgress& onProgress) override {
     file_.SetChunkSize(TPlotFile::kRecordsChunk);
     TScanHandlers handlers;
     handlers.OnVariableList = [&](const TVariableList& list) {
@@ -34,16 +34,26 @@ class TPlotReading : public TExtractionReading {
 
 }  // namespace
 
-std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const std::function<void(int)>& progress,
-                                        const std::function<bool()>& stop) {
+std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const TProgress& progress) {
   std::optional<TCatalogue> catalogue;
+  bool stopped = false;
+  // Each list's catalogue tells how far it has come; the scan between lists asks again where
+  // the last one was (a whole of 0 before any: nothing is told but the question).
+  int64_t done = 0, whole = 0;
+  const TProgress told = [&](int64_t d, int64_t w) {
+    done = d;
+    whole = w;
+    stopped = !GoOn(progress, d, w);
+    return !stopped;
+  };
   TScanHandlers handlers;
   handlers.OnVariableList = [&](const TVariableList& list) {
-    catalogue = BuildCatalogue(list, progress);
-    return !(stop && stop());
+    catalogue = BuildCatalogue(list, told);
+    return !stopped;
   };
-  handlers.OnProgress = [&](int64_t, int64_t) { return !(stop && stop()); };
+  handlers.OnProgress = [&](int64_t, int64_t) { return told(done, whole); };
   file.Scan(handlers);
+  if (stopped) return std::nullopt;
   return catalogue;
 }
 
@@ -62,10 +72,9 @@ TPlotResultFile::TPlotResultFile(const std::filesystem::path& path) {
   if (!file_.Open(path)) throw Error("Файл " + path.string() + " не открывается!");
 }
 
-std::optional<TCatalogue> TPlotResultFile::Catalogue(const std::function<void(int)>& progress,
-                                                     const std::function<bool()>& stop) {
+std::optional<TCatalogue> TPlotResultFile::Catalogue(const TProgress& progress) {
   file_.SetChunkSize(TPlotFile::kCatalogueChunk);
-  return ReadCatalogue(file_, progress, stop);
+  return ReadCatalogue(file_, progress);
 }
 
 std::optional<TCatalogue> TPlotResultFile::FirstCatalogue() {

@@ -9,10 +9,9 @@
 namespace telk {
 
 // The catalogue of the last variable list of the file; empty when the file has none.
-// `progress` gets 0..100; `stop` is asked between blocks and now and then within the file.
-std::optional<TCatalogue> ReadCatalogue(TPlotFile& file,
-                                        const std::function<void(int)>& progress = {},
-                                        const std::function<bool()>& stop = {});
+// `progress` is told how far each list's catalogue has come (see BuildCatalogue) and asked
+// between lists whether to go on.
+std::optional<TCatalogue> ReadCatalogue(TPlotFile& file, const TProgress& progress = {});
 
 // The catalogue of the first variable list of the file, read without walking the rest of it
 // (the last list is that one in nearly every file); empty when the file has none.
@@ -26,8 +25,7 @@ class TPlotResultFile : public TResultFile {
 
   TResultKind Kind() const override { return TResultKind::PlotFile; }
   const std::filesystem::path& Path() const override { return file_.Path(); }
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::unique_ptr<TResultReading> Read(const TRequest& request) override;

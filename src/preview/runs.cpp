@@ -17,7 +17,7 @@ void Finish(TRun& run) {
 }  // namespace
 
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
-             const TReadProgress& onProgress) {
+             const TProgress& onProgress) {
   TRun run = ReadRunAsWritten(path, request, onProgress);
   Finish(run);
   return run;
@@ -47,7 +47,7 @@ void ReadTable(TResultFile& file, const TRequest& request, TRun& run) {
 }  // namespace
 
 TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request,
-                      const TReadProgress& onProgress) {
+                      const TProgress& onProgress) {
   const std::unique_ptr<TResultFile> file = OpenResultFile(path);
   TRun run;
   run.Path = path;

@@ -39,13 +39,13 @@ struct TRun {
 // reports its progress and stops when onProgress returns false (what was read so far is
 // returned).
 TRun ReadRun(const std::filesystem::path& path, const TRequest& request,
-             const TReadProgress& onProgress = {});
+             const TProgress& onProgress = {});
 
 // The same with the points of each column in the order the file holds them (a restart's
 // times going back as written), so that a channel worked out over the history sees it as
 // the calculation wrote it.
 TRun ReadRunAsWritten(const std::filesystem::path& path, const TRequest& request,
-                      const TReadProgress& onProgress = {});
+                      const TProgress& onProgress = {});
 
 // The run's column for the variable: the user's choice, or the column whose title is its
 // name and code (blanks and letter case aside). None when nothing matches.

@@ -7,17 +7,20 @@
 
 namespace telk {
 
-TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>& progress) {
+std::optional<TCatalogue> BuildCatalogue(const TListView& list, const TProgress& progress) {
   const int64_t count = list.Count();
+  // The two passes are the whole: told at its start, then whenever the percent has gone
+  // past the last one told, which then steps by 2.
+  const int64_t whole = std::max<int64_t>(2 * count, 1);
+  bool stopped = !GoOn(progress, 0, whole);
   int threshold = 0;
-  auto report = [&](int64_t base, int64_t j) {
-    const int q = static_cast<int>(base + j * 50 / count);
-    if (q > threshold) {
-      if (progress) progress(q);
+  auto report = [&](int64_t done) {
+    if (!stopped && Percent(done, whole) > threshold) {
+      stopped = !GoOn(progress, done, whole);
       threshold += 2;
     }
+    return !stopped;
   };
-  if (progress) progress(0);
 
   TCatalogue catalogue;
   std::unordered_map<std::string, size_t> byName;
@@ -27,7 +30,7 @@ TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>&
   catalogue.reserve(static_cast<size_t>(count));
   byName.reserve(static_cast<size_t>(count));
   for (int64_t j = 0; j < count; ++j) {
-    report(0, j);
+    if (!report(j)) return std::nullopt;
     std::string name = list.Name(static_cast<int32_t>(j));
     auto [it, added] = byName.try_emplace(name, catalogue.size());
     if (added) {
@@ -39,7 +42,7 @@ TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>&
   }
   for (size_t e = 0; e < catalogue.size(); ++e) catalogue[e].Codes.reserve(occurrences[e]);
   for (int64_t j = 0; j < count; ++j) {
-    report(50, j);
+    if (!report(count + j)) return std::nullopt;
     catalogue[entryOf[static_cast<size_t>(j)]].Codes.push_back(list.Code(static_cast<int32_t>(j)));
   }
   return catalogue;

@@ -21,9 +21,10 @@ struct TRstpltData {
 // Names in the order of their first occurrence in the list.
 using TCatalogue = std::vector<TRstpltData>;
 
-// Builds the catalogue of one variable list. `progress` gets the bar positions 0..100 as
-// the two passes over the entries go on.
-TCatalogue BuildCatalogue(const TListView& list, const std::function<void(int)>& progress = {});
+// Builds the catalogue of one variable list; `progress` is told of the two passes over its
+// entries, 0 of 2N at the start, then whenever the percent passes the last one told by more
+// than 2 (none when it stops them).
+std::optional<TCatalogue> BuildCatalogue(const TListView& list, const TProgress& progress = {});
 
 // The texts of a sorted list box: the order the catalogue lists use for names and codes.
 bool TextLess(std::string_view a, std::string_view b);

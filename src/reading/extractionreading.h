@@ -13,10 +13,10 @@ class TExtractionReading : public TResultReading {
  public:
   explicit TExtractionReading(const TRequest& request) : extraction_(request) {}
 
-  bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress) override {
+  bool Scan(const TRowHandler& onRow, const TProgress& onProgress) override {
     return Run(&onRow, nullptr, onProgress);
   }
-  bool ScanInto(const TRowTarget& target, const TReadProgress& onProgress) override {
+  bool ScanInto(const TRowTarget& target, const TProgress& onProgress) override {
     return Run(nullptr, &target, onProgress);
   }
   const TExtractionResult& Result() const override { return extraction_.Result(); }
@@ -36,10 +36,10 @@ class TExtractionReading : public TResultReading {
   // (false stops); false when stopped.
   virtual bool ReadOn(const std::function<void(const TListView&)>& onList,
                       const std::function<bool(const TRecordView&)>& onRecord,
-                      const TReadProgress& onProgress) = 0;
+                      const TProgress& onProgress) = 0;
 
  private:
-  bool Run(const TRowHandler* onRow, const TRowTarget* target, const TReadProgress& onProgress) {
+  bool Run(const TRowHandler* onRow, const TRowTarget* target, const TProgress& onProgress) {
     const bool completed = ReadOn(
         [&](const TListView& list) { SeeList(list); },
         [&](const TRecordView& record) { return extraction_.ReadRecord(record, onRow, target); },

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/progress.h"
+
 namespace telk {
 
 // A list of the variables a result file holds values of, entry by entry: a name and a code
@@ -58,8 +60,6 @@ using TRowHandler = std::function<bool(float time, const std::vector<float>& val
 // accepted record at `time` (one per request item), written before the next call, so that
 // the values are gathered straight into it instead of copied there; null stops the reading.
 using TRowTarget = std::function<float*(float time)>;
-// Told now and then where a reading is and how large the file is; false stops it.
-using TReadProgress = std::function<bool(int64_t position, int64_t size)>;
 
 // What a reading saw, for telling the user why no row came out.
 struct TExtractionResult {

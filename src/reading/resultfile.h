@@ -56,9 +56,9 @@ class TResultReading {
  public:
   virtual ~TResultReading() = default;
   // Hands each row inside the window to onRow; false when a handler stopped it.
-  virtual bool Scan(const TRowHandler& onRow, const TReadProgress& onProgress = {}) = 0;
+  virtual bool Scan(const TRowHandler& onRow, const TProgress& onProgress = {}) = 0;
   // The same, each row's values gathered into the room `target` gives.
-  virtual bool ScanInto(const TRowTarget& target, const TReadProgress& onProgress = {}) = 0;
+  virtual bool ScanInto(const TRowTarget& target, const TProgress& onProgress = {}) = 0;
   virtual const TExtractionResult& Result() const = 0;
   // Shows each variable list to `onList` as a scan comes to it.
   virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;
@@ -82,7 +82,7 @@ class TResultReading {
   // counted in Result() and, at the end, the file's problems told as a scan tells them.
   // False when onProgress stopped the reading (Result().completed is then false).
   virtual bool TakeRawRows(const unsigned char* /*room*/, const TRawPiece& /*piece*/,
-                           float* /*times*/, const TReadProgress& /*onProgress*/) {
+                           float* /*times*/, const TProgress& /*onProgress*/) {
     return false;
   }
 };
@@ -99,10 +99,8 @@ class TResultFile {
   virtual const std::filesystem::path& Path() const = 0;
 
   // The names and codes of the file's last variable list (the one it ends with), in its
-  // order; none when the file holds no list. `progress` gets 0..100, `stop` is asked now and
-  // then.
-  virtual std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress = {},
-                                              const std::function<bool()>& stop = {}) = 0;
+  // order; none when the file holds no list or `progress` stopped the reading.
+  virtual std::optional<TCatalogue> Catalogue(const TProgress& progress = {}) = 0;
   // The first variable list's, read from the file's head only.
   virtual std::optional<TCatalogue> FirstCatalogue() = 0;
   // The request's items in the order the file's first list holds their values (see

@@ -35,7 +35,7 @@ class TSpectraReading : public TExtractionReading {
  private:
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
-              const TReadProgress& onProgress) override {
+              const TProgress& onProgress) override {
     if (!started_) {
       if (!file_.ReadHead()) return true;  // no list yet: nothing to read
       onList(file_.List());
@@ -132,7 +132,7 @@ bool TSpectraFile::ReadHead() {
 
 TSpectraFile::TPlace TSpectraFile::ScanBlocks(
     TPlace from, const std::function<bool(const TRecordView&)>& onRecord,
-    const TReadProgress& onProgress, bool& stopped) {
+    const TProgress& onProgress, bool& stopped) {
   problems_.clear();
   endsInsideRecord_ = false;
   stopped = false;
@@ -213,13 +213,12 @@ TSpectraFile::TPlace TSpectraFile::ScanBlocks(
   }
 }
 
-std::optional<TCatalogue> TSpectraFile::Catalogue(const std::function<void(int)>& progress,
-                                                  const std::function<bool()>&) {
+std::optional<TCatalogue> TSpectraFile::Catalogue(const TProgress& progress) {
   if (!ReadHead()) return std::nullopt;
   return BuildCatalogue(list_, progress);
 }
 
-std::optional<TCatalogue> TSpectraFile::FirstCatalogue() { return Catalogue({}, {}); }
+std::optional<TCatalogue> TSpectraFile::FirstCatalogue() { return Catalogue({}); }
 
 std::vector<size_t> TSpectraFile::ItemsInFileOrder(const TRequest& request) {
   if (ReadHead()) return ItemsInListOrder(list_, request);

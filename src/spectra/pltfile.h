@@ -26,8 +26,7 @@ class TSpectraFile : public TResultFile {
   TNaming Naming() const override { return TNaming::NameOnly; }
   const std::filesystem::path& Path() const override { return path_; }
   // (A SPECTRA file has one variable list, in its head: the catalogue reads only that.)
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::optional<TVariableNote> Describe(const std::string& name) override;
@@ -63,7 +62,7 @@ class TSpectraFile : public TResultFile {
   // a block not wholly written; returns where the next scan goes on. Throws Error naming the
   // line (and column) of a damaged block.
   TPlace ScanBlocks(TPlace from, const std::function<bool(const TRecordView&)>& onRecord,
-                    const TReadProgress& onProgress, bool& stopped);
+                    const TProgress& onProgress, bool& stopped);
 
  private:
   struct TLine;

@@ -61,7 +61,7 @@ class TStripReading : public TExtractionReading {
  private:
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
-              const TReadProgress& onProgress) override {
+              const TProgress& onProgress) override {
     if (!started_) {
       if (!file_.ReadHead()) return true;  // no list yet: nothing to read
       onList(file_.List());
@@ -200,7 +200,7 @@ bool TStripFile::ReadHead() {
 
 TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
                                            const std::function<bool(const TRecordView&)>& onRecord,
-                                           const TReadProgress& onProgress, bool& stopped) {
+                                           const TProgress& onProgress, bool& stopped) {
   problems_ = headProblems_;
   endsInsideRecord_ = false;
   stopped = false;
@@ -283,13 +283,12 @@ TStripFile::TPlace TStripFile::ScanRecords(TPlace from,
   }
 }
 
-std::optional<TCatalogue> TStripFile::Catalogue(const std::function<void(int)>& progress,
-                                                const std::function<bool()>&) {
+std::optional<TCatalogue> TStripFile::Catalogue(const TProgress& progress) {
   if (!ReadHead()) return std::nullopt;
   return BuildCatalogue(list_, progress);
 }
 
-std::optional<TCatalogue> TStripFile::FirstCatalogue() { return Catalogue({}, {}); }
+std::optional<TCatalogue> TStripFile::FirstCatalogue() { return Catalogue({}); }
 
 std::vector<size_t> TStripFile::ItemsInFileOrder(const TRequest& request) {
   if (ReadHead()) return ItemsInListOrder(list_, request);

@@ -23,8 +23,7 @@ class TStripFile : public TResultFile {
   TResultKind Kind() const override { return TResultKind::StripFile; }
   const std::filesystem::path& Path() const override { return path_; }
   // (A strip file has one variable list, in its head: the catalogue reads only that.)
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::unique_ptr<TResultReading> Read(const TRequest& request) override;
@@ -58,7 +57,7 @@ class TStripFile : public TResultFile {
   // or a record not wholly written; returns where the next scan goes on. Throws Error
   // naming the line (and column) of a damaged record.
   TPlace ScanRecords(TPlace from, const std::function<bool(const TRecordView&)>& onRecord,
-                     const TReadProgress& onProgress, bool& stopped);
+                     const TProgress& onProgress, bool& stopped);
   TPlace RecordsStart() const { return recordsAt_; }
 
  private:

@@ -88,9 +88,9 @@ TextLines DataFileLines(const TDataTable& table) {
 }
 
 bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
-                   const std::function<bool(int)>& progress) {
+                   const TProgress& progress) {
   if (!EditsAreAscii(table)) {
-    if (progress && !progress(0)) return false;
+    if (!GoOn(progress, 0, static_cast<int64_t>(table.RowCount()))) return false;
     WriteTextFile(path, DataFileLines(table));
     return true;
   }
@@ -118,7 +118,9 @@ bool WriteDataFile(const std::filesystem::path& path, const TDataTable& table,
       writer.Write(secondText.View());
     }
     r = end;
-    if (progress && r < rows && !progress(static_cast<int>(r * 100 / rows))) return false;
+    if (r < rows && !GoOn(progress, static_cast<int64_t>(r), static_cast<int64_t>(rows))) {
+      return false;
+    }
   }
   writer.Commit();
   return true;

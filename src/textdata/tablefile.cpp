@@ -34,10 +34,10 @@ class TTextReading : public TResultReading {
     result_.itemFound.assign(request_.RequestItems.size(), false);
   }
 
-  bool Scan(const TRowHandler& onRow, const TReadProgress&) override {
+  bool Scan(const TRowHandler& onRow, const TProgress&) override {
     return ScanWith(&onRow, nullptr);
   }
-  bool ScanInto(const TRowTarget& target, const TReadProgress&) override {
+  bool ScanInto(const TRowTarget& target, const TProgress&) override {
     return ScanWith(nullptr, &target);
   }
   const TExtractionResult& Result() const override { return result_; }
@@ -224,8 +224,7 @@ std::vector<std::string> TTableFile::ColumnTitles() {
   return titles;
 }
 
-std::optional<TCatalogue> TTableFile::Catalogue(const std::function<void(int)>&,
-                                                const std::function<bool()>&) {
+std::optional<TCatalogue> TTableFile::Catalogue(const TProgress&) {
   if (kind_ != TResultKind::Csv) return std::nullopt;
   TCatalogue catalogue;
   const std::vector<std::string>& titles = Titles();

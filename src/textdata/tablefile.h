@@ -24,9 +24,8 @@ class TTableFile : public TResultFile {
   const std::filesystem::path& Path() const override { return path_; }
   // A CSV's columns by their titles ("name code", a unit in brackets aside); none for a
   // data file, which names nothing.
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
-  std::optional<TCatalogue> FirstCatalogue() override { return Catalogue({}, {}); }
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
+  std::optional<TCatalogue> FirstCatalogue() override { return Catalogue({}); }
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   // An item takes the column titled with its name and code (a CSV's), or the column at its
   // place (a data file's); one the file has not gives NaN, a missing point.

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <functional>
 
+#include "shell/progress.h"
+
 class QWidget;
 
 namespace telk {
@@ -12,6 +14,15 @@ namespace telk {
 struct TTaskProgress {
   std::atomic<int> percent{-1};        // 0..100 for a progress bar; -1 until the work says
   std::atomic<bool> cancelled{false};  // set when the user presses "Отмена"
+
+  // What the work reports to: the bar's percent (a report of no whole only asks); false
+  // once cancelled.
+  TProgress Told() {
+    return [this](int64_t done, int64_t whole) {
+      if (whole > 0) percent = Percent(done, whole);
+      return !cancelled.load();
+    };
+  }
 };
 
 // Runs work on a worker thread while the windows stay painted. A progress dialog with a

@@ -89,10 +89,7 @@ void TCataloguePanel::ReadCatalogue() {
   std::optional<TCatalogue> catalogue;
   const bool completed = RunInBackground(
       this, QStringLiteral("Чтение перечня переменных..."),
-      [&](TTaskProgress& progress) {
-        catalogue = file->Catalogue([&](int q) { progress.percent = q; },
-                                    [&] { return progress.cancelled.load(); });
-      },
+      [&](TTaskProgress& progress) { catalogue = file->Catalogue(progress.Told()); },
       [this](int percent) { ProgressBar1->setValue(percent); });
   if (!completed) return;
   ShowProblems(services_, *file);

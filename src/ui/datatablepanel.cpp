@@ -82,12 +82,8 @@ void TDataTablePanel::FillFromResultFile() {
   TDataTable table;
   TExtractionResult result;
   const bool completed = RunInBackground(
-      this, QStringLiteral("Чтение данных из файла результатов..."), [&](TTaskProgress& progress) {
-        result = fill->Fill(table, [&](int64_t position, int64_t size) {
-          progress.percent = static_cast<int>(position * 100 / std::max<int64_t>(size, 1));
-          return !progress.cancelled.load();
-        });
-      });
+      this, QStringLiteral("Чтение данных из файла результатов..."),
+      [&](TTaskProgress& progress) { result = fill->Fill(table, progress.Told()); });
   if (!completed || !result.completed) return;  // cancelled: the table stays as it was
   if (result.variableLists == 0) {
     ShowProblems(services_, file);
@@ -185,10 +181,7 @@ void TDataTablePanel::SaveDataFile() {
   bool written = false;
   const bool completed =
       RunInBackground(this, QStringLiteral("Запись файла данных..."), [&](TTaskProgress& progress) {
-        written = WriteDataFile(ToStdString(path), table, [&](int percent) {
-          progress.percent = percent;
-          return !progress.cancelled.load();
-        });
+        written = WriteDataFile(ToStdString(path), table, progress.Told());
       });
   if (!completed || !written) return;
   doc_.Files.DataFileName = ToStdString(path);

@@ -91,10 +91,7 @@ void TPreviewPage::ReadEnsemble() {
         }
         if (!gridProblem.empty()) return;
         summaries = ReadRunSummaries(
-            paths, reading, std::max(1u, std::thread::hardware_concurrency()), [&](size_t read) {
-              progress.percent = static_cast<int>(read * 100 / paths.size());
-              return !progress.cancelled.load();
-            });
+            paths, reading, std::max(1u, std::thread::hardware_concurrency()), progress.Told());
       });
   if (!completed) return;
   if (!gridProblem.empty()) throw Error("Ни один прогон не прочитан. " + gridProblem);

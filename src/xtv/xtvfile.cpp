@@ -100,7 +100,7 @@ class TXtvReading : public TExtractionReading {
   }
 
   bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
-                   const TReadProgress& onProgress) override {
+                   const TProgress& onProgress) override {
     if (!raw_ || !Extraction().Result().completed) return false;
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
@@ -132,7 +132,7 @@ class TXtvReading : public TExtractionReading {
 
   bool ReadOn(const std::function<void(const TListView&)>&,
               const std::function<bool(const TRecordView&)>& onRecord,
-              const TReadProgress& onProgress) override {
+              const TProgress& onProgress) override {
     if (!started_ && !Start()) return true;  // no head yet: nothing to read
     bool stopped = false;
     at_ = file_.ScanEdits(at_, onRecord, onProgress, stopped);
@@ -222,7 +222,7 @@ void TXtvFile::NoteEnd(int64_t at, bool insideEdit) {
 }
 
 int64_t TXtvFile::ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
-                            const TReadProgress& onProgress, bool& stopped) {
+                            const TProgress& onProgress, bool& stopped) {
   BeginScan();
   stopped = false;
   const auto length = static_cast<size_t>(head_.DataLength);
@@ -283,13 +283,12 @@ TRawPiece TXtvFile::ReadEditsAt(int64_t at, unsigned char* room, size_t capacity
   return piece;
 }
 
-std::optional<TCatalogue> TXtvFile::Catalogue(const std::function<void(int)>& progress,
-                                              const std::function<bool()>&) {
+std::optional<TCatalogue> TXtvFile::Catalogue(const TProgress& progress) {
   if (!ReadHead()) return std::nullopt;
   return BuildCatalogue(list_, progress);
 }
 
-std::optional<TCatalogue> TXtvFile::FirstCatalogue() { return Catalogue({}, {}); }
+std::optional<TCatalogue> TXtvFile::FirstCatalogue() { return Catalogue({}); }
 
 std::vector<size_t> TXtvFile::ItemsInFileOrder(const TRequest& request) {
   if (ReadHead()) return ItemsInListOrder(list_, request);

@@ -23,8 +23,7 @@ class TXtvFile : public TResultFile {
   TResultKind Kind() const override { return TResultKind::XtvFile; }
   TNaming Naming() const override { return TNaming::NameOnly; }
   const std::filesystem::path& Path() const override { return path_; }
-  std::optional<TCatalogue> Catalogue(const std::function<void(int)>& progress,
-                                      const std::function<bool()>& stop) override;
+  std::optional<TCatalogue> Catalogue(const TProgress& progress) override;
   std::optional<TCatalogue> FirstCatalogue() override;
   std::vector<size_t> ItemsInFileOrder(const TRequest& request) override;
   std::optional<TVariableNote> Describe(const std::string& name) override;
@@ -59,7 +58,7 @@ class TXtvFile : public TResultFile {
   // block, the file's end or an edit not wholly written; returns where the next scan goes
   // on. Throws Error naming a damaged block by its offset and tag.
   int64_t ScanEdits(int64_t from, const std::function<bool(const TRecordView&)>& onRecord,
-                    const TReadProgress& onProgress, bool& stopped);
+                    const TProgress& onProgress, bool& stopped);
   // The same read straight into `room`: up to `capacity` whole edits from offset `at`,
   // each checked as ScanEdits checks it; `last` when the scan's end is met after them.
   // Safe on several threads at once. A scan read so begins with BeginScan and ends with

@@ -109,7 +109,7 @@ TEST(PtfFile, NamesUnitsAndWhatTheTextsSayOfIndices) {
   const auto sample = Shared("sample.ptf");
   if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no shared MELCOR file " << sample;
   TPtfFile file(sample);
-  const auto catalogue = file.Catalogue({}, {});
+  const auto catalogue = file.Catalogue({});
   ASSERT_TRUE(catalogue);
   // Each word of a record, from the time on: 4 + 197.
   ASSERT_EQ(catalogue->size(), 201u);
@@ -178,7 +178,7 @@ TEST(PtfFile, ASecondKeyBlockStartsANewListAndTheAbsentValueFillsTheGaps) {
     EXPECT_EQ(read.rows, expected);
 
     TPtfFile file(path);
-    const auto last = file.Catalogue({}, {});
+    const auto last = file.Catalogue({});
     ASSERT_TRUE(last);
     EXPECT_EQ(last->back().Name, "CFVALU.201");
     EXPECT_EQ(file.FirstCatalogue()->back().Name, "GLOBALENERGYERR");
@@ -271,7 +271,7 @@ TEST(PtfFile, FiguresOfEveryColumnFromTheRowsWhereTheyLie) {
   TRequest every;
   every.StartTime = -INFINITY;
   every.EndTime = INFINITY;
-  const auto catalogue = file.Catalogue({}, {});
+  const auto catalogue = file.Catalogue({});
   ASSERT_TRUE(catalogue);
   for (const TRstpltData& entry : *catalogue) {
     if (entry.Name != "time") every.RequestItems.push_back(MakeQueryItem(entry.Name, "", 1, 0));

@@ -8,33 +8,59 @@
 namespace telk {
 namespace {
 
-std::optional<TCatalogue> CatalogueOf(const std::string& bytes, std::vector<int>* bar = nullptr) {
+std::optional<TCatalogue> CatalogueOf(const std::string& bytes) {
   test::TempDir dir;
   test::WriteBytes(dir / "rstplt", bytes);
   TPlotFile file;
   EXPECT_TRUE(file.Open(dir / "rstplt"));
-  return ReadCatalogue(file, [&](int q) {
-    if (bar) bar->push_back(q);
-  });
+  return ReadCatalogue(file);
 }
+
+// A list of names and codes held in memory.
+class TListOf final : public TListView {
+ public:
+  explicit TListOf(std::vector<std::pair<std::string, int32_t>> entries)
+      : entries_(std::move(entries)) {}
+  int32_t Count() const override { return static_cast<int32_t>(entries_.size()); }
+  std::string Name(int32_t entry) const override { return entries_[size_t(entry)].first; }
+  int32_t Code(int32_t entry) const override { return entries_[size_t(entry)].second; }
+
+ private:
+  std::vector<std::pair<std::string, int32_t>> entries_;
+};
 
 TEST(Catalogue, DistinctNamesWithTheirCodesInFileOrder) {
   test::TPlotFileBuilder b;
   b.VariableList({{"time", 0}, {"x", 1}});
   b.PlotRecord({1.0f, 2.0f});
   b.VariableList({{"p", 20}, {"tempf", 10}, {"p", 10}});  // the last list counts
-  std::vector<int> bar;
-  const auto catalogue = CatalogueOf(b.Bytes(), &bar);
+  const auto catalogue = CatalogueOf(b.Bytes());
   ASSERT_TRUE(catalogue.has_value());
   EXPECT_EQ(*catalogue, (TCatalogue{{"p", {20, 10}}, {"tempf", {10}}}));
   EXPECT_EQ(SortedNames(*catalogue), (std::vector<std::string>{"p", "tempf"}));
   EXPECT_EQ(SortedCodeTexts({20, 10}), (std::vector<std::string>{"10", "20"}));
-  EXPECT_EQ(bar.back(), 83);  // 50 + 2 * 50 / 3: the bar is left where the last update put it
 
   EXPECT_FALSE(CatalogueOf(test::TPlotFileBuilder().Bytes()).has_value());
   test::TPlotFileBuilder empty;
   empty.VariableList({});
   EXPECT_EQ(CatalogueOf(empty.Bytes()), TCatalogue{});
+}
+
+// Three entries: two passes over them, six steps in all; a progress that says stop at the
+// third leaves no catalogue.
+TEST(Catalogue, ProgressIsToldOfBothPassesAndStopsThem) {
+  const TListOf list({{"p", 20}, {"tempf", 10}, {"p", 10}});
+  std::vector<std::pair<int64_t, int64_t>> told;
+  const auto built = BuildCatalogue(list, [&](int64_t done, int64_t whole) {
+    told.emplace_back(done, whole);
+    return true;
+  });
+  EXPECT_EQ(built, (TCatalogue{{"p", {20, 10}}, {"tempf", {10}}}));
+  EXPECT_EQ(told, (std::vector<std::pair<int64_t, int64_t>>{
+                      {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}}));
+  int calls = 0;
+  EXPECT_FALSE(BuildCatalogue(list, [&](int64_t, int64_t) { return ++calls < 3; }));
+  EXPECT_EQ(calls, 3);
 }
 
 TEST(Catalogue, CodesSortAsText) {

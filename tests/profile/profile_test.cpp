@@ -125,8 +125,7 @@ TEST(ProfileColumns, ByNameIgnoringCaseAndCode) {
 // An XTV channel is found by its name alone, in a table filled now (no code) or by a request
 // of older days (code 0); a RELAP5 variable of code 0 is not such a channel.
 TEST(ProfileColumns, XtvChannelsWithOrWithoutTheOldCode) {
-  const TTableRows header = {{"time", "alpn-10A01", "ALPN-10A02", "alpn"},
-                             {"0", "", "0", "0"}};
+  const TTableRows header = {{"time", "alpn-10A01", "ALPN-10A02", "alpn"}, {"0", "", "0", "0"}};
   std::vector<TProfilePoint> points(3);
   points[0].Channel = "-10A01";
   points[1].Channel = "-10A02";

@@ -65,7 +65,7 @@ TEST(StripFile, AHandMadeFileReadsExactly) {
   test::TempDir dir;
   test::WriteBytes(dir / "stripf", kHandMade);
   TStripFile file(dir / "stripf");
-  const auto catalogue = file.Catalogue({}, {});
+  const auto catalogue = file.Catalogue({});
   ASSERT_TRUE(catalogue.has_value());
   EXPECT_EQ(
       *catalogue,

@@ -54,9 +54,10 @@ TEST(WriteDataFile, AStoppedSaveLeavesTheOldFileWhole) {
   test::TempDir dir;
   test::WriteBytes(dir / "data.txt", "old\r\n");
   int calls = 0;
-  EXPECT_FALSE(WriteDataFile(dir / "data.txt", LongTable(300000), [&](int percent) {
-    EXPECT_GE(percent, 0);
-    EXPECT_LE(percent, 100);
+  EXPECT_FALSE(WriteDataFile(dir / "data.txt", LongTable(300000), [&](int64_t done, int64_t whole) {
+    EXPECT_GE(done, 0);
+    EXPECT_LE(done, whole);
+    EXPECT_GE(whole, 300000);
     return ++calls < 2;  // the user presses "Отмена" during the save
   }));
   EXPECT_EQ(test::ReadBytes(dir / "data.txt"), "old\r\n");

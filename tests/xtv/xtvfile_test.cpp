@@ -57,7 +57,7 @@ TEST(XtvFile, TheSharedSampleAsAnotherDecodeReadsIt) {
   ASSERT_EQ(decoded.size(), 2u);
 
   TXtvFile file(path);
-  const auto catalogue = file.Catalogue({}, {});
+  const auto catalogue = file.Catalogue({});
   ASSERT_TRUE(catalogue);
   ASSERT_EQ(catalogue->size(), 348u);
   const std::vector<std::string> asked(names.begin() + 1, names.end());
@@ -163,7 +163,7 @@ TEST(XtvFile, FollowedAsTheCodeWritesIt) {
   const int64_t start = builder.DataStart(), length = builder.DataLength();
   Write(path, whole.substr(0, static_cast<size_t>(start - 10)));
   TXtvFile file(path);
-  EXPECT_FALSE(file.Catalogue({}, {}));
+  EXPECT_FALSE(file.Catalogue({}));
   const TRequest request = Every({"pn-10A02", "delt"});
   const auto reading = file.Read(request);
   int rows = 0;
