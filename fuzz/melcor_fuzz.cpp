@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     telk::TPtfFile file(path);
     file.Describe("CVH-P.1");
-    file.Catalogue({}, {});
+    file.Catalogue({});
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     telk::TRequest every;
     every.StartTime = -1e30f;
     every.EndTime = 1e30f;
-    if (const auto catalogue = again.Catalogue({}, {})) {
+    if (const auto catalogue = again.Catalogue({})) {
       for (const telk::TRstpltData& entry : *catalogue) {
         every.RequestItems.push_back(telk::MakeQueryItem(entry.Name, "", 1, 0));
       }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     telk::TSpectraFile file(path);
     file.Describe("CV-100-Tatb-0000");
-    file.Catalogue({}, {});
+    file.Catalogue({});
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = memory.Path();
   try {
     telk::TStripFile file(path);
-    file.Catalogue({}, {});
+    file.Catalogue({});
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     telk::TXtvFile file(path);
     file.Describe("pn-10A01");
-    file.Catalogue({}, {});
+    file.Catalogue({});
     telk::TRequest request;
     request.StartTime = -1e30f;
     request.EndTime = 1e30f;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     telk::TRequest every;
     every.StartTime = -1e30f;
     every.EndTime = 1e30f;
-    if (const auto catalogue = again.Catalogue({}, {})) {
+    if (const auto catalogue = again.Catalogue({})) {
       for (const telk::TRstpltData& entry : *catalogue) {
         every.RequestItems.push_back(telk::MakeQueryItem(entry.Name, "0", 1, 0));
       }

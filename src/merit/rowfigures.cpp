@@ -52,8 +52,9 @@ template <typename T>
                                         (reinterpret_cast<TEightMasks>(no) & ~mask));
 }
 
-// Four values, eight or one where they lie: as they are, or big-endian turned around and taken
-// as a reader takes a value as it is (`raw + 0.0f`: a negative zero becomes a positive one).
+// Four values, eight or one where they lie, in the file's order or big-endian turned around,
+// taken as a reader takes a value as it is (`raw + 0.0f`: a negative zero becomes a positive
+// one, as a scan's rows have it).
 template <bool bigEndian>
 [[gnu::always_inline]] inline TFourFloats LoadFour(const unsigned char* at) {
   if constexpr (bigEndian) {
@@ -63,7 +64,7 @@ template <bool bigEndian>
         __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
     return reinterpret_cast<TFourFloats>(turned) + 0.0f;
   } else {
-    return Load<TFourFloats>(at);
+    return Load<TFourFloats>(at) + 0.0f;
   }
 }
 
@@ -77,7 +78,7 @@ template <bool bigEndian>
                                 19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
     return reinterpret_cast<TEightFloats>(turned) + 0.0f;
   } else {
-    return Load<TEightFloats>(at);
+    return Load<TEightFloats>(at) + 0.0f;
   }
 }
 
@@ -86,7 +87,7 @@ template <bool bigEndian>
   if constexpr (bigEndian) {
     return std::bit_cast<float>(BigEndian32(at)) + 0.0f;
   } else {
-    return Load<float>(at);
+    return Load<float>(at) + 0.0f;
   }
 }
 

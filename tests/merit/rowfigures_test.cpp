@@ -41,8 +41,9 @@ std::vector<float> MadeUpRows(size_t columns, size_t rows) {
 std::vector<THistoryFigures> OneHistoryAtATime(const std::vector<float>& rows, size_t columns,
                                                const std::vector<double>& cross, double steady) {
   std::vector<THistoryStats> alone(columns, THistoryStats(cross, steady));
+  // Each value as a reader takes it (a negative zero as a positive one).
   for (size_t r = 0; r < rows.size(); r += columns + 1) {
-    for (size_t k = 0; k < columns; ++k) alone[k].Add(rows[r], rows[r + 1 + k]);
+    for (size_t k = 0; k < columns; ++k) alone[k].Add(rows[r], rows[r + 1 + k] + 0.0f);
   }
   std::vector<THistoryFigures> figures;
   for (const THistoryStats& stats : alone) figures.push_back(*stats.Figures());
