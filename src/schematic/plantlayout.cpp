@@ -7,6 +7,7 @@
 #include "schematic/crosscount.h"
 #include "schematic/drawnlengths.h"
 #include "schematic/heatstructurelayout.h"
+#include "schematic/partsarrangement.h"
 #include "schematic/plantgraph.h"
 #include "schematic/plantsearch.h"
 #include "shell/error.h"
@@ -111,12 +112,7 @@ bool LayOut(TPlantGraph& graph, const std::vector<TSeries*>& series,
 
 // Width over height of the laid-out plant (0 for a plant of no height).
 double WidthOverHeight(const TPlantGraph& graph) {
-  TBox box;
-  for (const TNode& node : graph.nodes) {
-    for (size_t k = 0; k < node.dx.size(); ++k) {
-      box.Add(node.x + node.sense * node.dx[k], node.y + node.dy[k]);
-    }
-  }
+  const TBox box = PlantBox(graph);
   if (box.Empty() || !(box.maxY > box.minY)) return 0;
   return (box.maxX - box.minX) / (box.maxY - box.minY);
 }
@@ -183,12 +179,7 @@ bool LayOutDrawn(TPlantGraph& graph, const std::vector<TSeries*>& series,
 // The model units one pixel is when the laid-out plant is fitted into a screen's picture
 // (margins aside); 0 for a plant of no size.
 double PixelOf(const TPlantGraph& graph) {
-  TBox box;
-  for (const TNode& node : graph.nodes) {
-    for (size_t k = 0; k < node.dx.size(); ++k) {
-      box.Add(node.x + node.sense * node.dx[k], node.y + node.dy[k]);
-    }
-  }
+  const TBox box = PlantBox(graph);
   if (box.Empty()) return 0;
   return std::max((box.maxX - box.minX) / kPictureWidth, (box.maxY - box.minY) / kPictureHeight);
 }
