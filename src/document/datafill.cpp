@@ -18,7 +18,8 @@ struct TRowBlock {
 };
 
 // Reads the rows of the file from `from` on into the table.
-bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onProgress) {
+bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onProgress,
+              size_t expectedRows = 0) {
   // Rows gather in a block of about 256 KB that goes into the columns at once: row by row,
   // each value of a wide table would land in a memory page of its own. The reading writes
   // each row's values straight into the block.
@@ -36,8 +37,15 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onPro
   // Once some rows are in, the rest of the file tells how many more will come: the columns
   // get room for all of them at once instead of doubling (which can hold twice the data).
   // A later part of the file may hold more records to a megabyte (a restart that plots fewer
-  // variables): the room is then made larger as soon as that shows.
+  // variables): the room is then made larger as soon as that shows. Rows the caller knows
+  // of get their room at once, and no guess is made (a guess above them would copy the
+  // columns into a larger room while the old one is still held).
   size_t reserved = 0;
+  if (expectedRows > 0) {
+    reserved = rowsBefore + expectedRows;
+    block.reserve = reserved;
+  }
+  const bool guess = expectedRows == 0;
   size_t rows = 0;
   int64_t lastAt = 0;
   size_t lastRows = 0;
@@ -57,7 +65,7 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onPro
         return row + 1;
       },
       [&](int64_t at, int64_t of) {
-        if (at > lastAt && rows > lastRows) {
+        if (guess && at > lastAt && rows > lastRows) {
           const double rowsPerByte =
               static_cast<double>(rows - lastRows) / static_cast<double>(at - lastAt);
           const size_t expected =
@@ -80,10 +88,11 @@ bool ReadRows(TResultReading& reading, TDataTable& table, const TProgress& onPro
 }  // namespace
 
 TExtractionResult FillDataTable(TResultFile& file, const TRequest& request, char sep,
-                                TDataTable& table, const TProgress& onProgress) {
+                                TDataTable& table, const TProgress& onProgress,
+                                size_t expectedRows) {
   table = TDataTable(DataTableHeader(request), sep);
   const std::unique_ptr<TResultReading> reading = file.Read(request);
-  ReadRows(*reading, table, onProgress);
+  ReadRows(*reading, table, onProgress, expectedRows);
   return reading->Result();
 }
 

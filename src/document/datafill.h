@@ -14,9 +14,11 @@ namespace telk {
 // Fills the data table from a result file for the request: the rows of names and codes,
 // then one row per record inside the request's window. `onProgress` gets the position
 // and the size of the file now and then and returns false to stop; the table is then
-// whatever was read so far.
+// whatever was read so far. `expectedRows`: how many rows the caller knows will come (a time
+// axis read before), room made for them at once; 0 when it does not know.
 TExtractionResult FillDataTable(TResultFile& file, const TRequest& request, char decimalSeparator,
-                                TDataTable& table, const TProgress& onProgress = {});
+                                TDataTable& table, const TProgress& onProgress = {},
+                                size_t expectedRows = 0);
 
 // A fill that follows the result file of a calculation that is still running: a refresh reads
 // only what the file gained since the last read, from the first record that was not whole

@@ -9,13 +9,15 @@ namespace {
 class TPlotReading : public TExtractionReading {
  public:
   TPlotReading(TPlotFile& file, const TRequest& request)
-      : TExtractionReading(request), file_(file) {}
+      : TExtractionReading(request), file_(file), timesOnly_(request.RequestItems.empty()) {}
 
  private:
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
               const TProgress& onProgress) override {
-    file_.SetChunkSize(TPlotFile::kRecordsChunk);
+    // The times alone (a time axis) are a few bytes of each record: hopped to, as the
+    // catalogue hops from label to label, instead of reading the values between.
+    file_.SetChunkSize(timesOnly_ ? TPlotFile::kCatalogueChunk : TPlotFile::kRecordsChunk);
     TScanHandlers handlers;
     handlers.OnVariableList = [&](const TVariableList& list) {
       onList(list);
@@ -29,6 +31,7 @@ class TPlotReading : public TExtractionReading {
   }
 
   TPlotFile& file_;
+  const bool timesOnly_;
   int64_t resumeAt_ = -1;  // the file's start
 };
 

@@ -23,6 +23,7 @@
 #include "merit/filefigures.h"
 #include "reading/catalogue.h"
 #include "reading/notinfile.h"
+#include "reading/timeaxis.h"
 #include "request/requestfile.h"
 #include "results/resultfiles.h"
 #include "shell/error.h"
@@ -122,6 +123,21 @@ void WarnProblems(const TResultFile& file) {
   }
 }
 
+// A catalogue as Python has it, the time's aside: (name, code) in list order; the code empty
+// for a channel of one name (an XTV file's).
+std::vector<std::pair<std::string, std::string>> CatalogueItemsOf(const TCatalogue& catalogue,
+                                                                  TNaming naming) {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const TRstpltData& entry : catalogue) {
+    if (AsciiLower(entry.Name) == "time") continue;
+    for (const int32_t code : entry.Codes) {
+      const TQuerydata item = CatalogueItem(entry.Name, code, naming);
+      items.emplace_back(item.Name, item.CodeText);
+    }
+  }
+  return items;
+}
+
 // A column of a table as a numpy array over the table's own memory, kept alive by it.
 py::array_t<float> ColumnArray(const std::shared_ptr<const TDataTable>& table, size_t column) {
   const std::span<const float> values = table->Values(column);
@@ -181,24 +197,36 @@ class TResults {
     }
     if (!catalogue) throw Error(NoVariableListMessage(*file_));
     WarnProblems(*file_);
-    std::vector<std::pair<std::string, std::string>> items;
-    for (const TRstpltData& entry : *catalogue) {
-      if (AsciiLower(entry.Name) == "time") continue;
-      for (const int32_t code : entry.Codes) {
-        const TQuerydata item = CatalogueItem(entry.Name, code, file_->Naming());
-        items.emplace_back(item.Name, item.CodeText);
-      }
+    return CatalogueItemsOf(*catalogue, file_->Naming());
+  }
+
+  // The times of the window's records, as read() gives the time column, and the catalogue
+  // of the file's last list (None where the reading came to no list: a table), in one reading
+  // of the file: what opening a Dataset of every variable needs.
+  std::pair<py::array_t<float>, std::optional<std::vector<std::pair<std::string, std::string>>>>
+  TimeAxis(const TWindow& window) {
+    const TRequest request = RequestOf({}, window);
+    TTimeAxis axis;
+    {
+      py::gil_scoped_release unlocked;
+      axis = ReadTimeAxis(*file_, request);
     }
-    return items;
+    WarnProblems(*file_);
+    CheckReading(*file_, request, axis.result);
+    py::array_t<float> times(static_cast<py::ssize_t>(axis.times.size()));
+    std::copy(axis.times.begin(), axis.times.end(), times.mutable_data());
+    if (!axis.catalogue) return {std::move(times), std::nullopt};
+    return {std::move(times), CatalogueItemsOf(*axis.catalogue, file_->Naming())};
   }
 
   // The columns: "time" and each item's values, float32 as stored, float64 where the item's
   // coefficients or units scale. Read with the interpreter free for other threads.
   // `importing`: modules imported while the file is read on a thread of its own (numpy, which
-  // the arrays need; pandas for a frame): their start and the reading overlap.
+  // the arrays need; pandas for a frame): their start and the reading overlap. `rows`: how
+  // many rows a time axis read before found (room made for them at once), 0 when unknown.
   std::pair<std::vector<std::string>, std::vector<py::array>> Read(
       const std::vector<TItemSpec>& items, const TWindow& window, const std::string& units,
-      const std::vector<std::string>& importing) {
+      const std::vector<std::string>& importing, size_t rows) {
     TRequest request = RequestOf(items, window);
     ApplyUnits(request, UnitsOf(units));
     const TRequest stored = StoredRequest(request);
@@ -207,7 +235,7 @@ class TResults {
     std::exception_ptr failed;
     std::thread reading([&] {
       try {
-        result = FillDataTable(*file_, stored, '.', *table);
+        result = FillDataTable(*file_, stored, '.', *table, {}, rows);
       } catch (...) {
         failed = std::current_exception();
       }
@@ -422,9 +450,10 @@ PYBIND11_MODULE(_telk, m) {
       .def("refresh", &TResults::Refresh)
       .def("shown_units", &TResults::ShownUnits, py::arg("items"), py::arg("units"))
       .def("catalogue", &TResults::Catalogue)
+      .def("time_axis", &TResults::TimeAxis, py::arg("window"))
       .def("describe", &TResults::DescribeVariableOf, py::arg("name"))
       .def("read", &TResults::Read, py::arg("items"), py::arg("window"), py::arg("units"),
-           py::arg("importing"))
+           py::arg("importing"), py::arg("rows") = 0)
       .def("stats", &TResults::Stats, py::arg("items"), py::arg("window"), py::arg("units"),
            py::arg("cross"), py::arg("steady"))
       .def("to_hdf5", &TResults::ToHdf5, py::arg("path"), py::arg("items"), py::arg("window"),

@@ -205,6 +205,24 @@ TEST(FillDataTable, CellsAreTheTextsOfTheExtractedRows) {
   EXPECT_EQ(table.Values(2).size(), 50u);  // one contiguous column per variable
 }
 
+TEST(FillDataTable, RowsExpectedFewerOrMoreThanComeGiveEveryRowOnce) {
+  test::TPlotFileBuilder b;
+  b.VariableList({{"time", 0}, {"p", 100}, {"tempf", 100}});
+  for (int r = 0; r < 40; ++r) b.PlotRecord({r * 1.0f, 10.0f + r, 300.0f + r});
+  test::TempDir dir;
+  test::WriteBytes(dir / "rstplt", b.Bytes());
+  for (const size_t expected : {size_t{1}, size_t{40}, size_t{1000}}) {
+    SCOPED_TRACE(expected);
+    TDataTable table;
+    FillDataTable(*OpenResultFile(dir / "rstplt"), PressureAndTemperature(), '.', table, {},
+                  expected);
+    ASSERT_EQ(table.DataRows(), 40u);
+    EXPECT_EQ(table.Values(0)[39], 39.0f);
+    EXPECT_EQ(table.Values(1)[0], 10.0f);
+    EXPECT_EQ(table.Values(2)[39], 339.0f);
+  }
+}
+
 TEST(FillDataTable, RealFileEveryVariable) {
   const auto path = test::SharedDir() / "rstplt" / "lm_pwr_rstplt.bin";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no shared file " << path;

@@ -29,6 +29,31 @@ def test_by_engine_and_by_guess_the_values_are_those_of_read(relative, variable,
             assert ds.attrs["kind"] == telk.open(path).kind
 
 
+def test_opening_names_every_variable_of_the_catalogue_and_the_times_of_read(shared_run):
+    # The times and the names come from one reading of the file when it is opened.
+    want = telk.open(shared_run)
+    # A list may hold a variable twice (the shared strip file does): a Dataset names it once.
+    names = list(dict.fromkeys(c if isinstance(c, str) else f"{c[0]} {c[1]}"
+                               for c in want.catalogue))
+    times = want.read([names[0]])["time"]
+    middle = float(times[len(times) // 2])
+    with xarray.open_dataset(shared_run, engine="telk", start=middle) as ds:
+        assert list(ds.data_vars) == names
+        numpy.testing.assert_array_equal(ds["time"].values,
+                                         want.read([names[0]], start=middle)["time"])
+
+
+def test_the_dataset_is_the_one_xarrays_constructor_makes_and_selects_by_time():
+    with xarray.open_dataset(shared_file("melcor/sample.ptf"), engine="telk") as ds:
+        public = xarray.Dataset({name: ds[name].variable for name in ds.data_vars},
+                                coords={"time": ds["time"].variable}, attrs=ds.attrs)
+        xarray.testing.assert_identical(ds, public)
+        middle = float(ds["time"][len(ds["time"]) // 2])
+        picked = ds["CVH-P.1"].sel(time=slice(middle, None))
+        assert float(picked["time"][0]) == middle
+        numpy.testing.assert_array_equal(picked.values, ds["CVH-P.1"].values[len(ds["time"]) // 2:])
+
+
 def test_units_and_descriptions_keywords_and_dropped_variables():
     path = shared_file("melcor/sample.ptf")
     with xarray.open_dataset(path, engine="telk", variables=["CVH-P.1", "CFVALU.201"],
@@ -50,6 +75,14 @@ class Counting:
         self._readings.append(len(items))
         return self._real.read(items, *rest)
 
+    def time_axis(self, window):
+        self._readings.append(0)
+        return self._real.time_axis(window)
+
+    def catalogue(self):
+        self._readings.append("catalogue")
+        return self._real.catalogue()
+
     def __getattr__(self, name):
         return getattr(self._real, name)
 
@@ -59,7 +92,7 @@ def test_values_are_read_when_asked_for_and_once_for_what_one_operation_asks():
     readings = []
     run._opened = Counting(run._opened, readings)
     ds = run.to_xarray()
-    assert readings == [0]  # the times alone
+    assert readings == [0]  # the times alone, and the catalogue in the same reading
     names = list(ds.data_vars)
     assert len(names) > 1000
     ds[names[0]].values

@@ -108,6 +108,14 @@ class Results:
         self._catalogue = None
         return change
 
+    def _time_axis(self, window: Any) -> Any:
+        """The times of the window's records (as read() gives them), in one reading that also
+        gives the catalogue, kept when none is kept yet."""
+        times, entries = self._file.time_axis(window)
+        if self._catalogue is None and entries is not None:
+            self._catalogue = entries
+        return times
+
     def _entries(self) -> List[Tuple[str, str]]:
         # Read once and kept: refresh() reads it anew.
         if self._catalogue is None:

@@ -37,11 +37,13 @@ def _key(item: Any) -> str:
 class _Store:
     """An opened file and what is read of it, value by value as xarray asks."""
 
-    def __init__(self, run: telk.Results, items: Dict[str, Any], window: Any, units: str) -> None:
+    def __init__(self, run: telk.Results, items: Dict[str, Any], window: Any, units: str,
+                 rows: int) -> None:
         self.run = run
         self.items = items  # by the column's name
         self.window = window
         self.units = units
+        self.rows = rows  # the time axis' length: room for the values made at once
         self.read: Dict[str, numpy.ndarray] = {}
         self.lock = threading.Lock()
 
@@ -54,7 +56,8 @@ class _Store:
                 if name not in names:
                     names.append(name)
                 arrays = self.run._file.read(
-                    [self.items[n] for n in names], self.window, self.units, ["numpy"])[1]
+                    [self.items[n] for n in names], self.window, self.units, ["numpy"],
+                    self.rows)[1]
                 self.read.update(zip(names, arrays[1:]))
             return self.read.pop(name)
 
@@ -92,33 +95,55 @@ class TelkArray(BackendArray):
         return numpy.asarray(values, dtype=self.dtype)[key]
 
 
+def _along_time(data_vars: Dict[str, xarray.Variable], time: xarray.Variable,
+                attrs: Dict[str, Any]) -> xarray.Dataset:
+    """The Dataset of variables that all lie along `time`. Put together directly where xarray
+    has the way to (its constructor checks and merges each variable: a quarter of a second for
+    a file's 5,000, and here every one lies along the one axis it would check), else by the
+    constructor."""
+    axis = xarray.Dataset(coords={"time": time})
+    direct = getattr(xarray.Dataset, "_construct_direct", None)
+    if direct is not None:
+        variables = dict(axis.variables)
+        variables.update(data_vars)
+        try:
+            return direct(variables, set(axis.coords), dict(axis.dims), attrs, dict(axis.xindexes))
+        except TypeError:  # another xarray's signature
+            pass
+    return xarray.Dataset(data_vars, coords={"time": time}, attrs=attrs)
+
+
 def dataset(run: telk.Results, drop_variables: Optional[Iterable[str]] = None,
             close: bool = True, variables: Any = None, request: Any = None, start: Any = None,
             end: Any = None, shift: Any = None, units: str = "si",
             absent: str = "zero") -> xarray.Dataset:
     """A Dataset of the file's variables (or those of `variables`, `request`), each read when
     its values are first asked for; `close`: whether closing it closes the file."""
+    # The time axis (its length): each record's time in the window, no value read, in the
+    # reading that also gives the catalogue naming every variable (a restart-plot file's lists
+    # are found only by walking its records).
+    times = run._time_axis(run._request([], request, start, end, shift, False, absent)[1])
     items, window = run._request(variables, request, start, end, shift, False, absent)
     units = telk._units(units)
-    # The time axis (its length): each record's time in the window, no value read.
-    times = run._file.read([], window, "si", ["numpy"])[1][0]
     dropped = {drop_variables} if isinstance(drop_variables, str) else set(drop_variables or ())
     by_name = {_key(item): item for item in items}
     by_name = {name: item for name, item in by_name.items() if name not in dropped}
-    store = _Store(run, by_name, window, units)
+    store = _Store(run, by_name, window, units, len(times))
     shown = run._file.shown_units(list(by_name.values()), units) if by_name else []
     # float32 as stored; float64 where coefficients or units scale (as read() gives them).
     scaled = units != "si"
     data_vars = {}
+    descriptions: Dict[str, str] = {}  # by name: a file has many variables of one name
     for (name, item), unit in zip(by_name.items(), shown):
         dtype = numpy.float64 if scaled or item[2] != 1 or item[3] != 0 else numpy.float32
-        description = run.describe(item[0])[0]
+        if item[0] not in descriptions:
+            descriptions[item[0]] = run.describe(item[0])[0]
         array = indexing.LazilyIndexedArray(TelkArray(store, name, len(times), numpy.dtype(dtype)))
         data_vars[name] = xarray.Variable(("time",), array,
-                                          {"units": unit, "long_name": description})
+                                          {"units": unit, "long_name": descriptions[item[0]]})
     time = xarray.Variable(("time",), times, {"units": "s", "long_name": "время"})
-    result = xarray.Dataset(data_vars, coords={"time": time},
-                            attrs={"source": run.path, "kind": run.kind, "units_system": units})
+    result = _along_time(data_vars, time,
+                         {"source": run.path, "kind": run.kind, "units_system": units})
     if close:
         result.set_close(run.close)
     return result
