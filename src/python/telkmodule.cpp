@@ -254,26 +254,24 @@ class TResults {
     if (failed) std::rethrow_exception(failed);
     WarnProblems(*file_);
     CheckReading(*file_, request, result);
+    // A column taken as stored that some list did not hold (a restart's changed list) gets
+    // its marks replaced in the table itself, before any array is made over the table's
+    // memory: a copy of it would double the memory a long run's reading takes.
+    for (size_t k = 0; k < request.RequestItems.size() && k < result.itemAbsent.size(); ++k) {
+      if (IsScaled(request.RequestItems[k]) || !result.itemAbsent[k]) continue;
+      for (float& value : table->MutableValues(k + 1))
+        value = ShownStoredValue(value, request.Absent);
+    }
     std::vector<std::string> names{"time"};
     std::vector<py::array> arrays{ColumnArray(table, 0)};
     for (size_t k = 0; k < request.RequestItems.size(); ++k) {
       const TQuerydata& item = request.RequestItems[k];
       names.push_back(item.DisplayText);
-      const std::span<const float> values = table->Values(k + 1);
       if (!IsScaled(item)) {
-        // A column some list did not hold (a restart's changed list) is a copy with its
-        // marks replaced; the rest stay over the table's memory.
-        if (k >= result.itemAbsent.size() || !result.itemAbsent[k]) {
-          arrays.push_back(ColumnArray(table, k + 1));
-          continue;
-        }
-        py::array_t<float> shown(values.size());
-        float* out = shown.mutable_data();
-        for (size_t r = 0; r < values.size(); ++r)
-          out[r] = ShownStoredValue(values[r], request.Absent);
-        arrays.push_back(std::move(shown));
+        arrays.push_back(ColumnArray(table, k + 1));  // over the table's memory
         continue;
       }
+      const std::span<const float> values = table->Values(k + 1);
       py::array_t<double> scaled(values.size());
       double* out = scaled.mutable_data();
       for (size_t r = 0; r < values.size(); ++r)

@@ -144,6 +144,12 @@ std::span<const float> TDataTable::Values(size_t column) const {
   return values.first(std::min(values.size(), dataRows_));  // a sharer may have added rows
 }
 
+std::span<float> TDataTable::MutableValues(size_t column) {
+  if (!values_ || column >= values_->Columns()) return {};
+  TValueColumns& values = OwnValues();
+  return {values.MutableColumn(column), std::min(values.Rows(), dataRows_)};
+}
+
 TDataTable TDataTable::DataRowsOnly() const {
   TDataTable table;
   table.separator_ = separator_;

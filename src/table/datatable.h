@@ -67,6 +67,9 @@ class TDataTable final : public TCellTable {
   // The values of a column: column 0 the time, then one per variable (shorter than the
   // table when its last rows have no value); edited cells are not in them.
   std::span<const float> Values(size_t column) const;
+  // The same to change in place (a reader showing what it read before the values are handed
+  // on); the table's own values, copied first where another table shares them.
+  std::span<float> MutableValues(size_t column);
   bool HasEdits() const { return !edits_.empty(); }
   // The user's text of a data cell; null when the cell shows its value.
   const std::string* EditedText(size_t column, size_t dataRow) const;

@@ -92,6 +92,24 @@ TEST(DataTable, DataRowsOnlyShareTheValuesAndKeepTheirOwnEdits) {
   EXPECT_EQ(CellTexts(TDataTable().DataRowsOnly()), (TTableRows{{""}}));
 }
 
+TEST(DataTable, ValuesChangedInPlaceAreTheTablesOwnNotThoseOfATableSharingThem) {
+  TDataTable data({{"time", "p"}}, '.');
+  for (int r = 0; r < 3; ++r) {
+    const float value = static_cast<float>(r * 10);
+    data.AppendRow(static_cast<float>(r), {&value, 1});
+  }
+  const float* before = data.Values(1).data();
+  std::span<float> own = data.MutableValues(1);
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(own.data(), before);  // nobody shares them: changed where they lie
+  own[1] = 7;
+  const TDataTable animation = data.DataRowsOnly();
+  data.MutableValues(1)[2] = 8;
+  EXPECT_EQ(CellTexts(animation), (TTableRows{{"0", "0"}, {"1", "7"}, {"2", "20"}}));
+  EXPECT_EQ(data.Values(1)[2], 8.0f);
+  EXPECT_TRUE(data.MutableValues(5).empty());  // no such column
+}
+
 // After a transfer the data table and the animation table share their values; whatever the
 // data table does next, the animation table keeps its own rows, and takes the new ones
 // while the two still share (a refresh of a followed file, however large).
