@@ -16,7 +16,7 @@ from __future__ import annotations
 import os
 import sys
 import threading
-from typing import Any, Dict, Iterable, List, Optional
+from typing import Any, Callable, Dict, Iterable, List, Optional
 
 import numpy
 import xarray
@@ -47,12 +47,13 @@ class _Store:
         self.read: Dict[str, numpy.ndarray] = {}
         self.lock = threading.Lock()
 
-    def values(self, name: str, together: Iterable[str]) -> numpy.ndarray:
-        # Read once with the others asked for in the same operation; handed over once (xarray
-        # keeps what it loads).
+    def values(self, name: str, together: Callable[[], Iterable[str]]) -> numpy.ndarray:
+        # Read once with the others asked for in the same operation (`together`, looked for
+        # only when a reading is to be made: once per operation, not once per variable);
+        # handed over once (xarray keeps what it loads).
         with self.lock:
             if name not in self.read:
-                names = [n for n in together if n in self.items and n not in self.read]
+                names = [n for n in together() if n in self.items and n not in self.read]
                 if name not in names:
                     names.append(name)
                 arrays = self.run._file.read(
@@ -90,8 +91,8 @@ class TelkArray(BackendArray):
             key, self.shape, indexing.IndexingSupport.BASIC, self._values)
 
     def _values(self, key: Any) -> numpy.ndarray:
-        together = _asked_together(sys._getframe(1))
-        values = self.store.values(self.name, together)
+        asking = sys._getframe(1)
+        values = self.store.values(self.name, lambda: _asked_together(asking))
         return numpy.asarray(values, dtype=self.dtype)[key]
 
 
