@@ -83,6 +83,11 @@ std::unique_ptr<TResultFile> OpenResultFile(const std::filesystem::path& path) {
 
 std::string NoVariableListMessage(const TResultFile& file) {
   if (std::optional<std::string> cut = file.HeadProblem()) return std::move(*cut);
+  if (file.Kind() == TResultKind::DataFile) {
+    // A data file names no variable: the request it was written by did.
+    return "В файле данных " + file.Path().string() +
+           " нет имён переменных: их называют по порядку столбцов";
+  }
   return "В файле " + file.Path().string() + " нет перечня переменных RELAP5 (это не файл RSTPLT?)";
 }
 

@@ -120,3 +120,11 @@ def test_a_file_the_program_does_not_read_is_not_guessed(tmp_path):
     other.write_bytes(b"CDF\x01" + bytes(200))
     assert not TelkBackendEntrypoint().guess_can_open(other)
     assert TelkBackendEntrypoint().guess_can_open(shared_file("spectra/six_digit.plt"))
+    # A data file names no variable: opened by engine with its columns named, not guessed.
+    data = tmp_path / "run.dat"
+    data.write_text("  0  15510000\n  0.5  20730754\n")
+    assert not TelkBackendEntrypoint().guess_can_open(data)
+    with pytest.raises(telk.Error, match="нет имён переменных"):
+        xarray.open_dataset(data, engine="telk")
+    with xarray.open_dataset(data, engine="telk", variables=["p 555010000"]) as ds:
+        numpy.testing.assert_array_equal(ds["p 555010000"].values, [15510000, 20730754])

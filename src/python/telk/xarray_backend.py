@@ -173,4 +173,6 @@ class TelkBackendEntrypoint(BackendEntrypoint):
     def guess_can_open(self, filename_or_obj: Any) -> bool:
         if not isinstance(filename_or_obj, (str, os.PathLike)):
             return False
-        return _telk.kind_of(os.fspath(filename_or_obj)) is not None
+        # A data file names no variable: a Dataset of it needs `variables` named, column by
+        # column, so it is opened by engine="telk" only.
+        return _telk.kind_of(os.fspath(filename_or_obj)) not in (None, "data")
