@@ -31,7 +31,11 @@ class TColumnStats {
   std::vector<std::optional<THistoryFigures>> Finish();
 
  private:
-  static constexpr size_t kBatchValues = size_t{1} << 18;
+  // Half a megabyte: a batch's rows are stepped as that many streams at once, which the
+  // processor's prefetching follows better when they are fewer (`stats --all` of a
+  // restart-plot file 0.86 times the time of batches of a megabyte; a quarter of one was
+  // no faster).
+  static constexpr size_t kBatchValues = size_t{1} << 17;
 
   // Rows side by side, each the time and the columns; `used` values of `values` hold them
   // (the rest is room, not made anew for each batch).
