@@ -8,6 +8,10 @@
 
 #include "shell/bigendian.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // The vectors below pass between helpers that are always inlined, never through a call
 // between objects compiled for different processors, so the calling convention the
 // compiler warns of for wide vectors never applies.
@@ -91,6 +95,23 @@ template <bool bigEndian>
   }
 }
 
+// The step is compiled three times: for any x86-64, for processors with AVX2 (blends in one
+// instruction, three-operand forms, bytes turned around in one: `stats --all` 0.74 times
+// the time), and eight columns at a time for those with AVX-512, whose 32 registers hold
+// the eight columns' state in double precision (the others run out of registers and are
+// slower eight at a time than four). Never FMA: a fused multiply-add rounds once where the
+// step rounds twice, and the figures are bit for bit those of one history at a time (this
+// file is compiled with -ffp-contract=off). Not under the thread sanitizer: the choice of copy
+// is made before its runtime starts, which ends the program.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
+#define TELK_FOR_AVX512 __attribute__((target("arch=x86-64-v4")))
+#define TELK_HAS_AVX512_COPY 1
+#else
+#define TELK_WITH_AVX2_COPY
+#define TELK_HAS_AVX512_COPY 0
+#endif
+
 // The columns a step takes at once, as vectors: four (16 bytes, every x86-64 has them) or
 // eight (32 bytes; the doubles 64, a register of a processor with AVX-512).
 template <size_t lanes>
@@ -106,6 +127,19 @@ struct TLanes<4> {
     return LoadFour<bigEndian>(at);
   }
   [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t) { return all; }
+  // The least and the largest values so far with the times they first came, after `value`
+  // at `now`; and the values in double precision.
+  [[gnu::always_inline]] static void Extremes(Floats value, Floats now, Floats& low,
+                                              Floats& lowTime, Floats& high, Floats& highTime) {
+    const Masks less = value<low, greater = value> high;
+    low = Choose(less, value, low);
+    lowTime = Choose(less, now, lowTime);
+    high = Choose(greater, value, high);
+    highTime = Choose(greater, now, highTime);
+  }
+  [[gnu::always_inline]] static Doubles Wide(Floats value) {
+    return __builtin_convertvector(value, Doubles);
+  }
 };
 
 template <>
@@ -121,6 +155,27 @@ struct TLanes<8> {
     return quarter == 0 ? __builtin_shufflevector(all, all, 0, 1, 2, 3)
                         : __builtin_shufflevector(all, all, 4, 5, 6, 7);
   }
+#if TELK_HAS_AVX512_COPY
+  // The same as four columns' in the instructions of AVX-512, which the compiler does not
+  // choose by itself: compares into mask registers, blends under them, and the least and
+  // largest by vminps and vmaxps, which give `value < low ? value : low` and
+  // `value > high ? value : high` exactly as the comparisons do (a NaN or a tie keeps what
+  // was there). About a third fewer instructions a row.
+  TELK_FOR_AVX512 static void Extremes(Floats value, Floats now, Floats& low, Floats& lowTime,
+                                       Floats& high, Floats& highTime) {
+    const __mmask8 less = _mm256_cmp_ps_mask(value, low, _CMP_LT_OQ);
+    const __mmask8 greater = _mm256_cmp_ps_mask(value, high, _CMP_GT_OQ);
+    lowTime = _mm256_mask_blend_ps(less, lowTime, now);
+    highTime = _mm256_mask_blend_ps(greater, highTime, now);
+    low = _mm256_min_ps(value, low);
+    high = _mm256_max_ps(value, high);
+  }
+  TELK_FOR_AVX512 static Doubles Wide(Floats value) {
+    // In one instruction (the compiler's own conversion takes two halves and joins them); the
+    // form with every lane kept, which the compiler does not call undefined.
+    return _mm512_maskz_cvtps_pd(0xFF, value);
+  }
+#endif
 };
 
 // The crossings looked for: the values, and per value and column the times found.
@@ -209,7 +264,6 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
                                                const TRowBatch& batch) {
   const unsigned char* values = batch.values;
   using TFloats = typename TLanes<lanes>::Floats;
-  using TMasks = typename TLanes<lanes>::Masks;
   using TDoubles = typename TLanes<lanes>::Doubles;
   const size_t rows = batch.count, stride = batch.stride;
   const float* time = batch.times;
@@ -242,12 +296,8 @@ template <bool bigEndian, size_t lanes, bool forward, bool crossing>
       }
       lastValues = value;
       const TFloats now = TFloats{} + time[r];
-      const TMasks less = value<low, greater = value> high;
-      low = Choose(less, value, low);
-      lowTime = Choose(less, now, lowTime);
-      high = Choose(greater, value, high);
-      highTime = Choose(greater, now, highTime);
-      const TDoubles wide = __builtin_convertvector(value, TDoubles);
+      TLanes<lanes>::Extremes(value, now, low, lowTime, high, highTime);
+      const TDoubles wide = TLanes<lanes>::Wide(value);
       if (forward || dt[r] > 0) integral += (last + wide) / 2 * dt[r];
       if constexpr (!forward) sum += wide;
       last = wide;
@@ -284,23 +334,6 @@ template <bool bigEndian, size_t lanes>
   }
 }
 
-// The step is compiled three times: for any x86-64, for processors with AVX2 (blends in one
-// instruction, three-operand forms, bytes turned around in one: `stats --all` 0.74 times
-// the time), and eight columns at a time for those with AVX-512, whose 32 registers hold
-// the eight columns' state in double precision (the others run out of registers and are
-// slower eight at a time than four). Never FMA: a fused multiply-add rounds once where the
-// step rounds twice, and the figures are bit for bit those of one history at a time (this
-// file is compiled with -ffp-contract=off). Not under the thread sanitizer: the choice of copy
-// is made before its runtime starts, which ends the program.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
-#define TELK_FOR_AVX512 __attribute__((target("arch=x86-64-v4")))
-#define TELK_HAS_AVX512_COPY 1
-#else
-#define TELK_WITH_AVX2_COPY
-#define TELK_HAS_AVX512_COPY 0
-#endif
-
 TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t from, size_t to,
                                        const TRowBatch& batch) {
   StepColumns<false, 4>(state, from, to, batch);
@@ -312,13 +345,13 @@ TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t fro
 }
 
 #if TELK_HAS_AVX512_COPY
-TELK_FOR_AVX512 void StepEightPlain(const TColumnState& state, size_t from, size_t to,
-                                    const TRowBatch& batch) {
+TELK_FOR_AVX512 [[gnu::flatten]] void StepEightPlain(const TColumnState& state, size_t from,
+                                                     size_t to, const TRowBatch& batch) {
   StepColumns<false, 8>(state, from, to, batch);
 }
 
-TELK_FOR_AVX512 void StepEightBigEndian(const TColumnState& state, size_t from, size_t to,
-                                        const TRowBatch& batch) {
+TELK_FOR_AVX512 [[gnu::flatten]] void StepEightBigEndian(const TColumnState& state, size_t from,
+                                                         size_t to, const TRowBatch& batch) {
   StepColumns<true, 8>(state, from, to, batch);
 }
 

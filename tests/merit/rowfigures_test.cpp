@@ -15,7 +15,9 @@ namespace {
 // Rows as a plot file gives them: a time and then a value per column. Time goes forward in
 // uneven steps, stands still now and then (two records at one time) and goes back at
 // restarts; the values repeat (so the first time of a least or largest value matters), pass
-// through zero from both sides (a negative zero among them) and cross 0.5 often.
+// through zero from both sides (a negative zero among them) and cross 0.5 often. Some are NaN,
+// as records that did not hold a variable read with `--absent nan` (the first column's very
+// first among them).
 std::vector<float> MadeUpRows(size_t columns, size_t rows) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> step(0.0f, 0.02f);
@@ -32,6 +34,7 @@ std::vector<float> MadeUpRows(size_t columns, size_t rows) {
       const float wave = std::sin(static_cast<float>(r) * 0.003f * static_cast<float>(k + 1));
       float value = std::round(wave * 8.0f) / 8.0f;  // steps, so values repeat
       if (value == 0 && k % 2 == 1) value = -0.0f;
+      if ((k % 4 == 2 && r % 53 < 3) || (k == 0 && r == 0)) value = NAN;
       all.push_back(k == columns - 1 ? 2.5f : value);  // the last column constant
     }
   }
