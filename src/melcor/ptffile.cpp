@@ -87,28 +87,33 @@ class TPtfReading : public TExtractionReading {
 
   // Every record after the head a row of its list, at one stride: the rows of items that
   // are words one after another lie ready in the file (their cycle numbers made reals).
-  std::optional<TRawRowLayout> RawRows() override {
-    if (started_ || !Start()) return std::nullopt;
-    const int32_t first = Extraction().OneRunStart();
+  bool RawRows() override {
+    if (started_ || !Start()) return false;
     const size_t stride = file_.RowStride();
-    if (std::endian::native != std::endian::little || stride == 0 || first < 0) {
-      return std::nullopt;
+    if (std::endian::native != std::endian::little || stride == 0 ||
+        Extraction().OneRunStart() < 0) {
+      return false;
     }
     raw_ = true;
     stride_ = stride;
+    columns_ = Extraction().ColumnsInRecord();
     file_.BeginScan();
-    return TRawRowLayout{stride, TPtfFile::kRowTimeAt + 4 * static_cast<size_t>(first),
-                         file_.Order().bigEndian};
+    return true;
   }
 
-  TRawPiece ReadRawRowsAt(size_t first, unsigned char* room, size_t capacity) const override {
+  size_t RawRoomBytes(size_t pieceBytes) const override {
+    return RowsInPiece(pieceBytes) * stride_;
+  }
+
+  TRawPiece ReadRawPiece(size_t seq, size_t pieceBytes, unsigned char* room) const override {
     if (!raw_) return {};
-    return file_.ReadRowsAt(file_.RowsStart() + static_cast<int64_t>(first * stride_), room,
-                            capacity);
+    const size_t rows = RowsInPiece(pieceBytes);
+    return file_.ReadRowsAt(file_.RowsStart() + static_cast<int64_t>(seq * rows * stride_), room,
+                            rows);
   }
 
-  bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
-                   const TProgress& onProgress) override {
+  bool TakeRawPiece(const unsigned char* room, TRawPiece& piece, TRawRows& rows,
+                    const TProgress& onProgress) override {
     if (!raw_ || !Extraction().Result().completed) return false;
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
@@ -118,11 +123,11 @@ class TPtfReading : public TExtractionReading {
       }
     }
     const TPtfOrder order = file_.Order();
-    for (size_t r = 0; r < piece.rows; ++r) {
-      const float time =
-          Extraction().CountRecord(order.Real(room + r * stride_ + TPtfFile::kRowTimeAt));
-      times[r] = Extraction().InWindow(time) ? time : std::numeric_limits<float>::quiet_NaN();
-    }
+    rows.bigEndian = order.bigEndian;
+    rows.SetColumns(columns_);
+    TakeRowsAtStride(
+        room + TPtfFile::kRowTimeAt, piece.rows, stride_,
+        [&](const unsigned char* time) { return order.Real(time); }, rows);
     at_ += static_cast<int64_t>(piece.rows * stride_);
     if (piece.last) file_.NoteEnd(at_, piece.cut);
     return true;
@@ -151,6 +156,9 @@ class TPtfReading : public TExtractionReading {
   TPtfFile& file_;
   std::shared_ptr<const TPtfFile::TList> list_;
   bool cycleAsked_;
+  size_t RowsInPiece(size_t pieceBytes) const { return std::max<size_t>(1, pieceBytes / stride_); }
+
+  TRawLayout columns_;
   bool started_ = false, raw_ = false;
   size_t stride_ = 0;
   int64_t at_ = 0, nextProgress_ = 0;

@@ -20,10 +20,8 @@ TFileFigures ReadFileFigures(TResultFile& file, const TRequest& request,
   extraction->ShowLists([&](const TListView& list) { read.lastCatalogue = *BuildCatalogue(list); });
   std::vector<std::optional<THistoryFigures>> figures;
   // Rows kept for steadiness, or seen by the caller, are rows of their own: read as rows.
-  const std::optional<TRawRowLayout> raw =
-      steadySeconds == 0 && !seen ? extraction->RawRows() : std::nullopt;
-  if (raw) {
-    figures = ReadRawRowFigures(*extraction, *raw, count, crossValues);
+  if (steadySeconds == 0 && !seen && extraction->RawRows()) {
+    figures = ReadRawRowFigures(*extraction, count, crossValues);
   } else {
     TColumnStats columns(count, crossValues, steadySeconds, seen);
     extraction->ScanInto([&](float time) { return columns.Row(time); });

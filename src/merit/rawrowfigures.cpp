@@ -1,7 +1,6 @@
 #include "merit/rawrowfigures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -17,36 +16,31 @@ namespace {
 // memory's speed, which a few processors reach.
 constexpr size_t kMostReaders = 4;
 
-// Rows read at once, and the batches its runs inside the window are stepped as (their
-// memory kept from room to room).
+// A piece of the file read at once, its rows as the reading took them, and the batches they
+// are stepped as (their memory kept from piece to piece).
 struct TRoom {
   std::vector<unsigned char> bytes;
-  std::vector<float> times;
+  TRawRows rows;
   std::vector<TRowBatch> batches;
   size_t runs = 0;  // the batches of the rows it holds now
 };
 
-// Each run of a room's `rows` rows whose times are inside the window (not NaN) as a batch,
-// begun.
-void BeginRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigures& figures) {
+// Each run of the room's rows as a batch, begun.
+void BeginRuns(TRoom& room, TRowFigures& figures) {
   room.runs = 0;
-  size_t r = 0;
-  while (r < rows) {
-    if (std::isnan(room.times[r])) {
-      ++r;
-      continue;
-    }
-    size_t end = r + 1;
-    while (end < rows && !std::isnan(room.times[end])) ++end;
+  for (const TRawRun& run : room.rows.Runs()) {
     if (room.runs == room.batches.size()) room.batches.emplace_back();
     TRowBatch& batch = room.batches[room.runs++];
-    batch.values = room.bytes.data() + r * layout.stride + layout.valuesAt;
-    batch.stride = layout.stride;
-    batch.count = end - r;
-    batch.bigEndian = layout.bigEndian;
-    batch.times = room.times.data() + r;
+    batch.places.clear();
+    for (const TRawColumns& columns : *run.columns) {
+      batch.places.push_back({columns.item, columns.item + columns.count,
+                              columns.fixed != nullptr ? columns.fixed : run.first + columns.at,
+                              columns.fixed != nullptr ? 0 : run.stride});
+    }
+    batch.count = run.count;
+    batch.bigEndian = room.rows.bigEndian;
+    batch.times = room.rows.Times() + run.times;
     figures.BeginBatch(batch);
-    r = end;
   }
 }
 
@@ -59,13 +53,9 @@ void BeginRuns(TRoom& room, size_t rows, const TRawRowLayout& layout, TRowFigure
 // past the file's end or after a failure is left.
 class TReaders {
  public:
-  TReaders(TResultReading& reading, const TRawRowLayout& layout, TRowFigures& figures,
-           const TProgress& onProgress, size_t roomBytes)
-      : reading_(reading),
-        layout_(layout),
-        figures_(figures),
-        onProgress_(onProgress),
-        roomBytes_(roomBytes) {}
+  TReaders(TResultReading& reading, TRowFigures& figures, const TProgress& onProgress,
+           size_t pieceBytes)
+      : reading_(reading), figures_(figures), onProgress_(onProgress), pieceBytes_(pieceBytes) {}
 
   void Run(size_t readers) {
     std::vector<std::thread> others;
@@ -96,12 +86,8 @@ class TReaders {
   void Share(size_t readers) {
     readers_ = readers;
     rooms_.assign(readers * kRoomsEach, TRoom());
-    const size_t capacity = std::max<size_t>(1, roomBytes_ / layout_.stride);
-    for (TRoom& room : rooms_) {
-      room.bytes.resize(capacity * layout_.stride);
-      room.times.resize(capacity);
-    }
-    capacity_ = capacity;
+    const size_t roomBytes = reading_.RawRoomBytes(pieceBytes_);
+    for (TRoom& room : rooms_) room.bytes.resize(roomBytes);
     const size_t columns = figures_.Columns();
     const size_t each = (columns / readers + 7) / 8 * 8;
     shares_.assign(readers + 1, columns);
@@ -159,7 +145,7 @@ class TReaders {
       TRawPiece piece;
       std::exception_ptr failure;
       try {
-        piece = reading_.ReadRawRowsAt(seq * capacity_, room.bytes.data(), capacity_);
+        piece = reading_.ReadRawPiece(seq, pieceBytes_, room.bytes.data());
       } catch (...) {
         failure = std::current_exception();
       }
@@ -171,9 +157,10 @@ class TReaders {
       bool taken = false, goOn = false;
       try {
         if (failure) std::rethrow_exception(failure);
-        // Rows the reading did not take (it was stopped) have no times: none are stepped.
-        if (reading_.TakeRawRows(room.bytes.data(), piece, room.times.data(), onProgress_)) {
-          BeginRuns(room, piece.rows, layout_, figures_);
+        // Rows the reading did not take (it was stopped) are not stepped.
+        room.rows.Clear();
+        if (reading_.TakeRawPiece(room.bytes.data(), piece, room.rows, onProgress_)) {
+          BeginRuns(room, figures_);
           taken = true;
           goOn = !piece.last;
         }
@@ -192,11 +179,10 @@ class TReaders {
   }
 
   TResultReading& reading_;
-  const TRawRowLayout& layout_;
   TRowFigures& figures_;
   const TProgress& onProgress_;
-  size_t roomBytes_;
-  size_t readers_ = 1, capacity_ = 1;
+  size_t pieceBytes_;
+  size_t readers_ = 1;
   std::vector<TRoom> rooms_;
   std::vector<size_t> shares_;  // thread t steps the columns from shares_[t] to shares_[t + 1]
   std::mutex mutex_;
@@ -210,13 +196,12 @@ class TReaders {
 }  // namespace
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
-    TResultReading& reading, const TRawRowLayout& layout, size_t columns,
-    const std::vector<double>& crossValues, const TProgress& onProgress,
-    const TRawRowSharing& sharing) {
+    TResultReading& reading, size_t columns, const std::vector<double>& crossValues,
+    const TProgress& onProgress, const TRawRowSharing& sharing) {
   TRowFigures figures(columns, crossValues, 0);
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = sharing.threads > 0 ? sharing.threads : std::min(processors, kMostReaders);
-  TReaders(reading, layout, figures, onProgress, sharing.roomBytes).Run(threads);
+  TReaders(reading, figures, onProgress, sharing.pieceBytes).Run(threads);
   return figures.Figures();
 }
 

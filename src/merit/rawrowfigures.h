@@ -10,22 +10,21 @@
 namespace telk {
 
 // The figures of every item of a reading that hands its rows as they lie in the file
-// (TResultReading::RawRows), in one pass: the rows are read into rooms that go round, on all
-// the processors at once, and the columns are stepped where they lie, each processor its
-// share of them through every room — no copy of the values is made. The same figures, to the
-// last bit, as rows read one by one give (no rows kept for steadiness).
+// (TResultReading::RawRows), in one pass: the file's pieces are read into rooms that go round,
+// on all the processors at once, and the columns are stepped where they lie, each processor
+// its share of them through every room — no copy of the values is made. The same figures, to
+// the last bit, as rows read one by one give (no rows kept for steadiness).
 // How the pass is shared out: the threads that read and step (0: one per processor, at most
-// four; fewer when the system gives no more) and the bytes of a room. Each reader has two
-// rooms, which stay in its processor's cache (rooms of 512 KB were 1.04 times slower than
-// 1 MB: each room is a turn and a hand-over).
+// four; fewer when the system gives no more) and the bytes of a piece. Each reader has two
+// rooms, which stay in its processor's cache (pieces of 512 KB were 1.04 times slower than
+// 1 MB for an XTV file: each room is a turn and a hand-over).
 struct TRawRowSharing {
   size_t threads = 0;
-  size_t roomBytes = size_t{1} << 20;
+  size_t pieceBytes = size_t{1} << 20;
 };
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
-    TResultReading& reading, const TRawRowLayout& layout, size_t columns,
-    const std::vector<double>& crossValues, const TProgress& onProgress = {},
-    const TRawRowSharing& sharing = {});
+    TResultReading& reading, size_t columns, const std::vector<double>& crossValues,
+    const TProgress& onProgress = {}, const TRawRowSharing& sharing = {});
 
 }  // namespace telk

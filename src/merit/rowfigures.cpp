@@ -1,384 +1,20 @@
 #include "merit/rowfigures.h"
 
-#include <atomic>
-#include <bit>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "shell/bigendian.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
-// The vectors below pass between helpers that are always inlined, never through a call
-// between objects compiled for different processors, so the calling convention the
-// compiler warns of for wide vectors never applies.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "merit/columnstep.h"
 
 namespace telk {
-
 namespace {
 
-// Vectors of four or eight columns, written with the compiler's vector types because its
-// vectoriser does not turn a choice of two values under one condition into a blend. The
-// step's helpers are always inlined, so that each copy of the step made for a kind of
-// processor (below) is all of it compiled for that kind.
-using TFourFloats = float __attribute__((vector_size(16)));
-using TFourMasks = int __attribute__((vector_size(16)));
-using TFourDoubles = double __attribute__((vector_size(32)));
-using TEightFloats = float __attribute__((vector_size(32)));
-using TEightMasks = int __attribute__((vector_size(32)));
-using TEightDoubles = double __attribute__((vector_size(64)));
-
-template <typename T>
-[[gnu::always_inline]] inline T Load(const void* from) {
-  T value;
-  std::memcpy(&value, from, sizeof value);
-  return value;
-}
-
-template <typename T>
-[[gnu::always_inline]] inline void Store(void* to, const T& value) {
-  std::memcpy(to, &value, sizeof value);
-}
-
-// `yes` where the mask is set, `no` elsewhere.
-[[gnu::always_inline]] inline TFourFloats Choose(TFourMasks mask, TFourFloats yes, TFourFloats no) {
-  return reinterpret_cast<TFourFloats>((reinterpret_cast<TFourMasks>(yes) & mask) |
-                                       (reinterpret_cast<TFourMasks>(no) & ~mask));
-}
-
-[[gnu::always_inline]] inline TEightFloats Choose(TEightMasks mask, TEightFloats yes,
-                                                  TEightFloats no) {
-  return reinterpret_cast<TEightFloats>((reinterpret_cast<TEightMasks>(yes) & mask) |
-                                        (reinterpret_cast<TEightMasks>(no) & ~mask));
-}
-
-// Four values, eight or one where they lie, in the file's order or big-endian turned around,
-// taken as a reader takes a value as it is (`raw + 0.0f`: a negative zero becomes a positive
-// one, as a scan's rows have it).
-template <bool bigEndian>
-[[gnu::always_inline]] inline TFourFloats LoadFour(const unsigned char* at) {
-  if constexpr (bigEndian) {
-    using TSixteenBytes = unsigned char __attribute__((vector_size(16)));
-    const TSixteenBytes bytes = Load<TSixteenBytes>(at);
-    const TSixteenBytes turned =
-        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
-    return reinterpret_cast<TFourFloats>(turned) + 0.0f;
-  } else {
-    return Load<TFourFloats>(at) + 0.0f;
-  }
-}
-
-template <bool bigEndian>
-[[gnu::always_inline]] inline TEightFloats LoadEight(const unsigned char* at) {
-  if constexpr (bigEndian) {
-    using TBytes = unsigned char __attribute__((vector_size(32)));
-    const TBytes bytes = Load<TBytes>(at);
-    const TBytes turned =
-        __builtin_shufflevector(bytes, bytes, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
-                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
-    return reinterpret_cast<TEightFloats>(turned) + 0.0f;
-  } else {
-    return Load<TEightFloats>(at) + 0.0f;
-  }
-}
-
-template <bool bigEndian>
-[[gnu::always_inline]] inline float LoadOne(const unsigned char* at) {
-  if constexpr (bigEndian) {
-    return std::bit_cast<float>(BigEndian32(at)) + 0.0f;
-  } else {
-    return Load<float>(at) + 0.0f;
-  }
-}
-
-// The step is compiled three times: for any x86-64, for processors with AVX2 (blends in one
-// instruction, three-operand forms, bytes turned around in one: `stats --all` 0.74 times
-// the time), and eight columns at a time for those with AVX-512, whose 32 registers hold
-// the eight columns' state in double precision (the others run out of registers and are
-// slower eight at a time than four). Never FMA: a fused multiply-add rounds once where the
-// step rounds twice, and the figures are bit for bit those of one history at a time (this
-// file is compiled with -ffp-contract=off). Not under the thread sanitizer: the choice of copy
-// is made before its runtime starts, which ends the program.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define TELK_WITH_AVX2_COPY __attribute__((target_clones("avx2", "default")))
-#define TELK_FOR_AVX512 __attribute__((target("arch=x86-64-v4")))
-#define TELK_HAS_AVX512_COPY 1
-#else
-#define TELK_WITH_AVX2_COPY
-#define TELK_HAS_AVX512_COPY 0
-#endif
-
-// The columns a step takes at once, as vectors: four (16 bytes, every x86-64 has them) or
-// eight (32 bytes; the doubles 64, a register of a processor with AVX-512).
-template <size_t lanes>
-struct TLanes;
-
-template <>
-struct TLanes<4> {
-  using Floats = TFourFloats;
-  using Masks = TFourMasks;
-  using Doubles = TFourDoubles;
-  template <bool bigEndian>
-  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
-    return LoadFour<bigEndian>(at);
-  }
-  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t) { return all; }
-  // The least and the largest values so far with the times they first came, after `value`
-  // at `now`; and the values in double precision.
-  [[gnu::always_inline]] static void Extremes(Floats value, Floats now, Floats& low,
-                                              Floats& lowTime, Floats& high, Floats& highTime) {
-    const Masks less = value<low, greater = value> high;
-    low = Choose(less, value, low);
-    lowTime = Choose(less, now, lowTime);
-    high = Choose(greater, value, high);
-    highTime = Choose(greater, now, highTime);
-  }
-  [[gnu::always_inline]] static Doubles Wide(Floats value) {
-    return __builtin_convertvector(value, Doubles);
-  }
-};
-
-template <>
-struct TLanes<8> {
-  using Floats = TEightFloats;
-  using Masks = TEightMasks;
-  using Doubles = TEightDoubles;
-  template <bool bigEndian>
-  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
-    return LoadEight<bigEndian>(at);
-  }
-  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t quarter) {
-    return quarter == 0 ? __builtin_shufflevector(all, all, 0, 1, 2, 3)
-                        : __builtin_shufflevector(all, all, 4, 5, 6, 7);
-  }
-#if TELK_HAS_AVX512_COPY
-  // The same as four columns' in the instructions of AVX-512, which the compiler does not
-  // choose by itself: compares into mask registers, blends under them, and the least and
-  // largest by vminps and vmaxps, which give `value < low ? value : low` and
-  // `value > high ? value : high` exactly as the comparisons do (a NaN or a tie keeps what
-  // was there). About a third fewer instructions a row.
-  TELK_FOR_AVX512 static void Extremes(Floats value, Floats now, Floats& low, Floats& lowTime,
-                                       Floats& high, Floats& highTime) {
-    const __mmask8 less = _mm256_cmp_ps_mask(value, low, _CMP_LT_OQ);
-    const __mmask8 greater = _mm256_cmp_ps_mask(value, high, _CMP_GT_OQ);
-    lowTime = _mm256_mask_blend_ps(less, lowTime, now);
-    highTime = _mm256_mask_blend_ps(greater, highTime, now);
-    low = _mm256_min_ps(value, low);
-    high = _mm256_max_ps(value, high);
-  }
-  TELK_FOR_AVX512 static Doubles Wide(Floats value) {
-    // In one instruction (the compiler's own conversion takes two halves and joins them); the
-    // form with every lane kept, which the compiler does not call undefined.
-    return _mm512_maskz_cvtps_pd(0xFF, value);
-  }
-#endif
-};
-
-// The crossings looked for: the values, and per value and column the times found.
-struct TCrossingState {
-  const double* levels;
-  const float *above, *below;  // the single-precision bounds of each value
-  size_t count, columns;
-  std::optional<double>*up, *down;
-
-  // Column k from `last` at `lastTime` to `value` a step `dt` later (time going forward or
-  // standing), as one history would be looked at.
-  void Cross(size_t k, double last, double value, double lastTime, double dt) const {
-    for (size_t c = 0; c < count; ++c) {
-      const double v = levels[c];
-      std::optional<double>& upHere = up[c * columns + k];
-      std::optional<double>& downHere = down[c * columns + k];
-      // Where the straight line between the rows meets the value.
-      if (!upHere && last < v && value >= v) {
-        upHere = lastTime + (v - last) / (value - last) * dt;
-      }
-      if (!downHere && last > v && value <= v) {
-        downHere = lastTime + (v - last) / (value - last) * dt;
-      }
-    }
-  }
-
-  // Columns k to k + 3: looked at one by one only where any goes through a value. Between
-  // single-precision values, going through the value v is going through the single bounds
-  // next to it: x < v exactly when x < above (the least single not below v) and x > v
-  // exactly when x > below (the largest single not above v).
-  [[gnu::always_inline]] void CrossFour(size_t k, TFourFloats last, TFourFloats value,
-                                        double lastTime, double dt) const {
-    for (size_t c = 0; c < count; ++c) {
-      const TFourFloats up = {above[c], above[c], above[c], above[c]};
-      const TFourFloats down = {below[c], below[c], below[c], below[c]};
-      const TFourMasks through = ((last < up) & (value >= up)) | ((last > down) & (value <= down));
-      if ((through[0] | through[1] | through[2] | through[3]) != 0) {
-        for (size_t j = 0; j < 4; ++j) Cross(k + j, last[j], value[j], lastTime, dt);
-        return;
-      }
-    }
-  }
-};
-
-// The columns' state, as the step of a row changes it.
-struct TColumnState {
-  float *last, *minimum, *minimumTime, *maximum, *maximumTime;
-  double *integral, *sum;
-  TCrossingState crossings;
-  double lastTime;  // of the row before the rows of a step
-};
-
-// The step of one column of a row after the first: the least and largest values with the
-// first times they occur, with `integrate` the trapezoid since the last row, the last value
-// and the sum. Values and times are single precision, so their least and largest are exact
-// in it; the integral and the sum are kept in double precision.
-template <bool integrate, bool crossing>
-[[gnu::always_inline]] inline void StepOne(const TColumnState& s, size_t k, double lastTime,
-                                           float time, double dt, float value) {
-  if constexpr (crossing) {
-    if (dt >= 0) s.crossings.Cross(k, s.last[k], value, lastTime, dt);
-  }
-  if (value < s.minimum[k]) {
-    s.minimum[k] = value;
-    s.minimumTime[k] = time;
-  }
-  if (value > s.maximum[k]) {
-    s.maximum[k] = value;
-    s.maximumTime[k] = time;
-  }
-  if constexpr (integrate) {
-    s.integral[k] += (static_cast<double>(s.last[k]) + static_cast<double>(value)) / 2 * dt;
-  }
-  s.last[k] = value;
-  s.sum[k] += value;
-}
-
-// The same step over the columns from `from` to `to`, `lanes` at a time, for the batch's rows
-// one after the other (each `stride` bytes on): the same operations in the same order on each
-// column, so the figures do not depend on which columns went together. Each vector's state stays in
-// registers through all the rows; only the values stream in. A row integrates only where
-// time went forward: a batch where it went forward at every row integrates without asking,
-// and keeps no sum.
-template <bool bigEndian, size_t lanes, bool forward, bool crossing>
-[[gnu::always_inline]] inline void StepThrough(const TColumnState& s, size_t from, size_t to,
-                                               const TRowBatch& batch) {
-  const unsigned char* values = batch.values;
-  using TFloats = typename TLanes<lanes>::Floats;
-  using TDoubles = typename TLanes<lanes>::Doubles;
-  const size_t rows = batch.count, stride = batch.stride;
-  const float* time = batch.times;
-  const double* dt = batch.steps.data();
-  size_t k = from;
-  for (; k + lanes <= to; k += lanes) {
-    TFloats low = Load<TFloats>(s.minimum + k);
-    TFloats lowTime = Load<TFloats>(s.minimumTime + k);
-    TFloats high = Load<TFloats>(s.maximum + k);
-    TFloats highTime = Load<TFloats>(s.maximumTime + k);
-    TDoubles integral = Load<TDoubles>(s.integral + k);
-    TDoubles sum = Load<TDoubles>(s.sum + k);
-    TFloats lastValues = Load<TFloats>(s.last + k);
-    TDoubles last = __builtin_convertvector(lastValues, TDoubles);
-    double before = s.lastTime;  // the time of the row before
-    const unsigned char* at = values + 4 * k;
-    for (size_t r = 0; r < rows; ++r, at += stride) {
-      // Each row is a stream of its own: asking for its values 256 bytes ahead keeps the
-      // rows' streams coming.
-      __builtin_prefetch(at + 256);
-      const TFloats value = TLanes<lanes>::template LoadValues<bigEndian>(at);
-      if constexpr (crossing) {
-        if (dt[r] >= 0) {
-          for (size_t q = 0; q < lanes / 4; ++q) {
-            s.crossings.CrossFour(k + 4 * q, TLanes<lanes>::Four(lastValues, q),
-                                  TLanes<lanes>::Four(value, q), before, dt[r]);
-          }
-        }
-        before = time[r];
-      }
-      lastValues = value;
-      const TFloats now = TFloats{} + time[r];
-      TLanes<lanes>::Extremes(value, now, low, lowTime, high, highTime);
-      const TDoubles wide = TLanes<lanes>::Wide(value);
-      if (forward || dt[r] > 0) integral += (last + wide) / 2 * dt[r];
-      if constexpr (!forward) sum += wide;
-      last = wide;
-    }
-    Store(s.minimum + k, low);
-    Store(s.minimumTime + k, lowTime);
-    Store(s.maximum + k, high);
-    Store(s.maximumTime + k, highTime);
-    Store(s.integral + k, integral);
-    if constexpr (!forward) Store(s.sum + k, sum);
-    Store(s.last + k, lastValues);
-  }
-  for (; k < to; ++k) {
-    double before = s.lastTime;
-    for (size_t r = 0; r < rows; ++r) {
-      const float value = LoadOne<bigEndian>(values + r * stride + 4 * k);
-      dt[r] > 0 ? StepOne<true, crossing>(s, k, before, time[r], dt[r], value)
-                : StepOne<false, crossing>(s, k, before, time[r], dt[r], value);
-      before = time[r];
-    }
-  }
-}
-
-template <bool bigEndian, size_t lanes>
-[[gnu::always_inline]] inline void StepColumns(const TColumnState& state, size_t from, size_t to,
-                                               const TRowBatch& batch) {
-  const bool crossing = state.crossings.count > 0;
-  if (batch.forward) {
-    crossing ? StepThrough<bigEndian, lanes, true, true>(state, from, to, batch)
-             : StepThrough<bigEndian, lanes, true, false>(state, from, to, batch);
-  } else {
-    crossing ? StepThrough<bigEndian, lanes, false, true>(state, from, to, batch)
-             : StepThrough<bigEndian, lanes, false, false>(state, from, to, batch);
-  }
-}
-
-TELK_WITH_AVX2_COPY void StepFourPlain(const TColumnState& state, size_t from, size_t to,
-                                       const TRowBatch& batch) {
-  StepColumns<false, 4>(state, from, to, batch);
-}
-
-TELK_WITH_AVX2_COPY void StepFourBigEndian(const TColumnState& state, size_t from, size_t to,
-                                           const TRowBatch& batch) {
-  StepColumns<true, 4>(state, from, to, batch);
-}
-
-#if TELK_HAS_AVX512_COPY
-TELK_FOR_AVX512 [[gnu::flatten]] void StepEightPlain(const TColumnState& state, size_t from,
-                                                     size_t to, const TRowBatch& batch) {
-  StepColumns<false, 8>(state, from, to, batch);
-}
-
-TELK_FOR_AVX512 [[gnu::flatten]] void StepEightBigEndian(const TColumnState& state, size_t from,
-                                                         size_t to, const TRowBatch& batch) {
-  StepColumns<true, 8>(state, from, to, batch);
-}
-
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512cd");
-  return has;
-}
-#endif
-
-std::atomic<size_t> mostAtOnce{8};
-
-void Step(const TColumnState& state, size_t from, size_t to, const TRowBatch& batch) {
-#if TELK_HAS_AVX512_COPY
-  if (mostAtOnce >= 8 && HasAvx512()) {
-    return batch.bigEndian ? StepEightBigEndian(state, from, to, batch)
-                           : StepEightPlain(state, from, to, batch);
-  }
-#endif
-  batch.bigEndian ? StepFourBigEndian(state, from, to, batch)
-                  : StepFourPlain(state, from, to, batch);
-}
+// Fewer columns than this to a place on the whole, and the places are gathered into one.
+constexpr size_t kShortestPlace = 8;
 
 }  // namespace
-
-void LimitColumnsAtOnce(size_t most) { mostAtOnce = most; }
 
 TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double steadySeconds)
     : columns_(columns),
@@ -408,8 +44,8 @@ void TRowFigures::AddRows(const float* rows, size_t count, size_t stride) {
   if (count == 0) return;
   times_.resize(count);
   for (size_t r = 0; r < count; ++r) times_[r] = rows[r * stride];
-  batch_.values = reinterpret_cast<const unsigned char*>(rows + 1);
-  batch_.stride = stride * sizeof(float);
+  batch_.places = {
+      {0, columns_, reinterpret_cast<const unsigned char*>(rows + 1), stride * sizeof(float)}};
   batch_.count = count;
   batch_.bigEndian = false;
   batch_.times = times_.data();
@@ -429,18 +65,20 @@ void TRowFigures::BeginBatch(TRowBatch& batch) {
   if (batch.count == 0) return;
   if (records_ == 0) {
     firstTime_ = lastTime_ = batch.times[0];
-    for (size_t k = 0; k < columns_; ++k) {
-      const unsigned char* at = batch.values + 4 * k;
-      const float value = batch.bigEndian ? LoadOne<true>(at) : LoadOne<false>(at);
-      first_[k] = last_[k] = minimum_[k] = maximum_[k] = value;
-      minimumTime_[k] = maximumTime_[k] = batch.times[0];
-      sum_[k] = value;
+    for (const TColumnPlace& place : batch.places) {
+      for (size_t k = place.from; k < place.to; ++k) {
+        const unsigned char* at = place.values + 4 * (k - place.from);
+        const float value = ValueAt(at, batch.bigEndian);
+        first_[k] = last_[k] = minimum_[k] = maximum_[k] = value;
+        minimumTime_[k] = maximumTime_[k] = batch.times[0];
+        sum_[k] = value;
+      }
     }
     records_ = 1;
-    if (steadySeconds_ > 0 && !batch.bigEndian) {
-      KeepSteadyRow(firstTime_, reinterpret_cast<const float*>(batch.values));
+    if (steadySeconds_ > 0 && !batch.bigEndian && batch.places.size() == 1) {  // AddRows's
+      KeepSteadyRow(firstTime_, reinterpret_cast<const float*>(batch.places[0].values));
     }
-    batch.values += batch.stride;
+    for (TColumnPlace& place : batch.places) place.values += place.stride;
     ++batch.times;
     --batch.count;
   }
@@ -478,7 +116,70 @@ void TRowFigures::StepBatch(const TRowBatch& batch, size_t from, size_t to) {
                            {crossValues_.data(), crossAbove_.data(), crossBelow_.data(),
                             crossValues_.size(), columns_, up_.data(), down_.data()},
                            batch.lastTime};
-  Step(state, from, to, batch);
+  size_t places = 0;
+  for (const TColumnPlace& place : batch.places) places += place.from < to && place.to > from;
+  if (places * kShortestPlace <= to - from) {
+    for (const TColumnPlace& place : batch.places) {
+      const size_t low = std::max(from, place.from), high = std::min(to, place.to);
+      if (low < high) {
+        StepColumnsThrough(state, low, high, place.values + 4 * (low - place.from), place.stride,
+                           batch);
+      }
+    }
+    return;
+  }
+  // Columns in many short places (a list that drops a variable here and there): gathered
+  // side by side first, by the thread that steps them, value by value in one tight loop, and
+  // stepped as one place; a step through places of a few columns each is several times slower.
+  // Each place but those of stride 0 (the same values in every row) lies in the same rows.
+  struct TGather {
+    std::vector<uint32_t> columns;   // a row's columns (from `from`) taken from the rows
+    std::vector<ptrdiff_t> offsets;  // and each one's bytes from the first's row
+    std::vector<uint32_t> fixedColumns;
+    std::vector<const unsigned char*> fixedValues;
+    std::vector<float> rows;
+  };
+  thread_local TGather gather;
+  gather.columns.clear();
+  gather.offsets.clear();
+  gather.fixedColumns.clear();
+  gather.fixedValues.clear();
+  const unsigned char* base = nullptr;
+  size_t stride = 0;
+  for (const TColumnPlace& place : batch.places) {
+    const size_t low = std::max(from, place.from), high = std::min(to, place.to);
+    for (size_t k = low; k < high; ++k) {
+      const unsigned char* at = place.values + 4 * (k - place.from);
+      if (place.stride == 0) {
+        gather.fixedColumns.push_back(static_cast<uint32_t>(k - from));
+        gather.fixedValues.push_back(at);
+        continue;
+      }
+      if (base == nullptr) {
+        base = at;
+        stride = place.stride;
+      }
+      gather.columns.push_back(static_cast<uint32_t>(k - from));
+      gather.offsets.push_back(at - base);
+    }
+  }
+  const size_t width = 4 * (to - from);
+  gather.rows.resize(batch.count * (to - from));
+  // At hand in locals: the compiler cannot know that the rows written are not the vectors.
+  const size_t taken = gather.columns.size(), fixed = gather.fixedColumns.size();
+  const uint32_t* columns = gather.columns.data();
+  const ptrdiff_t* offsets = gather.offsets.data();
+  const uint32_t* fixedColumns = gather.fixedColumns.data();
+  const unsigned char* const* fixedValues = gather.fixedValues.data();
+  auto* const rows = reinterpret_cast<float*>(gather.rows.data());
+  const size_t floats = to - from;
+  for (size_t r = 0; r < batch.count; ++r) {
+    float* target = rows + r * floats;
+    const unsigned char* row = base + r * stride;
+    for (size_t j = 0; j < taken; ++j) std::memcpy(target + columns[j], row + offsets[j], 4);
+    for (size_t j = 0; j < fixed; ++j) std::memcpy(target + fixedColumns[j], fixedValues[j], 4);
+  }
+  StepColumnsThrough(state, from, to, reinterpret_cast<const unsigned char*>(rows), width, batch);
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

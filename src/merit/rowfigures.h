@@ -10,14 +10,21 @@
 
 namespace telk {
 
-// Rows of values side by side that every column steps through alike, with the time's
-// share of the step (each row's time and step from the row before) worked out once for
-// all the columns. The values lie where they were read: this machine's 4-byte reals, or an
-// XDR file's big-endian ones turned around as they are taken (each as a reader takes a
-// value as it is: `raw + 0.0f`).
+// Where the values of the columns from `from` to `to` lie in a batch: column k's value of
+// the first row at `values + 4 (k - from)`, each row `stride` bytes on (0: the same values in
+// every row, as an item a list does not hold has).
+struct TColumnPlace {
+  size_t from = 0, to = 0;
+  const unsigned char* values = nullptr;
+  size_t stride = 0;
+};
+
+// Rows that every column steps through alike, with the time's share of the step (each row's
+// time and step from the row before) worked out once for all the columns. The values lie
+// where they were read: this machine's 4-byte reals, or an XDR file's big-endian ones turned
+// around as they are taken (each as a reader takes a value as it is: `raw + 0.0f`).
 struct TRowBatch {
-  const unsigned char* values = nullptr;  // the first row's first column
-  size_t stride = 0;                      // bytes from one row to the next (a multiple of 4)
+  std::vector<TColumnPlace> places;  // every column in one of them
   size_t count = 0;
   bool bigEndian = false;
   const float* times = nullptr;  // each row's time

@@ -55,6 +55,10 @@ void TPlotFile::Problem(std::string text) {
 
 bool TPlotFile::Scan(const TScanHandlers& handlers, int64_t from) {
   problems_.clear();
+  return ScanOn(handlers, from);
+}
+
+bool TPlotFile::ScanOn(const TScanHandlers& handlers, int64_t from) {
   endsInsideRecord_ = false;
   TFileWindow& w = window_;
   resumeAt_ = std::max<int64_t>(from, 0);

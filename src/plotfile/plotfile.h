@@ -75,6 +75,15 @@ class TPlotFile {
   // How much to read at once: kCatalogueChunk when only the variable lists matter,
   // kRecordsChunk when the plot records are read too.
   void SetChunkSize(size_t bytes) { window_.SetChunkSize(bytes); }
+  // Reads up to n bytes at pos into `to` (see TFileWindow::ReadInto), on any thread; a scan
+  // then takes them where they lie while they are lent to it (see TFileWindow::Lend).
+  size_t ReadInto(int64_t pos, unsigned char* to, size_t n) const {
+    return window_.ReadInto(pos, to, n);
+  }
+  void Lend(const unsigned char* bytes, int64_t start, size_t length) {
+    window_.Lend(bytes, start, length);
+  }
+  void EndLoan() { window_.EndLoan(); }
   static constexpr size_t kCatalogueChunk = 512;
   // Larger pieces are slower: a piece that stays in the processor's cache is read sooner.
   static constexpr size_t kRecordsChunk = size_t{256} << 10;
@@ -83,6 +92,9 @@ class TPlotFile {
   // scan ended (ResumeAt). Returns false when a handler stopped it. A damaged file never
   // makes it hang: what was wrong is listed in Problems().
   bool Scan(const TScanHandlers& handlers, int64_t from = -1);
+  // The same, carrying on a scan that a handler stopped (from its ResumeAt): the problems
+  // found before are kept.
+  bool ScanOn(const TScanHandlers& handlers, int64_t from);
   // Where a scan of the file as it grows goes on after the last one: the first record or
   // block that it did not read whole.
   int64_t ResumeAt() const { return resumeAt_; }

@@ -1,17 +1,122 @@
 #include "plotfile/plotresult.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 #include "reading/extractionreading.h"
 #include "shell/error.h"
 
 namespace telk {
 namespace {
 
+constexpr int64_t kProgressStep = 8 << 20;
+
 class TPlotReading : public TExtractionReading {
  public:
   TPlotReading(TPlotFile& file, const TRequest& request)
       : TExtractionReading(request), file_(file), timesOnly_(request.RequestItems.empty()) {}
 
+  // A record's values are this machine's 4-byte reals after its label: the file is read in
+  // pieces of bytes, each reaching on past where the next begins (by twice the first list's
+  // record, at least 4 KB), so that the values of a record that begins in a piece lie whole in
+  // it; a scan of the piece, its bytes lent to the file's window, finds each record where it
+  // lies. Values that do not (a later list's longer records) are copied.
+  bool RawRows() override {
+    if (resumeAt_ != -1 || timesOnly_ || !Extraction().AllTakenAsTheyAre()) return false;
+    file_.SetChunkSize(TPlotFile::kCatalogueChunk);
+    int64_t recordBytes = 0;
+    TScanHandlers head;
+    head.OnVariableList = [&](const TVariableList& list) {
+      recordBytes = 4 * int64_t{list.Count()} + 64;
+      return false;
+    };
+    file_.Scan(head);
+    overhang_ = std::max<size_t>(size_t{4} << 10, 2 * static_cast<size_t>(recordBytes));
+    file_.SetChunkSize(TPlotFile::kRecordsChunk);
+    SetColumns();  // records before any list hold no item
+    raw_ = true;
+    return true;
+  }
+
+  size_t RawRoomBytes(size_t pieceBytes) const override { return pieceBytes + overhang_; }
+
+  TRawPiece ReadRawPiece(size_t seq, size_t pieceBytes, unsigned char* room) const override {
+    TRawPiece piece;
+    piece.at = static_cast<int64_t>(seq * pieceBytes);
+    piece.next = piece.at + static_cast<int64_t>(pieceBytes);
+    if (raw_ && piece.at < file_.Size()) {
+      piece.bytes = file_.ReadInto(piece.at, room, pieceBytes + overhang_);
+    }
+    piece.last = piece.next >= file_.Size();
+    return piece;
+  }
+
+  bool TakeRawPiece(const unsigned char* room, TRawPiece& piece, TRawRows& rows,
+                    const TProgress& onProgress) override {
+    if (!raw_ || !Extraction().Result().completed) return false;
+    if (piece.at >= nextProgress_) {
+      nextProgress_ = piece.at + kProgressStep;
+      if (onProgress && !onProgress(piece.at, file_.Size())) {
+        Extraction().Result().completed = false;
+        return false;
+      }
+    }
+    rows.SetColumns(columns_);
+    bool pieceEnded = false;
+    TScanHandlers handlers;
+    handlers.OnVariableList = [&](const TVariableList& list) {
+      SeeList(list);
+      SetColumns();
+      rows.SetColumns(columns_);
+      return true;
+    };
+    handlers.OnPlotRecord = [&](const TPlotRecord& record) {
+      if (record.Position() >= piece.next) {
+        pieceEnded = true;
+        return false;
+      }
+      TakeRecord(record, room, piece.bytes, rows);
+      return true;
+    };
+    file_.Lend(room, piece.at, piece.bytes);
+    const bool scanned =
+        resumeAt_ < 0 ? file_.Scan(handlers, resumeAt_) : file_.ScanOn(handlers, resumeAt_);
+    file_.EndLoan();
+    resumeAt_ = file_.ResumeAt();
+    // The scan went to the file's end (or into a record not yet written): nothing follows.
+    if (scanned || !pieceEnded) piece.last = true;
+    return true;
+  }
+
  private:
+  void SetColumns() { columns_ = Extraction().ColumnsInRecord(); }
+
+  // A record's row where it lies in the room, or a copy: of the values it holds, or (a record
+  // too short for the entries asked) each entry's value as a scan reads it.
+  void TakeRecord(const TPlotRecord& record, const unsigned char* room, size_t roomBytes,
+                  TRawRows& rows) {
+    const float time = Extraction().CountRecord(record.Time());
+    if (!Extraction().InWindow(time)) return;
+    const int32_t entries = Extraction().EntriesAsked();
+    const size_t bytes = 4 * static_cast<size_t>(entries);
+    // A record of a list that holds no item gives its time's place, which runs on as the
+    // values' would.
+    const unsigned char* values = record.Values(std::max(entries, 1));
+    if (values == nullptr && entries > 0) {  // too short for them: value by value, as a scan
+      shortRecord_.resize(static_cast<size_t>(entries));
+      for (int32_t j = 0; j < entries; ++j) shortRecord_[static_cast<size_t>(j)] = record.Value(j);
+      values = reinterpret_cast<const unsigned char*>(shortRecord_.data());
+    }
+    const auto at = reinterpret_cast<uintptr_t>(values), from = reinterpret_cast<uintptr_t>(room);
+    if (values != nullptr && at >= from && at + bytes <= from + roomBytes) {
+      rows.Add(values, time);
+    } else {
+      rows.AddCopy(values, values != nullptr ? bytes : 0, time);
+    }
+  }
+
   bool ReadOn(const std::function<void(const TListView&)>& onList,
               const std::function<bool(const TRecordView&)>& onRecord,
               const TProgress& onProgress) override {
@@ -33,6 +138,11 @@ class TPlotReading : public TExtractionReading {
   TPlotFile& file_;
   const bool timesOnly_;
   int64_t resumeAt_ = -1;  // the file's start
+  bool raw_ = false;
+  size_t overhang_ = 0;
+  int64_t nextProgress_ = 0;
+  TRawLayout columns_;
+  std::vector<float> shortRecord_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -156,6 +157,34 @@ int32_t TExtraction::OneRunStart() const {
     if (entries_[k] != entries_[0] + static_cast<int32_t>(k)) return -1;
   }
   return entries_[0];
+}
+
+bool TExtraction::AllTakenAsTheyAre() const {
+  return std::all_of(plain_.begin(), plain_.end(), [](char plain) { return plain != 0; });
+}
+
+TRawLayout TExtraction::ColumnsInRecord() {
+  const size_t count = request_.RequestItems.size();
+  // Made once: the layouts handed out before point into it.
+  if (absentRow_.empty()) absentRow_.assign(count, absent_);
+  const auto* absent = reinterpret_cast<const unsigned char*>(absentRow_.data());
+  auto columns = std::make_shared<std::vector<TRawColumns>>();
+  for (size_t k = 0; k < count; ++k) {
+    const size_t at = found_[k] ? sizeof(float) * static_cast<size_t>(entries_[k]) : 0;
+    const unsigned char* fixed = found_[k] ? nullptr : absent + sizeof(float) * k;
+    if (!columns->empty()) {
+      TRawColumns& run = columns->back();
+      const bool follows = fixed != nullptr
+                               ? run.fixed != nullptr
+                               : run.fixed == nullptr && at == run.at + sizeof(float) * run.count;
+      if (follows) {
+        ++run.count;
+        continue;
+      }
+    }
+    columns->push_back({k, 1, at, fixed});
+  }
+  return columns;
 }
 
 bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow,

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reading/rawrows.h"
 #include "reading/records.h"
 #include "request/request.h"
 #include "shell/stringtable.h"
@@ -36,6 +37,14 @@ class TExtraction {
   // taken as it is, and the items' values follow one another in the items' order; -1
   // otherwise.
   int32_t OneRunStart() const;
+  // The entries a record must hold for every value asked of the current list.
+  int32_t EntriesAsked() const { return valueCount_; }
+  // Whether every item is taken as it is (no multiplier, no addend).
+  bool AllTakenAsTheyAre() const;
+  // Where the items lie in a record of the current list, for a reader that takes their values
+  // where they lie: runs of items whose entries follow one another; an item the list does not
+  // hold at a row of absent values of the extraction's own. Every item taken as it is.
+  TRawLayout ColumnsInRecord();
   // The entry of the current list an item takes its values from; -1 when none.
   int32_t EntryOf(size_t item) const { return found_[item] ? entries_[item] : -1; }
 
@@ -62,7 +71,8 @@ class TExtraction {
   };
   std::vector<TValueRun> runs_;  // of the items taken as they are, when they are long
   std::vector<float> values_;
-  float absent_ = 0.0f;  // the value of an item not in the current list
+  float absent_ = 0.0f;           // the value of an item not in the current list
+  std::vector<float> absentRow_;  // absent_ for every item, where ColumnsInRecord places them
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueCount_ = 0;  // entries a record must hold for every value asked
 };

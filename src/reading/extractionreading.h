@@ -32,6 +32,19 @@ class TExtractionReading : public TResultReading {
   }
   TExtraction& Extraction() { return extraction_; }
 
+  // Takes `rows` rows lying `stride` bytes apart from `first` (each row's first value, its
+  // time, read by timeOf) as a scan takes them: each counted, those inside the window into
+  // `into`.
+  template <typename TimeOf>
+  void TakeRowsAtStride(const unsigned char* first, size_t rows, size_t stride,
+                        const TimeOf& timeOf, TRawRows& into) {
+    for (size_t r = 0; r < rows; ++r) {
+      const unsigned char* row = first + r * stride;
+      const float time = extraction_.CountRecord(timeOf(row));
+      if (extraction_.InWindow(time)) into.Add(row, time);
+    }
+  }
+
   // Reads on from where the last call ended: each list to onList, each record to onRecord
   // (false stops); false when stopped.
   virtual bool ReadOn(const std::function<void(const TListView&)>& onList,

@@ -11,6 +11,7 @@
 #include "reading/catalogue.h"
 #include "reading/naming.h"
 #include "reading/plant.h"
+#include "reading/rawrows.h"
 #include "reading/records.h"
 #include "request/request.h"
 #include "shell/filewindow.h"
@@ -33,19 +34,14 @@ struct TVariableNote {
   bool InSi = true;  // the value is stored in SI units (false: the file's own, as labelled)
 };
 
-// How a reading's rows lie in its file when it can hand them as they lie (see
-// TResultReading::RawRows): the format names the layout, 4-byte IEEE reals side by side in
-// the order of its bytes.
-struct TRawRowLayout {
-  size_t stride = 0;       // bytes from one row to the next (a multiple of 4)
-  size_t valuesAt = 0;     // where in a row the first item's value stands
-  bool bigEndian = false;  // the reals' bytes, most significant first (XDR)
-};
-
-// Rows read at once as they lie: how many, and whether the reading's end is met after them
-// (the file's end, its end block, or a row not wholly written: `cut`).
+// A piece of a file's rows read at once as they lie: how many rows, or (for a file whose rows
+// are found by reading through it) the bytes read from `at` and where the next piece's rows
+// begin; whether the reading's end is met after them (the file's end, its end block, or a
+// row not wholly written: `cut`).
 struct TRawPiece {
   size_t rows = 0;
+  size_t bytes = 0;
+  int64_t at = 0, next = 0;
   bool last = false;
   bool cut = false;
 };
@@ -63,26 +59,28 @@ class TResultReading {
   // Shows each variable list to `onList` as a scan comes to it.
   virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;
 
-  // Rows as the file holds them, for a caller that takes each value where it lies instead
-  // of a copy of it (the figures of every channel of an XTV file): each row `stride` bytes,
-  // the items' values side by side from `valuesAt` on as 4-byte reals in the layout's byte
-  // order, each to be taken as it is. None when the file's rows are not so or the request's items
-  // are not (scaled, missing, in another order): a scan reads them then. Asked instead of a scan,
-  // before any; its variable list is shown as a scan shows it.
-  virtual std::optional<TRawRowLayout> RawRows() { return std::nullopt; }
-  // Reads up to `capacity` whole rows from row `first` on (counted from the file's first)
-  // into `room` (capacity * stride bytes), on any thread, several at once; throws Error for
-  // a damaged row as a scan does. Each piece is then taken in the file's order.
-  virtual TRawPiece ReadRawRowsAt(size_t /*first*/, unsigned char* /*room*/,
-                                  size_t /*capacity*/) const {
+  // Rows as the file holds them, for a caller that takes each value where it lies instead of
+  // a copy of it (the figures of every variable of a file): the file read piece by piece into
+  // rooms, each piece's rows then taken in the file's order as runs of rows side by side. False
+  // when the values are not 4-byte reals or the request's items are not taken as they are
+  // (scaled): a scan reads them then. Asked instead of a scan, before any; its variable lists
+  // are shown as a scan shows them.
+  virtual bool RawRows() { return false; }
+  // The bytes of the room a piece of about `pieceBytes` of the file is read into.
+  virtual size_t RawRoomBytes(size_t pieceBytes) const { return pieceBytes; }
+  // Reads the seq-th piece of about `pieceBytes` into `room` (RawRoomBytes(pieceBytes)
+  // bytes), on any thread, several at once; throws Error for a damaged row as a scan does.
+  virtual TRawPiece ReadRawPiece(size_t /*seq*/, size_t /*pieceBytes*/,
+                                 unsigned char* /*room*/) const {
     return {};
   }
-  // Takes the piece read next, in order: each row's time as a scan gives it into `times`
-  // (NaN for a row outside the request's window, which a scan leaves out), the records
-  // counted in Result() and, at the end, the file's problems told as a scan tells them.
-  // False when onProgress stopped the reading (Result().completed is then false).
-  virtual bool TakeRawRows(const unsigned char* /*room*/, const TRawPiece& /*piece*/,
-                           float* /*times*/, const TProgress& /*onProgress*/) {
+  // Takes the piece read next, in order: its rows inside the request's window into `rows`
+  // (with their times as a scan gives them), the records counted in Result() and, at the
+  // end, the file's problems told as a scan tells them; marks the piece `last` when the
+  // reading's end came in it. False when onProgress stopped the reading (Result().completed
+  // is then false).
+  virtual bool TakeRawPiece(const unsigned char* /*room*/, TRawPiece& /*piece*/, TRawRows& /*rows*/,
+                            const TProgress& /*onProgress*/) {
     return false;
   }
 };

@@ -80,6 +80,7 @@ size_t TFileWindow::ReadInto(int64_t pos, unsigned char* to, size_t n) const {
 }
 
 const unsigned char* TFileWindow::Bytes(int64_t pos, size_t n) {
+  if (const unsigned char* lent = Lent(pos, n)) return lent;
   if (bufferLength_ == 0 || pos < bufferStart_ ||
       pos + static_cast<int64_t>(n) > bufferStart_ + static_cast<int64_t>(bufferLength_)) {
     Fill(pos, n);
@@ -88,6 +89,7 @@ const unsigned char* TFileWindow::Bytes(int64_t pos, size_t n) {
 }
 
 const unsigned char* TFileWindow::WholeBytes(int64_t pos, size_t n) {
+  if (const unsigned char* lent = Lent(pos, n)) return lent;
   if (pos < 0 || n > std::max(chunk_, size_t(1) << 16)) return nullptr;
   const unsigned char* bytes = Bytes(pos, n);
   return pos + static_cast<int64_t>(n) <= fileEnd_ ? bytes : nullptr;
@@ -101,6 +103,10 @@ int32_t TFileWindow::Int32(int64_t pos) {
 
 float TFileWindow::Real32(int64_t pos) {
   float value;
+  if (const unsigned char* lent = Lent(pos, 4)) {
+    std::memcpy(&value, lent, 4);
+    return value;
+  }
   std::memcpy(&value, Bytes(pos, 4), 4);
   if (pos < 0 || pos + 4 > fileEnd_) return NAN;
   return value;

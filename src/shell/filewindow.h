@@ -45,6 +45,15 @@ class TFileWindow {
   // many were read: fewer only at the file's end. Safe on several threads at once.
   size_t ReadInto(int64_t pos, unsigned char* to, size_t n) const;
 
+  // Bytes of the file at `start` read by the caller (ReadInto), which Bytes, WholeBytes,
+  // Int32 and Real32 give from where they lie until EndLoan instead of reading them again.
+  void Lend(const unsigned char* bytes, int64_t start, size_t length) {
+    lent_ = bytes;
+    lentStart_ = start;
+    lentLength_ = length;
+  }
+  void EndLoan() { lent_ = nullptr; }
+
   int32_t Int32(int64_t pos);
   // The 4-byte real at pos; NaN when the file does not hold all four bytes.
   float Real32(int64_t pos);
@@ -66,6 +75,14 @@ class TFileWindow {
 
  private:
   void Fill(int64_t pos, size_t n);
+  // The n bytes at pos where they lie among the lent ones; null when not all of them do.
+  const unsigned char* Lent(int64_t pos, size_t n) const {
+    if (lent_ == nullptr || pos < lentStart_ ||
+        pos + static_cast<int64_t>(n) > lentStart_ + static_cast<int64_t>(lentLength_)) {
+      return nullptr;
+    }
+    return lent_ + (pos - lentStart_);
+  }
 
   int fd_ = -1;
   int64_t size_ = 0;
@@ -75,6 +92,9 @@ class TFileWindow {
   int64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;  // bytes of buffer_ in use (zero padding included)
   int64_t fileEnd_ = 0;      // end of the bytes the file really gave, for the last fill
+  const unsigned char* lent_ = nullptr;
+  int64_t lentStart_ = 0;
+  size_t lentLength_ = 0;
 };
 
 }  // namespace telk

@@ -80,27 +80,31 @@ class TXtvReading : public TExtractionReading {
   // An edit holds the time and then every channel as reals of the file's size: with 4-byte
   // ones, on a machine whose order the values are turned into as they are taken, the rows
   // of items that are channels one after another, taken as they are, lie ready in the file.
-  std::optional<TRawRowLayout> RawRows() override {
-    if (started_ || !Start()) return std::nullopt;
-    const int32_t first = Extraction().OneRunStart();
-    if (std::endian::native != std::endian::little || file_.Head().RealSize != 4 || first < 0) {
-      return std::nullopt;
+  bool RawRows() override {
+    if (started_ || !Start()) return false;
+    if (std::endian::native != std::endian::little || file_.Head().RealSize != 4 ||
+        Extraction().OneRunStart() < 0) {
+      return false;
     }
     raw_ = true;
+    columns_ = Extraction().ColumnsInRecord();
     file_.BeginScan();
-    return TRawRowLayout{static_cast<size_t>(file_.Head().DataLength),
-                         kValuesAt + 4 * static_cast<size_t>(first), /*bigEndian=*/true};
+    return true;
   }
 
-  TRawPiece ReadRawRowsAt(size_t first, unsigned char* room, size_t capacity) const override {
+  size_t RawRoomBytes(size_t pieceBytes) const override {
+    return EditsInPiece(pieceBytes) * EditLength();
+  }
+
+  TRawPiece ReadRawPiece(size_t seq, size_t pieceBytes, unsigned char* room) const override {
     if (!raw_) return {};
-    const int64_t at =
-        file_.Head().DataStart + static_cast<int64_t>(first) * file_.Head().DataLength;
-    return file_.ReadEditsAt(at, room, capacity);
+    const size_t edits = EditsInPiece(pieceBytes);
+    const int64_t at = file_.Head().DataStart + static_cast<int64_t>(seq * edits * EditLength());
+    return file_.ReadEditsAt(at, room, edits);
   }
 
-  bool TakeRawRows(const unsigned char* room, const TRawPiece& piece, float* times,
-                   const TProgress& onProgress) override {
+  bool TakeRawPiece(const unsigned char* room, TRawPiece& piece, TRawRows& rows,
+                    const TProgress& onProgress) override {
     if (!raw_ || !Extraction().Result().completed) return false;
     if (at_ >= nextProgress_) {
       nextProgress_ = at_ + kProgressStep;
@@ -109,13 +113,12 @@ class TXtvReading : public TExtractionReading {
         return false;
       }
     }
-    const auto length = static_cast<size_t>(file_.Head().DataLength);
-    for (size_t r = 0; r < piece.rows; ++r) {
-      const float time = Extraction().CountRecord(
-          std::bit_cast<float>(BigEndian32(room + r * length + kValuesAt)));
-      times[r] = Extraction().InWindow(time) ? time : std::numeric_limits<float>::quiet_NaN();
-    }
-    at_ += static_cast<int64_t>(piece.rows * length);
+    rows.bigEndian = true;
+    rows.SetColumns(columns_);
+    TakeRowsAtStride(
+        room + kValuesAt, piece.rows, EditLength(),
+        [](const unsigned char* time) { return std::bit_cast<float>(BigEndian32(time)); }, rows);
+    at_ += static_cast<int64_t>(piece.rows * EditLength());
     if (piece.last) file_.NoteEnd(at_, piece.cut);
     return true;
   }
@@ -139,7 +142,13 @@ class TXtvReading : public TExtractionReading {
     return !stopped;
   }
 
+  size_t EditLength() const { return static_cast<size_t>(file_.Head().DataLength); }
+  size_t EditsInPiece(size_t pieceBytes) const {
+    return std::max<size_t>(1, pieceBytes / EditLength());
+  }
+
   TXtvFile& file_;
+  TRawLayout columns_;
   bool started_ = false, raw_ = false;
   int64_t at_ = 0, nextProgress_ = 0;
 };

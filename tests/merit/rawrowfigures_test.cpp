@@ -127,9 +127,8 @@ TEST(RawRowFigures, AsOneHistoryAtATime) {
       const std::unique_ptr<TResultFile> againOpened = OpenResultFile(path);
       TResultFile& again = *againOpened;
       const auto reading = again.Read(request);
-      const auto layout = reading->RawRows();
-      ASSERT_TRUE(layout);
-      expectAsAlone(ReadRawRowFigures(*reading, *layout, channels, cross, {}, {threads, 65536}));
+      ASSERT_TRUE(reading->RawRows());
+      expectAsAlone(ReadRawRowFigures(*reading, channels, cross, {}, {threads, 65536}));
       EXPECT_EQ(reading->Result().records, scan.result.records);
       EXPECT_TRUE(reading->Result().completed);
     }
@@ -202,9 +201,8 @@ TEST(RawRowFigures, CutAndDamagedFiles) {
     const std::unique_ptr<TResultFile> cutFileOpened = OpenResultFile(cut);
     TResultFile& cutFile = *cutFileOpened;
     const auto reading = cutFile.Read(request);
-    const auto layout = reading->RawRows();
-    ASSERT_TRUE(layout);
-    const auto figures = ReadRawRowFigures(*reading, *layout, columns, {}, {}, sharing);
+    ASSERT_TRUE(reading->RawRows());
+    const auto figures = ReadRawRowFigures(*reading, columns, {}, {}, sharing);
     EXPECT_EQ(figures[0]->records, 1200);
     EXPECT_EQ(reading->Result().records, 1200);
     ASSERT_EQ(cutFile.Problems().size(), 1u);
@@ -216,11 +214,10 @@ TEST(RawRowFigures, CutAndDamagedFiles) {
     const std::unique_ptr<TResultFile> damagedFileOpened = OpenResultFile(path);
     TResultFile& damagedFile = *damagedFileOpened;
     const auto damagedReading = damagedFile.Read(request);
-    const auto damagedLayout = damagedReading->RawRows();
-    ASSERT_TRUE(damagedLayout);
+    ASSERT_TRUE(damagedReading->RawRows());
     std::string failure;
     try {
-      ReadRawRowFigures(*damagedReading, *damagedLayout, columns, {}, {}, sharing);
+      ReadRawRowFigures(*damagedReading, columns, {}, {}, sharing);
     } catch (const Error& error) {
       failure = error.what();
     }
@@ -239,9 +236,8 @@ TEST(RawRowFigures, AStoppedReadingStepsNothing) {
   const std::unique_ptr<TResultFile> fileOpened = OpenResultFile(path);
   TResultFile& file = *fileOpened;
   const std::unique_ptr<TResultReading> reading = file.Read(request);
-  const std::optional<TRawRowLayout> layout = reading->RawRows();
-  ASSERT_TRUE(layout);
-  const auto figures = ReadRawRowFigures(*reading, *layout, request.RequestItems.size(), {},
+  ASSERT_TRUE(reading->RawRows());
+  const auto figures = ReadRawRowFigures(*reading, request.RequestItems.size(), {},
                                          [](int64_t, int64_t) { return false; });
   EXPECT_FALSE(reading->Result().completed);
   EXPECT_EQ(reading->Result().records, 0);
