@@ -141,16 +141,12 @@ template <typename Floats, typename Masks, typename Any>
 template <size_t lanes>
 struct TLanes;
 
-template <>
-struct TLanes<4> {
-  using Floats = TFourFloats;
-  using Masks = TFourMasks;
-  using Doubles = TFourDoubles;
-  template <bool bigEndian>
-  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
-    return LoadFour<bigEndian>(at);
-  }
-  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t) { return all; }
+// What the lanes of any width do alike, in the compiler's own vector code.
+template <typename F, typename M, typename D>
+struct TVectorLanes {
+  using Floats = F;
+  using Masks = M;
+  using Doubles = D;
   // The least and the largest values so far with the times they first came, after `value`
   // at `now`; and the values in double precision.
   [[gnu::always_inline]] static void Extremes(Floats value, Floats now, Floats& low,
@@ -164,19 +160,28 @@ struct TLanes<4> {
                                                 Floats value) {
     return ThroughAny<Floats, Masks>(s, last, value, [](Masks through) {
 #if defined(__x86_64__)
-      return _mm_movemask_ps(reinterpret_cast<__m128>(through)) != 0;
-#else
-      return (through[0] | through[1] | through[2] | through[3]) != 0;
+      if constexpr (sizeof(Masks) == 16) {  // every x86-64 tells four lanes in one instruction
+        return _mm_movemask_ps(reinterpret_cast<__m128>(through)) != 0;
+      }
 #endif
+      int any = 0;
+      for (size_t j = 0; j < sizeof(Masks) / sizeof(int); ++j) any |= through[j];
+      return any != 0;
     });
   }
 };
 
 template <>
-struct TLanes<8> {
-  using Floats = TEightFloats;
-  using Masks = TEightMasks;
-  using Doubles = TEightDoubles;
+struct TLanes<4> : TVectorLanes<TFourFloats, TFourMasks, TFourDoubles> {
+  template <bool bigEndian>
+  [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
+    return LoadFour<bigEndian>(at);
+  }
+  [[gnu::always_inline]] static TFourFloats Four(Floats all, size_t) { return all; }
+};
+
+template <>
+struct TLanes<8> : TVectorLanes<TEightFloats, TEightMasks, TEightDoubles> {
   template <bool bigEndian>
   [[gnu::always_inline]] static Floats LoadValues(const unsigned char* at) {
     return LoadEight<bigEndian>(at);
@@ -187,7 +192,7 @@ struct TLanes<8> {
   }
 #if TELK_HAS_AVX512_COPY && !defined(__clang__)
   // The same as four columns' in the instructions of AVX-512, which this compiler does not
-  // choose by itself (clang does, from the lanes' own code below): compares into mask registers,
+  // choose by itself (clang does, from the shared lanes' code above): compares into mask registers,
   // blends under them, and the least and largest by vminps and vmaxps, which give `value < low ?
   // value : low` and `value > high ? value : high` exactly as the comparisons do (a NaN or a tie
   // keeps what was there). About a third fewer instructions a row.
@@ -215,20 +220,6 @@ struct TLanes<8> {
       if (through != 0) return true;
     }
     return false;
-  }
-#else
-  [[gnu::always_inline]] static void Extremes(Floats value, Floats now, Floats& low,
-                                              Floats& lowTime, Floats& high, Floats& highTime) {
-    ChooseExtremes<Floats, Masks>(value, now, low, lowTime, high, highTime);
-  }
-  [[gnu::always_inline]] static Doubles Wide(Floats value) {
-    return __builtin_convertvector(value, Doubles);
-  }
-  [[gnu::always_inline]] static bool AnyThrough(const TCrossingState& s, Floats last,
-                                                Floats value) {
-    return ThroughAny<Floats, Masks>(s, last, value, [](Masks t) {
-      return ((t[0] | t[1]) | (t[2] | t[3]) | (t[4] | t[5]) | (t[6] | t[7])) != 0;
-    });
   }
 #endif
 };
