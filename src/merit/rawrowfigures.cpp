@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "merit/columnslots.h"
 #include "merit/rowfigures.h"
 
 namespace telk {
@@ -25,25 +26,6 @@ struct TRoom {
   size_t runs = 0;  // the batches of the rows it holds now
 };
 
-// Each run of the room's rows as a batch, begun.
-void BeginRuns(TRoom& room, TRowFigures& figures) {
-  room.runs = 0;
-  for (const TRawRun& run : room.rows.Runs()) {
-    if (room.runs == room.batches.size()) room.batches.emplace_back();
-    TRowBatch& batch = room.batches[room.runs++];
-    batch.places.clear();
-    for (const TRawColumns& columns : *run.columns) {
-      batch.places.push_back({columns.item, columns.item + columns.count,
-                              columns.fixed != nullptr ? columns.fixed : run.first + columns.at,
-                              columns.fixed != nullptr ? 0 : run.stride});
-    }
-    batch.count = run.count;
-    batch.bigEndian = room.rows.bigEndian;
-    batch.times = room.rows.Times() + run.times;
-    figures.BeginBatch(batch);
-  }
-}
-
 // The readers: each reads every n-th room of the file into one of two rooms of its own;
 // in its turn takes the room's rows in the file's order (the times, the window, the
 // file's end); and steps its own share of the columns through every room taken, its own
@@ -55,7 +37,14 @@ class TReaders {
  public:
   TReaders(TResultReading& reading, TRowFigures& figures, const TProgress& onProgress,
            size_t pieceBytes)
-      : reading_(reading), figures_(figures), onProgress_(onProgress), pieceBytes_(pieceBytes) {}
+      : reading_(reading),
+        figures_(figures),
+        onProgress_(onProgress),
+        pieceBytes_(pieceBytes),
+        slots_(figures.Columns()) {}
+
+  // Where each item was stepped.
+  const TColumnSlots& Slots() const { return slots_; }
 
   void Run(size_t readers) {
     std::vector<std::thread> others;
@@ -160,7 +149,7 @@ class TReaders {
         // Rows the reading did not take (it was stopped) are not stepped.
         room.rows.Clear();
         if (reading_.TakeRawPiece(room.bytes.data(), piece, room.rows, onProgress_)) {
-          BeginRuns(room, figures_);
+          BeginRuns(t, room);
           taken = true;
           goOn = !piece.last;
         }
@@ -178,6 +167,47 @@ class TReaders {
     }
   }
 
+  // Each run of the room's rows as a batch, begun, its places in the slots' order. A list
+  // whose rows lie scattered over the slots rearranges them as it lays its items, once every
+  // room before is stepped; the room's runs of an earlier list are then scattered instead.
+  void BeginRuns(size_t t, TRoom& room) {
+    const std::vector<TRawRun>& runs = room.rows.Runs();
+    if (!runs.empty() && runs.back().columns != layout_) {
+      layout_ = runs.back().columns;
+      const std::vector<size_t> before =
+          TColumnSlots::Scattered(slots_.PlacesOf(*layout_), slots_.Slots())
+              ? slots_.ArrangeAs(*layout_)
+              : std::vector<size_t>();
+      if (!std::is_sorted(before.begin(), before.end())) {  // not as they were
+        std::unique_lock lock(mutex_);
+        while (*std::min_element(stepped_.begin(), stepped_.end()) < taken_) {
+          if (!StepNext(t, lock)) changed_.wait(lock);
+        }
+        figures_.Rearrange(before);
+      }
+      placesLaidOut_.reset();
+    }
+    room.runs = 0;
+    for (const TRawRun& run : runs) {
+      if (run.columns != placesLaidOut_) {
+        placesLaidOut_ = run.columns;
+        places_ = slots_.PlacesOf(*run.columns);
+      }
+      if (room.runs == room.batches.size()) room.batches.emplace_back();
+      TRowBatch& batch = room.batches[room.runs++];
+      batch.places.clear();
+      for (const TSlotPlace& place : places_) {
+        batch.places.push_back({place.from, place.to,
+                                place.fixed != nullptr ? place.fixed : run.first + place.at,
+                                place.fixed != nullptr ? 0 : run.stride});
+      }
+      batch.count = run.count;
+      batch.bigEndian = room.rows.bigEndian;
+      batch.times = room.rows.Times() + run.times;
+      figures_.BeginBatch(batch);
+    }
+  }
+
   TResultReading& reading_;
   TRowFigures& figures_;
   const TProgress& onProgress_;
@@ -191,6 +221,12 @@ class TReaders {
   std::vector<size_t> stepped_;  // per thread: the rooms it has stepped its columns through
   bool over_ = false;            // the end met, the reading stopped or failed: no more rooms read
   std::exception_ptr failure_;
+  // The turn's: the slots, the layout of the last room's last rows and the places of the
+  // last layout laid out in them.
+  TColumnSlots slots_;
+  TRawLayout layout_;
+  TRawLayout placesLaidOut_;
+  std::vector<TSlotPlace> places_;
 };
 
 }  // namespace
@@ -201,8 +237,11 @@ std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
   TRowFigures figures(columns, crossValues, 0);
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = sharing.threads > 0 ? sharing.threads : std::min(processors, kMostReaders);
-  TReaders(reading, figures, onProgress, sharing.pieceBytes).Run(threads);
-  return figures.Figures();
+  TReaders readers(reading, figures, onProgress, sharing.pieceBytes);
+  readers.Run(threads);
+  std::vector<std::optional<THistoryFigures>> inSlots = figures.Figures(), all(columns);
+  for (size_t k = 0; k < columns; ++k) all[k] = std::move(inSlots[readers.Slots().SlotOf(k)]);
+  return all;
 }
 
 }  // namespace telk

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "merit/columnstep.h"
 
@@ -180,6 +181,25 @@ void TRowFigures::StepBatch(const TRowBatch& batch, size_t from, size_t to) {
     for (size_t j = 0; j < fixed; ++j) std::memcpy(target + fixedColumns[j], fixedValues[j], 4);
   }
   StepColumnsThrough(state, from, to, reinterpret_cast<const unsigned char*>(rows), width, batch);
+}
+
+void TRowFigures::Rearrange(const std::vector<size_t>& before) {
+  const auto rearrange = [&](auto& values, size_t first) {
+    std::vector<typename std::remove_reference_t<decltype(values)>::value_type> old(
+        values.begin() + static_cast<ptrdiff_t>(first),
+        values.begin() + static_cast<ptrdiff_t>(first + columns_));
+    for (size_t k = 0; k < columns_; ++k) values[first + k] = std::move(old[before[k]]);
+  };
+  for (auto* values : {&first_, &last_, &minimum_, &minimumTime_, &maximum_, &maximumTime_}) {
+    rearrange(*values, 0);
+  }
+  rearrange(integral_, 0);
+  rearrange(sum_, 0);
+  for (size_t c = 0; c < crossValues_.size(); ++c) {
+    rearrange(up_, c * columns_);
+    rearrange(down_, c * columns_);
+  }
+  for (TSteadyRow& row : steady_) rearrange(row.values, 0);
 }
 
 void TRowFigures::KeepSteadyRow(double time, const float* values) {

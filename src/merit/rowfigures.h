@@ -60,6 +60,9 @@ class TRowFigures {
   void BeginBatch(TRowBatch& batch);
   void StepBatch(const TRowBatch& batch, size_t from, size_t to);
   size_t Columns() const { return columns_; }
+  // Column k takes what column before[k] held, for every k: the columns in another order,
+  // between batches (no thread stepping).
+  void Rearrange(const std::vector<size_t>& before);
   // The figures of each column; none before the first row.
   std::vector<std::optional<THistoryFigures>> Figures() const;
 
