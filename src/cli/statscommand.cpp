@@ -2,8 +2,10 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/commandtable.h"
@@ -65,10 +67,10 @@ TFileFigures ReadFigures(TResultFile& file, const TRequest& request,
 }
 
 // The figures of the request the options ask for. --all and --name take the variables of the
-// file's last variable list, which only a walk over the whole file finds; in nearly every
-// file it is the first one, so the pass reads the first list's, and a second pass reads only
-// those that a later list added. A variable's figures do not depend on the pass that reads
-// it: where the current list lacks it, it reads 0 either way.
+// file's last variable list, which only a walk over the whole file finds. The pass reads the
+// first list's, and also those a later list adds where the reading takes them as it comes to
+// them; where it cannot, a second pass reads those. A variable's figures do not depend on the
+// pass that reads it: where the current list lacks it, it reads the absent value either way.
 TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TRequest& request,
                                   const std::vector<double>& cross, double steady) {
   const std::string& path = options.Positional().front();
@@ -80,22 +82,26 @@ TFileFigures ReadRequestedFigures(TResultFile& file, const TOptions& options, TR
   if (!first) throw Error(NoVariableListMessage(file));
   const size_t own = request.RequestItems.size();  // the user's items, first in both requests
   TRequest guess = WithCatalogueItems(request, *first, options, false, path, file.Naming());
-  TFileFigures pass = ReadFigures(file, guess, cross, steady, units);
+  std::optional<TFileFigures> listed;
+  if (!units && steady == 0) listed = ReadListedFigures(file, guess, cross);
+  TFileFigures pass = listed ? std::move(*listed) : ReadFigures(file, guess, cross, steady, units);
   const TCatalogue& last = pass.lastCatalogue ? *pass.lastCatalogue : *first;
   if (last == *first) {
     // The pass read them all; a name the list lacks is an error now that it is the last.
     RequireNames(last, options.Values("name"), path);
     request = std::move(guess);
+    pass.figures.resize(request.RequestItems.size());
+    pass.found.resize(request.RequestItems.size());
     return pass;
   }
   request = WithCatalogueItems(request, last, options, true, path, file.Naming());
 
-  // The catalogue's items (each taken as it is) known by name and code.
+  // The items read (each taken as it is) known by name and code.
+  std::vector<TQuerydata> read = std::move(guess.RequestItems);
+  read.insert(read.end(), pass.added.begin(), pass.added.end());
   const auto key = [](const TQuerydata& item) { return item.Name + ' ' + item.CodeText; };
   std::unordered_map<std::string, size_t> readAt;
-  for (size_t k = own; k < guess.RequestItems.size(); ++k) {
-    readAt.try_emplace(key(guess.RequestItems[k]), k);
-  }
+  for (size_t k = own; k < read.size(); ++k) readAt.try_emplace(key(read[k]), k);
   TRequest rest = request;
   rest.RequestItems.clear();
   for (size_t k = own; k < request.RequestItems.size(); ++k) {

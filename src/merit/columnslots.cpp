@@ -16,20 +16,34 @@ TColumnSlots::TColumnSlots(size_t items) : slotOf_(items) {
   std::iota(slotOf_.begin(), slotOf_.end(), size_t{0});
 }
 
-std::vector<TSlotPlace> TColumnSlots::PlacesOf(const std::vector<TRawColumns>& columns) {
+void TColumnSlots::Add(size_t count) {
+  for (size_t k = 0; k < count; ++k) slotOf_.push_back(slotOf_.size());
+}
+
+std::vector<TSlotPlace> TColumnSlots::PlacesOf(const std::vector<TRawColumns>& columns,
+                                               const unsigned char* unplaced) {
   constexpr size_t kReal = sizeof(float);
   std::vector<TSlotPlace> places;
   std::vector<unsigned char> fixed(kReal * slotOf_.size());
+  std::vector<char> placed(slotOf_.size());
   bool anyFixed = false;
+  const auto place = [&](size_t item, size_t at, const unsigned char* value) {
+    const size_t slot = slotOf_[item];
+    placed[item] = 1;
+    if (value != nullptr) {
+      std::memcpy(fixed.data() + kReal * slot, value, kReal);
+      anyFixed = true;
+    }
+    places.push_back({slot, slot + 1, at, value});
+  };
   for (const TRawColumns& run : columns) {
     for (size_t j = 0; j < run.count; ++j) {
-      const size_t slot = slotOf_[run.item + j];
-      if (run.fixed != nullptr) {
-        std::memcpy(fixed.data() + kReal * slot, run.fixed + kReal * j, kReal);
-        anyFixed = true;
-      }
-      places.push_back({slot, slot + 1, run.at + kReal * j, run.fixed});
+      place(run.item + j, run.at + kReal * j,
+            run.fixed != nullptr ? run.fixed + kReal * j : nullptr);
     }
+  }
+  for (size_t item = 0; item < slotOf_.size(); ++item) {
+    if (!placed[item]) place(item, 0, unplaced);
   }
   if (anyFixed && (fixedValues_.empty() || fixedValues_.back() != fixed)) {
     fixedValues_.push_back(std::move(fixed));

@@ -27,11 +27,15 @@ class TColumnSlots {
 
   size_t SlotOf(size_t item) const { return slotOf_[item]; }
   size_t Slots() const { return slotOf_.size(); }
+  // Slots for `count` items more, after the others.
+  void Add(size_t count);
 
   // The places of a row laid out as `columns` says, in slot order, each as long as both the
-  // slots and the row allow. The values of items at fixed places are copied in slot order
+  // slots and the row allow; the items it does not place (added after it was laid out) at
+  // the fixed value `unplaced` (4 bytes). The values of fixed places are copied in slot order
   // into memory of the slots' own (the same bytes, kept as long as the slots are).
-  std::vector<TSlotPlace> PlacesOf(const std::vector<TRawColumns>& columns);
+  std::vector<TSlotPlace> PlacesOf(const std::vector<TRawColumns>& columns,
+                                   const unsigned char* unplaced);
 
   // Whether a row so laid out lies in so many short places that the slots are better
   // arranged as it lays them.

@@ -21,6 +21,9 @@ struct TFileFigures {
   std::optional<TCatalogue> lastCatalogue;  // of the last variable list the pass came to
   // The item read k-th is the request's item order[k]: the order rows were seen in.
   std::vector<size_t> order;
+  // The items the pass added after the request's (ReadListedFigures), their figures and
+  // whether found after the request's own.
+  std::vector<TQuerydata> added;
 };
 
 // Reads the figures of the request's items (in the request's units, with its coefficients
@@ -30,5 +33,13 @@ struct TFileFigures {
 TFileFigures ReadFileFigures(TResultFile& file, const TRequest& request,
                              const std::vector<double>& crossValues, double steadySeconds,
                              const TColumnStats::TRowsSeen& seen = {});
+
+// The same, in one pass, for the request's items and every variable any list of the file
+// holds (those not asked added after them, in the order first listed, named as the file
+// names them): each added variable's rows before a list holds it give the request's absent
+// value, as they would had it been asked. None when the file has one list or its rows are
+// not taken where they lie (scaled items): a pass of ReadFileFigures per list then.
+std::optional<TFileFigures> ReadListedFigures(TResultFile& file, const TRequest& request,
+                                              const std::vector<double>& crossValues);
 
 }  // namespace telk

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -36,11 +38,12 @@ struct TRoom {
 class TReaders {
  public:
   TReaders(TResultReading& reading, TRowFigures& figures, const TProgress& onProgress,
-           size_t pieceBytes)
+           size_t pieceBytes, float earlier)
       : reading_(reading),
         figures_(figures),
         onProgress_(onProgress),
         pieceBytes_(pieceBytes),
+        earlier_(earlier),
         slots_(figures.Columns()) {}
 
   // Where each item was stepped.
@@ -70,18 +73,23 @@ class TReaders {
  private:
   static constexpr size_t kRoomsEach = 2;
 
-  // `readers` threads, each with its rooms and its share of the columns: whole vectors of
-  // eight, the last share taking what is left.
+  // `readers` threads, each with its rooms and its share of the columns.
   void Share(size_t readers) {
     readers_ = readers;
     rooms_.assign(readers * kRoomsEach, TRoom());
     const size_t roomBytes = reading_.RawRoomBytes(pieceBytes_);
     for (TRoom& room : rooms_) room.bytes.resize(roomBytes);
-    const size_t columns = figures_.Columns();
-    const size_t each = (columns / readers + 7) / 8 * 8;
-    shares_.assign(readers + 1, columns);
-    for (size_t t = 0; t < readers; ++t) shares_[t] = std::min(columns, t * each);
+    ShareColumns();
     stepped_.assign(readers, 0);
+  }
+
+  // Each thread's share of the columns: whole vectors of eight, the last share taking what
+  // is left.
+  void ShareColumns() {
+    const size_t columns = figures_.Columns();
+    const size_t each = (columns / readers_ + 7) / 8 * 8;
+    shares_.assign(readers_ + 1, columns);
+    for (size_t t = 0; t < readers_; ++t) shares_[t] = std::min(columns, t * each);
   }
 
   // The room that holds the seq-th room of the file.
@@ -167,31 +175,50 @@ class TReaders {
     }
   }
 
-  // Each run of the room's rows as a batch, begun, its places in the slots' order. A list
-  // whose rows lie scattered over the slots rearranges them as it lays its items, once every
-  // room before is stepped; the room's runs of an earlier list are then scattered instead.
+  // Each run of the room's rows as a batch, begun, its places in the slots' order. Items a
+  // list added get columns of their own, begun as the value they had in every row before
+  // (the rows of the room before the list give it too). A list whose rows lie scattered over
+  // the slots rearranges them as it lays its items; the room's runs of an earlier list are
+  // then scattered instead. Either is done once every room before is stepped.
   void BeginRuns(size_t t, TRoom& room) {
     const std::vector<TRawRun>& runs = room.rows.Runs();
-    if (!runs.empty() && runs.back().columns != layout_) {
+    unsigned char unplaced[sizeof(float)];
+    std::memcpy(unplaced, &earlier_, sizeof unplaced);
+    if (room.rows.bigEndian) std::reverse(std::begin(unplaced), std::end(unplaced));
+    size_t items = figures_.Columns();
+    for (size_t r = 0; r < runs.size(); ++r) {
+      if (r > 0 && runs[r].columns == runs[r - 1].columns) continue;
+      for (const TRawColumns& columns : *runs[r].columns) {
+        items = std::max(items, columns.item + columns.count);
+      }
+    }
+    std::vector<size_t> before;
+    if (!runs.empty() && (runs.back().columns != layout_ || items > slots_.Slots())) {
       layout_ = runs.back().columns;
-      const std::vector<size_t> before =
-          TColumnSlots::Scattered(slots_.PlacesOf(*layout_), slots_.Slots())
-              ? slots_.ArrangeAs(*layout_)
-              : std::vector<size_t>();
-      if (!std::is_sorted(before.begin(), before.end())) {  // not as they were
-        std::unique_lock lock(mutex_);
-        while (*std::min_element(stepped_.begin(), stepped_.end()) < taken_) {
-          if (!StepNext(t, lock)) changed_.wait(lock);
-        }
-        figures_.Rearrange(before);
+      slots_.Add(items - slots_.Slots());
+      if (TColumnSlots::Scattered(slots_.PlacesOf(*layout_, unplaced), slots_.Slots())) {
+        before = slots_.ArrangeAs(*layout_);
       }
       placesLaidOut_.reset();
+    }
+    const bool grown = items > figures_.Columns();
+    const bool rearranged = !std::is_sorted(before.begin(), before.end());
+    if (grown || rearranged) {
+      std::unique_lock lock(mutex_);
+      while (*std::min_element(stepped_.begin(), stepped_.end()) < taken_) {
+        if (!StepNext(t, lock)) changed_.wait(lock);
+      }
+      if (grown) {
+        figures_.AddColumns(items - figures_.Columns(), earlier_);
+        ShareColumns();
+      }
+      if (rearranged) figures_.Rearrange(before);
     }
     room.runs = 0;
     for (const TRawRun& run : runs) {
       if (run.columns != placesLaidOut_) {
         placesLaidOut_ = run.columns;
-        places_ = slots_.PlacesOf(*run.columns);
+        places_ = slots_.PlacesOf(*run.columns, unplaced);
       }
       if (room.runs == room.batches.size()) room.batches.emplace_back();
       TRowBatch& batch = room.batches[room.runs++];
@@ -212,6 +239,7 @@ class TReaders {
   TRowFigures& figures_;
   const TProgress& onProgress_;
   size_t pieceBytes_;
+  float earlier_;  // an added item's value before its list
   size_t readers_ = 1;
   std::vector<TRoom> rooms_;
   std::vector<size_t> shares_;  // thread t steps the columns from shares_[t] to shares_[t + 1]
@@ -233,14 +261,15 @@ class TReaders {
 
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, size_t columns, const std::vector<double>& crossValues,
-    const TProgress& onProgress, const TRawRowSharing& sharing) {
+    const TProgress& onProgress, const TRawRowSharing& sharing, float earlier) {
   TRowFigures figures(columns, crossValues, 0);
   const size_t processors = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = sharing.threads > 0 ? sharing.threads : std::min(processors, kMostReaders);
-  TReaders readers(reading, figures, onProgress, sharing.pieceBytes);
+  TReaders readers(reading, figures, onProgress, sharing.pieceBytes, earlier);
   readers.Run(threads);
-  std::vector<std::optional<THistoryFigures>> inSlots = figures.Figures(), all(columns);
-  for (size_t k = 0; k < columns; ++k) all[k] = std::move(inSlots[readers.Slots().SlotOf(k)]);
+  std::vector<std::optional<THistoryFigures>> inSlots = figures.Figures();
+  std::vector<std::optional<THistoryFigures>> all(inSlots.size());
+  for (size_t k = 0; k < all.size(); ++k) all[k] = std::move(inSlots[readers.Slots().SlotOf(k)]);
   return all;
 }
 

@@ -23,8 +23,10 @@ struct TRawRowSharing {
   size_t pieceBytes = size_t{1} << 20;
 };
 
+// The figures of the reading's items, `columns` of them at first and those the reading adds
+// (AddListedItems) after them, each added item's value `earlier` in every row before its list.
 std::vector<std::optional<THistoryFigures>> ReadRawRowFigures(
     TResultReading& reading, size_t columns, const std::vector<double>& crossValues,
-    const TProgress& onProgress = {}, const TRawRowSharing& sharing = {});
+    const TProgress& onProgress = {}, const TRawRowSharing& sharing = {}, float earlier = 0.0f);
 
 }  // namespace telk

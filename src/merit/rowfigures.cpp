@@ -183,6 +183,31 @@ void TRowFigures::StepBatch(const TRowBatch& batch, size_t from, size_t to) {
   StepColumnsThrough(state, from, to, reinterpret_cast<const unsigned char*>(rows), width, batch);
 }
 
+void TRowFigures::AddColumns(size_t count, float value) {
+  const size_t old = columns_;
+  columns_ += count;
+  // Before the first row every figure is set by it; after, each is what the same value in
+  // every row makes of it: no crossing, an integral of 0 or NaN.
+  const bool seen = records_ > 0;
+  const auto firstTime = static_cast<float>(firstTime_);
+  for (auto* values : {&first_, &last_, &minimum_, &maximum_}) values->resize(columns_, value);
+  minimumTime_.resize(columns_, firstTime);
+  maximumTime_.resize(columns_, firstTime);
+  integral_.resize(columns_, seen && spanned_ > 0 ? static_cast<double>(value) * spanned_ : 0.0);
+  sum_.resize(columns_, static_cast<double>(value) * static_cast<double>(records_));
+  const auto widen = [&](std::vector<std::optional<double>>& times) {
+    std::vector<std::optional<double>> wider(crossValues_.size() * columns_);
+    for (size_t c = 0; c < crossValues_.size(); ++c) {
+      std::copy_n(times.begin() + static_cast<ptrdiff_t>(c * old), old,
+                  wider.begin() + static_cast<ptrdiff_t>(c * columns_));
+    }
+    times = std::move(wider);
+  };
+  widen(up_);
+  widen(down_);
+  for (TSteadyRow& row : steady_) row.values.resize(columns_, value);
+}
+
 void TRowFigures::Rearrange(const std::vector<size_t>& before) {
   const auto rearrange = [&](auto& values, size_t first) {
     std::vector<typename std::remove_reference_t<decltype(values)>::value_type> old(

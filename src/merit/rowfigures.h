@@ -60,6 +60,10 @@ class TRowFigures {
   void BeginBatch(TRowBatch& batch);
   void StepBatch(const TRowBatch& batch, size_t from, size_t to);
   size_t Columns() const { return columns_; }
+  // `count` columns more, whose value was `value` in every row so far (an item a later list
+  // adds had the absent value): their figures those of a history of that value, which is 0
+  // or NaN. Between batches (no thread stepping).
+  void AddColumns(size_t count, float value);
   // Column k takes what column before[k] held, for every k: the columns in another order,
   // between batches (no thread stepping).
   void Rearrange(const std::vector<size_t>& before);

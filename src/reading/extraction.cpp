@@ -86,9 +86,26 @@ TExtraction::TExtraction(TRequest request)
   }
 }
 
+void TExtraction::AddListedItems(TNaming naming) { listedItems_ = naming; }
+
 void TExtraction::MatchList(const TListView& list) {
   ++result_.variableLists;
-  const std::vector<TQuerydata>& items = request_.RequestItems;
+  std::vector<TQuerydata>& items = request_.RequestItems;
+  for (int32_t j = 0; listedItems_ && j < list.Count(); ++j) {
+    const std::string name = list.Name(j);
+    const int32_t code = list.Code(j);
+    if (name == "time" && code == 0) continue;  // the time is every row's first value
+    std::vector<size_t>& asked = itemsByVariable_[EntryKey(list, j)];
+    if (!asked.empty()) continue;
+    asked.push_back(items.size());
+    items.push_back(CatalogueItem(name, code, *listedItems_));
+    result_.itemFound.push_back(false);
+    result_.itemAbsent.push_back(result_.variableLists > 1);  // an earlier list lacked it
+    found_.push_back(false);
+    entries_.push_back(0);
+    values_.push_back(absent_);
+    plain_.push_back(true);
+  }
   std::fill(found_.begin(), found_.end(), false);
   // Each item takes the first entry that names its variable; the walk ends when every
   // item has one. A variable listed twice is counted once.
@@ -165,9 +182,10 @@ bool TExtraction::AllTakenAsTheyAre() const {
 
 TRawLayout TExtraction::ColumnsInRecord() {
   const size_t count = request_.RequestItems.size();
-  // Made once: the layouts handed out before point into it.
-  if (absentRow_.empty()) absentRow_.assign(count, absent_);
-  const auto* absent = reinterpret_cast<const unsigned char*>(absentRow_.data());
+  if (absentRows_.empty() || absentRows_.back().size() < count) {
+    absentRows_.emplace_back(count, absent_);
+  }
+  const auto* absent = reinterpret_cast<const unsigned char*>(absentRows_.back().data());
   auto columns = std::make_shared<std::vector<TRawColumns>>();
   for (size_t k = 0; k < count; ++k) {
     const size_t at = found_[k] ? sizeof(float) * static_cast<size_t>(entries_[k]) : 0;

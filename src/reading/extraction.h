@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "reading/naming.h"
 #include "reading/rawrows.h"
 #include "reading/records.h"
 #include "request/request.h"
@@ -25,6 +28,10 @@ class TExtraction {
   explicit TExtraction(TRequest request);
   const TRequest& Request() const { return request_; }
 
+  // From the next list on, every variable a list holds is also asked for: those not yet
+  // asked are added as items after the others, in the order they are first listed, named
+  // as the format names them (the time aside).
+  void AddListedItems(TNaming naming);
   void MatchList(const TListView& list);
   // Reads the record into the target's room when there is a target, or else hands the row
   // to onRow; false when either stopped the reading.
@@ -71,8 +78,11 @@ class TExtraction {
   };
   std::vector<TValueRun> runs_;  // of the items taken as they are, when they are long
   std::vector<float> values_;
-  float absent_ = 0.0f;           // the value of an item not in the current list
-  std::vector<float> absentRow_;  // absent_ for every item, where ColumnsInRecord places them
+  float absent_ = 0.0f;  // the value of an item not in the current list
+  // absent_ for every item, where ColumnsInRecord places them: a new row when items were
+  // added, the layouts handed out before pointing into the old ones.
+  std::deque<std::vector<float>> absentRows_;
+  std::optional<TNaming> listedItems_;  // whether lists add their variables as items
   std::unordered_map<std::string, std::vector<size_t>> itemsByVariable_;
   int32_t valueCount_ = 0;  // entries a record must hold for every value asked
 };

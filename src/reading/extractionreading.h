@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "reading/extraction.h"
 #include "reading/resultfile.h"
@@ -22,6 +24,16 @@ class TExtractionReading : public TResultReading {
   const TExtractionResult& Result() const override { return extraction_.Result(); }
   void ShowLists(std::function<void(const TListView&)> onList) override {
     onList_ = std::move(onList);
+  }
+  bool AddListedItems(TNaming naming) override {
+    if (!asked_) asked_ = extraction_.Request().RequestItems.size();
+    extraction_.AddListedItems(naming);
+    return true;
+  }
+  std::vector<TQuerydata> ItemsAdded() const override {
+    const std::vector<TQuerydata>& items = extraction_.Request().RequestItems;
+    const auto from = static_cast<ptrdiff_t>(asked_.value_or(items.size()));
+    return {items.begin() + from, items.end()};
   }
 
  protected:
@@ -63,6 +75,7 @@ class TExtractionReading : public TResultReading {
 
   TExtraction extraction_;
   std::function<void(const TListView&)> onList_;
+  std::optional<size_t> asked_;  // the request's own items, before any were added
 };
 
 }  // namespace telk

@@ -59,6 +59,14 @@ class TResultReading {
   // Shows each variable list to `onList` as a scan comes to it.
   virtual void ShowLists(std::function<void(const TListView&)> onList) = 0;
 
+  // From the next variable list on, asks also for every variable a list holds, named as
+  // `naming` says: those not yet asked are added as items after the request's, in the order
+  // first listed (their rows before a list holds them give the absent value). False when the
+  // reading cannot: its file holds one list, whose catalogue is asked for instead.
+  virtual bool AddListedItems(TNaming /*naming*/) { return false; }
+  // The items added so far, in order.
+  virtual std::vector<TQuerydata> ItemsAdded() const { return {}; }
+
   // Rows as the file holds them, for a caller that takes each value where it lies instead of
   // a copy of it (the figures of every variable of a file): the file read piece by piece into
   // rooms, each piece's rows then taken in the file's order as runs of rows side by side. False

@@ -31,7 +31,15 @@ struct TLongRun {
   std::string bytes;
   std::vector<float> times;                 // every whole record's
   std::vector<std::vector<float>> history;  // per variable asked, per record (NaN: absent)
+  size_t secondFrom = 0;                    // the first record of the second list
 };
+
+// The value of variable `code` in a record at `time`, as a reader takes it.
+float ValueOf(float time, int32_t code) {
+  const float value =
+      std::round(std::sin(time * 0.7f + static_cast<float>(code % 97)) * 16.0f) / 8.0f;
+  return value + 0.0f;
+}
 
 TLongRun MakeLongRun(int extra, bool cut) {
   test::TPlotFileBuilder b;
@@ -41,12 +49,10 @@ TLongRun MakeLongRun(int extra, bool cut) {
     std::vector<float> values = {time};
     std::vector<float> asked(kAsked, NAN);
     for (size_t j = 1; j < list.size(); ++j) {
-      const float value =
-          std::round(std::sin(time * 0.7f + static_cast<float>(list[j].second % 97)) * 16.0f) /
-          8.0f;
+      const float value = ValueOf(time, list[j].second);
       values.push_back(value == 0 && j % 2 == 0 ? -0.0f : value);
-      if (list[j].first == "v") asked[static_cast<size_t>(list[j].second - 1)] = value + 0.0f;
-      if (list[j] == std::pair<std::string, int32_t>{"x", 1400}) asked[12] = value + 0.0f;
+      if (list[j].first == "v") asked[static_cast<size_t>(list[j].second - 1)] = value;
+      if (list[j] == std::pair<std::string, int32_t>{"x", 1400}) asked[12] = value;
     }
     b.PlotRecord(values);
     run.times.push_back(time);
@@ -76,6 +82,7 @@ TLongRun MakeLongRun(int extra, bool cut) {
   }
   for (int x = 0; x < extra; ++x) second.push_back({"x", x});
   b.VariableList(second);
+  run.secondFrom = run.times.size();
   for (int r = 0; r < 80; ++r, time += 0.25f) record(time, second);
   run.bytes = b.Bytes();
   if (cut) {
@@ -144,6 +151,55 @@ TEST(PlotFileRawFigures, AsOneHistoryAtATime) {
         EXPECT_EQ(file.EndsInsideRecord(), cut);
         EXPECT_EQ(file.Problems().size(), cut ? 1u : 0u);
       }
+    }
+  }
+}
+
+// A reading that adds the variables a later list holds: each joins the pass where its list
+// comes, its figures those of a history of the absent value before it and its own values after,
+// bit for bit, whatever the threads and the pieces (a piece that holds both lists' records, one
+// that holds the whole file before any figure is begun).
+TEST(PlotFileRawFigures, VariablesALaterListAddsJoinThePass) {
+  test::TempDir dir;
+  constexpr int kExtra = 1500;
+  const TLongRun run = MakeLongRun(kExtra, false);
+  const auto path = dir / "run.rstplt";
+  std::ofstream(path, std::ios::binary) << run.bytes;
+  const std::vector<double> cross = {0.5};
+  for (const TAbsent absent : {TAbsent::Zero, TAbsent::Nan}) {
+    const TRequest request = EveryAsked(absent);
+    const float absentValue = AbsentValue(absent);
+    // The second list's x variables but "x 1400", which is asked.
+    std::vector<THistoryStats> alone;
+    std::vector<int32_t> codes;
+    for (int32_t code = 0; code < kExtra; ++code) {
+      if (code == 1400) continue;
+      codes.push_back(code);
+      THistoryStats& history = alone.emplace_back(cross, 0);
+      for (size_t r = 0; r < run.times.size(); ++r) {
+        if (!(run.times[r] > request.StartTime)) continue;
+        history.Add(run.times[r], r < run.secondFrom ? absentValue : ValueOf(run.times[r], code));
+      }
+    }
+    const std::pair<size_t, size_t> sharings[] = {{1, size_t{1} << 20}, {2, 300}, {3, 5000}};
+    for (const auto& [threads, piece] : sharings) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " + std::to_string(piece) +
+                   (absent == TAbsent::Nan ? ", absent NaN" : ""));
+      TPlotResultFile file(path);
+      const auto reading = file.Read(request);
+      ASSERT_TRUE(reading->AddListedItems(TNaming::NameAndCode));
+      ASSERT_TRUE(reading->RawRows());
+      const auto figures =
+          ReadRawRowFigures(*reading, kAsked, cross, {}, {threads, piece}, absentValue);
+      const std::vector<TQuerydata> added = reading->ItemsAdded();
+      ASSERT_EQ(added.size(), codes.size());
+      ASSERT_EQ(figures.size(), kAsked + codes.size());
+      for (size_t j = 0; j < codes.size(); ++j) {
+        ASSERT_EQ(added[j].DisplayText, "x " + std::to_string(codes[j]));
+        ASSERT_TRUE(figures[kAsked + j]) << j;
+        ExpectSame(*figures[kAsked + j], *alone[j].Figures(), kAsked + j);
+      }
+      EXPECT_EQ(reading->Result().itemFound.size(), kAsked + codes.size());
     }
   }
 }
