@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       }
     }
-    // Pieces of a few hundred bytes: records that do not lie whole in one are copied.
+    // Pieces of a few hundred bytes: records that do not lie whole in one are copied; the
+    // variables of later lists join the pass as their lists come.
     const auto reading = again.Read(every);
+    reading->AddListedItems(telk::TNaming::NameAndCode);
     if (reading->RawRows()) {
       telk::ReadRawRowFigures(*reading, every.RequestItems.size(), {0.5}, {}, {2, 300});
     }

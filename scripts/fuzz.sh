@@ -45,15 +45,46 @@ seeds_for() {
   return 0
 }
 
-for target in "${targets[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzz.cpp" "${objects[@]}" \
-    -lmuparser -lfftw3 -o "$out/${target}_fuzz"
-done
-for target in "${targets[@]}"; do
-  mkdir -p "$out/corpus-$target"
-  echo "-- $target"
+# The targets built and then run as many at a time as there are processors, each one's last
+# lines shown in the targets' order; the first that fails (a fault found) fails the script.
+jobs=$(nproc)
+run_each() {
+  local running=0 target
+  for target in "${targets[@]}"; do
+    "$@" "$target" >"$out/$target.log" 2>&1 &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+  done
+  wait || true
+}
+build_target() {
+  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${1}_fuzz.cpp" "${objects[@]}" \
+    -lmuparser -lfftw3 -o "$out/${1}_fuzz" && touch "$out/$1.built"
+}
+fuzz_target() {
+  mkdir -p "$out/corpus-$1"
   # shellcheck disable=SC2046
-  "$out/${target}_fuzz" "$out/corpus-$target" $(seeds_for "$target") -max_total_time="$seconds" \
-    -timeout=10 -max_len=200000 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" \
-    2>&1 | tail -n 12
+  "$out/${1}_fuzz" "$out/corpus-$1" $(seeds_for "$1") -max_total_time="$seconds" \
+    -timeout=10 -max_len=200000 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" &&
+    touch "$out/$1.clean"
+}
+rm -f "$out"/*.built "$out"/*.clean
+run_each build_target
+failed=0
+for target in "${targets[@]}"; do
+  if [ ! -e "$out/$target.built" ]; then
+    cat "$out/$target.log"
+    echo "-- $target: не собрана" >&2
+    exit 1
+  fi
 done
+run_each fuzz_target
+for target in "${targets[@]}"; do
+  echo "-- $target"
+  tail -n 12 "$out/$target.log"
+  [ -e "$out/$target.clean" ] || failed=1
+done
+exit "$failed"

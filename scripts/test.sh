@@ -8,25 +8,29 @@ bash scripts/install-deps.sh --tests
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+start=$(date +%s)
+# Each step named with the seconds gone since the start, to see where the time goes.
+step() { echo "== $1 (at $(($(date +%s) - start)) s)"; }
 
-echo "== formatting (clang-format)"
+step "formatting (clang-format)"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-echo "== build (RelWithDebInfo)"
+step "build (RelWithDebInfo)"
 bash scripts/build.sh build
-echo "== the program starts as scripts/start.sh starts it"
+step "the program starts as scripts/start.sh starts it"
 bash scripts/launch-check.sh 5
-echo "== tests"
+step "tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
-echo "== the Debian package"
+step "the Debian package"
 bash scripts/package.sh build
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash scripts/build.sh build-asan -DTELK_SANITIZE=ON -DTELK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
-echo "== fuzzing (briefly; run scripts/fuzz.sh with more seconds by hand)"
+step "fuzzing (briefly; run scripts/fuzz.sh with more seconds by hand)"
 bash scripts/fuzz.sh 10
 
-echo "== tests under sanitizers"
+step "tests under sanitizers"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+step "all passed"
