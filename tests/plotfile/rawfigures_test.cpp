@@ -32,6 +32,7 @@ struct TLongRun {
   std::vector<float> times;                 // every whole record's
   std::vector<std::vector<float>> history;  // per variable asked, per record (NaN: absent)
   size_t secondFrom = 0;                    // the first record of the second list
+  size_t restartAt = 0;                     // the bytes before the restart block
 };
 
 // The value of variable `code` in a record at `time`, as a reader takes it.
@@ -70,6 +71,7 @@ TLongRun MakeLongRun(int extra, bool cut) {
     record(time, first);
     if (r % 41 != 40) time += 0.125f;  // standing still now and then
   }
+  run.restartAt = b.Bytes().size();
   b.RestartBlock(3);
   time -= 7.5f;  // the restart goes back in time
 
@@ -157,49 +159,65 @@ TEST(PlotFileRawFigures, AsOneHistoryAtATime) {
 
 // A reading that adds the variables a later list holds: each joins the pass where its list
 // comes, its figures those of a history of the absent value before it and its own values after,
-// bit for bit, whatever the threads and the pieces (a piece that holds both lists' records, one
-// that holds the whole file before any figure is begun).
+// bit for bit, whatever the threads and the pieces: a piece that holds both lists' records; one
+// that holds the whole file before any figure is begun; and a piece that begins at the restart,
+// taken by a thread that has not yet stepped its columns through the piece before it (the
+// columns are added and rearranged only after every thread has).
 TEST(PlotFileRawFigures, VariablesALaterListAddsJoinThePass) {
   test::TempDir dir;
-  constexpr int kExtra = 1500;
-  const TLongRun run = MakeLongRun(kExtra, false);
-  const auto path = dir / "run.rstplt";
-  std::ofstream(path, std::ios::binary) << run.bytes;
   const std::vector<double> cross = {0.5};
-  for (const TAbsent absent : {TAbsent::Zero, TAbsent::Nan}) {
-    const TRequest request = EveryAsked(absent);
-    const float absentValue = AbsentValue(absent);
-    // The second list's x variables but "x 1400", which is asked.
-    std::vector<THistoryStats> alone;
-    std::vector<int32_t> codes;
-    for (int32_t code = 0; code < kExtra; ++code) {
-      if (code == 1400) continue;
-      codes.push_back(code);
-      THistoryStats& history = alone.emplace_back(cross, 0);
+  for (const int extra : {1500, 20}) {
+    const TLongRun run = MakeLongRun(extra, false);
+    const auto path = dir / ("run" + std::to_string(extra) + ".rstplt");
+    std::ofstream(path, std::ios::binary) << run.bytes;
+    const std::vector<std::pair<size_t, size_t>> sharings =
+        extra == 20
+            ? std::vector<std::pair<size_t, size_t>>{{2, run.restartAt}}
+            : std::vector<std::pair<size_t, size_t>>{{1, size_t{1} << 20}, {2, 300}, {3, 5000}};
+    for (const TAbsent absent : {TAbsent::Zero, TAbsent::Nan}) {
+      const TRequest request = EveryAsked(absent);
+      const float absentValue = AbsentValue(absent);
+      // The items asked, then the second list's x variables but "x 1400", which is asked.
+      std::vector<THistoryStats> alone(kAsked, THistoryStats(cross, 0));
+      std::vector<int32_t> codes;
+      for (int32_t code = 0; code < extra; ++code) {
+        if (code == 1400) continue;
+        codes.push_back(code);
+        alone.emplace_back(cross, 0);
+      }
       for (size_t r = 0; r < run.times.size(); ++r) {
         if (!(run.times[r] > request.StartTime)) continue;
-        history.Add(run.times[r], r < run.secondFrom ? absentValue : ValueOf(run.times[r], code));
+        for (size_t k = 0; k < kAsked; ++k) {
+          const float value = run.history[k][r];
+          alone[k].Add(run.times[r], std::isnan(value) ? absentValue : value);
+        }
+        for (size_t j = 0; j < codes.size(); ++j) {
+          alone[kAsked + j].Add(run.times[r],
+                                r < run.secondFrom ? absentValue : ValueOf(run.times[r], codes[j]));
+        }
       }
-    }
-    const std::pair<size_t, size_t> sharings[] = {{1, size_t{1} << 20}, {2, 300}, {3, 5000}};
-    for (const auto& [threads, piece] : sharings) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " + std::to_string(piece) +
-                   (absent == TAbsent::Nan ? ", absent NaN" : ""));
-      TPlotResultFile file(path);
-      const auto reading = file.Read(request);
-      ASSERT_TRUE(reading->AddListedItems(TNaming::NameAndCode));
-      ASSERT_TRUE(reading->RawRows());
-      const auto figures =
-          ReadRawRowFigures(*reading, kAsked, cross, {}, {threads, piece}, absentValue);
-      const std::vector<TQuerydata> added = reading->ItemsAdded();
-      ASSERT_EQ(added.size(), codes.size());
-      ASSERT_EQ(figures.size(), kAsked + codes.size());
-      for (size_t j = 0; j < codes.size(); ++j) {
-        ASSERT_EQ(added[j].DisplayText, "x " + std::to_string(codes[j]));
-        ASSERT_TRUE(figures[kAsked + j]) << j;
-        ExpectSame(*figures[kAsked + j], *alone[j].Figures(), kAsked + j);
+      for (const auto& [threads, piece] : sharings) {
+        SCOPED_TRACE(std::to_string(extra) + " added, " + std::to_string(threads) +
+                     " threads, pieces of " + std::to_string(piece) +
+                     (absent == TAbsent::Nan ? ", absent NaN" : ""));
+        TPlotResultFile file(path);
+        const auto reading = file.Read(request);
+        ASSERT_TRUE(reading->AddListedItems(TNaming::NameAndCode));
+        ASSERT_TRUE(reading->RawRows());
+        const auto figures =
+            ReadRawRowFigures(*reading, kAsked, cross, {}, {threads, piece}, absentValue);
+        const std::vector<TQuerydata> added = reading->ItemsAdded();
+        ASSERT_EQ(added.size(), codes.size());
+        ASSERT_EQ(figures.size(), alone.size());
+        for (size_t j = 0; j < codes.size(); ++j) {
+          ASSERT_EQ(added[j].DisplayText, "x " + std::to_string(codes[j]));
+        }
+        for (size_t k = 0; k < alone.size(); ++k) {
+          ASSERT_TRUE(figures[k]) << k;
+          ExpectSame(*figures[k], *alone[k].Figures(), k);
+        }
+        EXPECT_EQ(reading->Result().itemFound.size(), alone.size());
       }
-      EXPECT_EQ(reading->Result().itemFound.size(), kAsked + codes.size());
     }
   }
 }
