@@ -4,14 +4,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "merit/rowfigures.h"
+
 namespace telk {
-namespace {
-
-// Fewer slots than this to a place on the whole, and a row lies scattered.
-constexpr size_t kShortestPlace = 8;
-
-}  // namespace
-
 TColumnSlots::TColumnSlots(size_t items) : slotOf_(items) {
   std::iota(slotOf_.begin(), slotOf_.end(), size_t{0});
 }

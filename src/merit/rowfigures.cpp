@@ -10,13 +10,6 @@
 #include "merit/columnstep.h"
 
 namespace telk {
-namespace {
-
-// Fewer columns than this to a place on the whole, and the places are gathered into one.
-constexpr size_t kShortestPlace = 8;
-
-}  // namespace
-
 TRowFigures::TRowFigures(size_t columns, std::vector<double> crossValues, double steadySeconds)
     : columns_(columns),
       crossValues_(std::move(crossValues)),

@@ -97,6 +97,11 @@ class TRowFigures {
   std::vector<float> times_;
 };
 
+// Fewer columns than this to a place on the whole, and the places lie scattered: a step through
+// places of a few columns each is several times slower than through one, so they are gathered
+// into one (TRowFigures::StepBatch) or the columns arranged as a list lays them.
+inline constexpr size_t kShortestPlace = 8;
+
 // The most columns a step takes at once: eight where the processor has AVX-512, else four;
 // a test asks for four to see both copies of the step give the same figures.
 void LimitColumnsAtOnce(size_t most);
