@@ -11,22 +11,14 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(plotfile stripfile xtv melcor spectra textfiles modelfile animation builders ensemble expression template)
-out=build-fuzz
-mkdir -p "$out/obj"
-sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
-flags=(-std=c++20 -O1 -g "${sanitize[@]}" -Isrc)
-
-# The logic library once, instrumented for the fuzzer; each target links it.
-logic=(src/shell/*.cpp src/deck/*.cpp src/request/*.cpp src/reading/*.cpp src/plotfile/*.cpp
-  src/stripfile/*.cpp src/xtv/*.cpp src/melcor/*.cpp src/spectra/*.cpp src/textdata/*.cpp src/results/*.cpp src/schematic/*.cpp
-  src/animation/*.cpp src/document/*.cpp src/table/*.cpp src/preview/*.cpp src/merit/*.cpp
-  src/profile/*.cpp src/ensemble/*.cpp src/units/*.cpp src/derived/*.cpp src/report/*.cpp
-  src/accuracy/*.cpp)
-export FUZZ_OUT="$out" FUZZ_FLAGS="${flags[*]} -fsanitize=fuzzer-no-link"
-printf '%s\n' "${logic[@]}" | xargs -P "$(nproc)" -I{} sh -c \
-  'o="$FUZZ_OUT/obj/$(echo "$1" | tr / _).o"; clang++ $FUZZ_FLAGS -c "$1" -o "$o"' \
-  _ {}
-objects=("$out"/obj/*.o)
+# The targets come from a CMake build with TELK_FUZZ: the one named by TELK_FUZZ_BUILD, already
+# built (the test command's sanitizer build), or build-fuzz, built here optimised.
+out=${TELK_FUZZ_BUILD:-build-fuzz}
+if [ -z "${TELK_FUZZ_BUILD:-}" ]; then
+  CXX=clang++ TELK_TARGETS="${targets[*]/%/_fuzz}" bash scripts/build.sh "$out" \
+    -DTELK_SANITIZE=ON -DTELK_FUZZ=ON -DTELK_BUILD_BENCH=OFF
+fi
+out=$out/fuzz
 
 seeds_for() {
   case "$1" in
@@ -45,8 +37,8 @@ seeds_for() {
   return 0
 }
 
-# The targets built and then run as many at a time as there are processors, each one's last
-# lines shown in the targets' order; the first that fails (a fault found) fails the script.
+# The targets run as many at a time as there are processors, each one's last lines shown in
+# the targets' order; any that fails (a fault found) fails the script.
 jobs=$(nproc)
 run_each() {
   local running=0 target
@@ -60,10 +52,6 @@ run_each() {
   done
   wait || true
 }
-build_target() {
-  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${1}_fuzz.cpp" "${objects[@]}" \
-    -lmuparser -lfftw3 -o "$out/${1}_fuzz" && touch "$out/$1.built"
-}
 fuzz_target() {
   mkdir -p "$out/corpus-$1"
   # shellcheck disable=SC2046
@@ -71,17 +59,9 @@ fuzz_target() {
     -timeout=10 -max_len=200000 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/" &&
     touch "$out/$1.clean"
 }
-rm -f "$out"/*.built "$out"/*.clean
-run_each build_target
-failed=0
-for target in "${targets[@]}"; do
-  if [ ! -e "$out/$target.built" ]; then
-    cat "$out/$target.log"
-    echo "-- $target: не собрана" >&2
-    exit 1
-  fi
-done
+rm -f "$out"/*.clean
 run_each fuzz_target
+failed=0
 for target in "${targets[@]}"; do
   echo "-- $target"
   tail -n 12 "$out/$target.log"

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libmuparser-dev
   libhdf5-dev libfftw3-dev pybind11-dev python3-dev python3-numpy
   fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
   dpkg-dev file desktop-file-utils
 )
 if [ "${1:-}" = --tests ]; then

@@ -76,8 +76,9 @@ int Plot(const TOptions& options, std::ostream&, std::ostream&) {
   look.title = options.Value("title").value_or("");
 
   const TOffscreenApplication application;
-  SavePicture(*output, QSize(width, height), [&](QPainter& painter) {
-    PaintCurveChart(painter, QRectF(0, 0, width, height), curves, look);
+  const QSize pixels(width, height);
+  SavePicture(*output, pixels, [&](QPainter& painter) {
+    PaintCurveChart(painter, QRectF(QPointF(0, 0), pixels.toSizeF()), curves, look);
   });
   return 0;
 }
