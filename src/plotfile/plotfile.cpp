@@ -10,6 +10,8 @@ namespace {
 
 constexpr size_t kLabelBytes = 7;
 constexpr int64_t kProgressStep = 8 << 20;
+// A list of a million variables: a longer one (or a damaged length) is read in pieces.
+constexpr size_t kLongestListChunk = size_t{16} << 20;
 
 bool IsLabel(const unsigned char* window, const char* label) {
   return std::memcmp(window, label, kLabelBytes) == 0;
@@ -163,9 +165,18 @@ TPlotFile::BlockResult TPlotFile::ReadVariableBlock(int64_t& p, const TScanHandl
     count = codesInFile;
   }
 
-  if (handlers.OnVariableList &&
-      !handlers.OnVariableList(TVariableList(*this, names, codes, static_cast<int32_t>(count)))) {
-    return BlockResult::Stopped;
+  if (handlers.OnVariableList) {
+    // A list is read a name and a code by turns, which lie the names' length apart: the
+    // window holds the whole block while it is read, not one of them at a time (two reads a
+    // variable).
+    const size_t chunk = w.ChunkSize();
+    const int64_t blockEnd = std::min(codes + 16 + 8 * count, w.Size());
+    w.SetChunkSize(std::clamp(static_cast<size_t>(std::max<int64_t>(blockEnd - names, 0)), chunk,
+                              std::max(chunk, kLongestListChunk)));
+    const bool goOn =
+        handlers.OnVariableList(TVariableList(*this, names, codes, static_cast<int32_t>(count)));
+    w.SetChunkSize(chunk);
+    if (!goOn) return BlockResult::Stopped;
   }
   // The names' length stands for the codes' length.
   p = codes + namesLength + 16;

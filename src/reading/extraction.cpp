@@ -275,9 +275,8 @@ bool TExtraction::ReadRecord(const TRecordView& record, const TRowHandler* onRow
 std::vector<size_t> ItemsInListOrder(const TListView& list, const TRequest& request) {
   const std::vector<TQuerydata>& items = request.RequestItems;
   std::unordered_map<std::string, int32_t> indexOf;
-  for (int32_t j = list.Count() - 1; j >= 0; --j) {  // the first entry of a name wins
-    indexOf[EntryKey(list, j)] = j;
-  }
+  // The first entry of a name wins. In the file's order: a list is read through a window.
+  for (int32_t j = 0; j < list.Count(); ++j) indexOf.try_emplace(EntryKey(list, j), j);
   std::vector<int64_t> place(items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     const auto at = indexOf.find(ItemKey(items[k]));

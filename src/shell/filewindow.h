@@ -35,6 +35,7 @@ class TFileWindow {
   // How much is read at once when a position is not in the buffer: small for hopping from
   // record to record, large for reading through the file.
   void SetChunkSize(size_t bytes) { chunk_ = bytes; }
+  size_t ChunkSize() const { return chunk_; }
 
   // The n bytes at pos (n at most the chunk size), valid until the next call.
   const unsigned char* Bytes(int64_t pos, size_t n);

@@ -145,6 +145,28 @@ TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
   EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "10", "20", "20"}, {"2", "0", "21", "21"}}));
 }
 
+// A list of names and codes, entry 0 the time.
+class TFixedList : public TListView {
+ public:
+  explicit TFixedList(std::vector<std::pair<std::string, int32_t>> entries)
+      : entries_(std::move(entries)) {}
+  int32_t Count() const override { return static_cast<int32_t>(entries_.size()); }
+  std::string Name(int32_t entry) const override { return entries_[entry].first; }
+  int32_t Code(int32_t entry) const override { return entries_[entry].second; }
+
+ private:
+  std::vector<std::pair<std::string, int32_t>> entries_;
+};
+
+TEST(Extraction, ItemsInListOrderPlaceAVariableListedTwiceAtItsFirstEntry) {
+  const TFixedList list({{"time", 0}, {"p", 2}, {"tempf", 1}, {"p", 1}, {"p", 2}});
+  TRequest request;
+  request.RequestItems = {MakeQueryItem("p", "1", 1, 0), MakeQueryItem("voidg", "1", 1, 0),
+                          MakeQueryItem("p", "2", 1, 0), MakeQueryItem("tempf", "1", 1, 0)};
+  // p 2 at entry 1 (not 4), tempf 1 at 2, p 1 at 3; voidg 1 is not listed and comes last.
+  EXPECT_EQ(ItemsInListOrder(list, request), (std::vector<size_t>{2, 3, 0, 1}));
+}
+
 TEST(Extraction, HeaderRows) {
   const TRequest request = RequestOf({MakeQueryItem("p", "100010000", 1, 0)});
   EXPECT_EQ(DataTableHeader(request), (TTableRows{{"time", "p"}, {"0", "100010000"}}));
