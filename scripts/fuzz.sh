@@ -10,15 +10,20 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(plotfile stripfile xtv melcor spectra textfiles modelfile animation builders ensemble expression template)
+if [ ${#targets[@]} -eq 0 ]; then  # every fuzz/NAME_fuzz.cpp
+  for source in fuzz/*_fuzz.cpp; do
+    name=${source#fuzz/}
+    targets+=("${name%_fuzz.cpp}")
+  done
+fi
 # The targets come from a CMake build with TELK_FUZZ: the one named by TELK_FUZZ_BUILD, already
 # built (the test command's sanitizer build), or build-fuzz, built here optimised.
-out=${TELK_FUZZ_BUILD:-build-fuzz}
+build=${TELK_FUZZ_BUILD:-build-fuzz}
 if [ -z "${TELK_FUZZ_BUILD:-}" ]; then
-  CXX=clang++ TELK_TARGETS="${targets[*]/%/_fuzz}" bash scripts/build.sh "$out" \
+  CXX=clang++ TELK_TARGETS="${targets[*]/%/_fuzz}" bash scripts/build.sh "$build" \
     -DTELK_SANITIZE=ON -DTELK_FUZZ=ON -DTELK_BUILD_BENCH=OFF
 fi
-out=$out/fuzz
+out=$build/fuzz
 
 seeds_for() {
   case "$1" in

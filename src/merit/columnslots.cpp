@@ -7,6 +7,7 @@
 #include "merit/rowfigures.h"
 
 namespace telk {
+
 TColumnSlots::TColumnSlots(size_t items) : slotOf_(items) {
   std::iota(slotOf_.begin(), slotOf_.end(), size_t{0});
 }
