@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -22,7 +23,9 @@ constexpr size_t kMostReaders = 4;
 // A piece of the file read at once, its rows as the reading took them, and the batches they
 // are stepped as (their memory kept from piece to piece).
 struct TRoom {
-  std::vector<unsigned char> bytes;
+  // Not zeroed first: the reading fills what is stepped, and its threads bring the memory in
+  // as they read, each its own, where zeroing would have the first thread do it all.
+  std::unique_ptr<unsigned char[]> bytes;
   TRawRows rows;
   std::vector<TRowBatch> batches;
   size_t runs = 0;  // the batches of the rows it holds now
@@ -76,9 +79,11 @@ class TReaders {
   // `readers` threads, each with its rooms and its share of the columns.
   void Share(size_t readers) {
     readers_ = readers;
-    rooms_.assign(readers * kRoomsEach, TRoom());
+    rooms_.clear();
+    rooms_.resize(readers * kRoomsEach);
     const size_t roomBytes = reading_.RawRoomBytes(pieceBytes_);
-    for (TRoom& room : rooms_) room.bytes.resize(roomBytes);
+    for (TRoom& room : rooms_)
+      room.bytes = std::make_unique_for_overwrite<unsigned char[]>(roomBytes);
     ShareColumns();
     stepped_.assign(readers, 0);
   }
@@ -142,7 +147,7 @@ class TReaders {
       TRawPiece piece;
       std::exception_ptr failure;
       try {
-        piece = reading_.ReadRawPiece(seq, pieceBytes_, room.bytes.data());
+        piece = reading_.ReadRawPiece(seq, pieceBytes_, room.bytes.get());
       } catch (...) {
         failure = std::current_exception();
       }
@@ -156,7 +161,7 @@ class TReaders {
         if (failure) std::rethrow_exception(failure);
         // Rows the reading did not take (it was stopped) are not stepped.
         room.rows.Clear();
-        if (reading_.TakeRawPiece(room.bytes.data(), piece, room.rows, onProgress_)) {
+        if (reading_.TakeRawPiece(room.bytes.get(), piece, room.rows, onProgress_)) {
           BeginRuns(t, room);
           taken = true;
           goOn = !piece.last;
