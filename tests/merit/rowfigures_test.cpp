@@ -53,32 +53,37 @@ std::vector<THistoryFigures> OneHistoryAtATime(const std::vector<float>& rows, s
   return figures;
 }
 
-// The columns worked together, four at a time and several rows at a time, give what one
-// history at a time gives, to the last bit — whatever the number of columns (whole fours,
-// a remainder, fewer than four) and however the rows come in batches.
+// The columns worked together, four, eight or sixteen at a time and several rows at a time,
+// give what one history at a time gives, to the last bit — whatever the number of columns
+// (whole sixteens, eights and fours, a remainder of each, fewer than four), with crossings
+// looked for or not, and however the rows come in batches.
 TEST(RowFigures, AsOneHistoryAtATime) {
   // Values that singles hold exactly, values just beside one (the nearest single on the far
   // side of a value the data stand on) and one beyond every single.
-  const std::vector<double> cross = {0.5, -0.25, 0.125 + 1e-12, -0.125 - 1e-12, 1e39};
+  const std::vector<double> someCrossings = {0.5, -0.25, 0.125 + 1e-12, -0.125 - 1e-12, 1e39};
   const double steady = 4;
   for (const size_t atOnce : {8u, 4u}) {
     LimitColumnsAtOnce(atOnce);
-    for (const size_t columns : {1u, 3u, 4u, 9u, 21u}) {
-      const std::vector<float> rows = MadeUpRows(columns, 5000);
-      const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
-      const size_t width = columns + 1, count = rows.size() / width;
-      for (const size_t batch : {size_t{1}, size_t{3}, size_t{6}, count}) {
-        SCOPED_TRACE(std::to_string(columns) + " columns, batches of " + std::to_string(batch) +
-                     ", " + std::to_string(atOnce) + " at once");
-        TRowFigures together(columns, cross, steady);
-        for (size_t r = 0; r < count; r += batch) {
-          together.AddRows(rows.data() + r * width, std::min(batch, count - r), width);
-        }
-        const auto figures = together.Figures();
-        ASSERT_EQ(figures.size(), columns);
-        for (size_t k = 0; k < columns; ++k) {
-          ASSERT_TRUE(figures[k]);
-          ExpectSame(*figures[k], expected[k], k);
+    for (const auto& cross : {someCrossings, std::vector<double>()}) {
+      // 21 = 16 + 4 + 1, 29 = 16 + 8 + 4 + 1, 45 = 2 * 16 + 8 + 4 + 1.
+      for (const size_t columns : {1u, 3u, 4u, 9u, 21u, 29u, 45u}) {
+        const std::vector<float> rows = MadeUpRows(columns, 5000);
+        const auto expected = OneHistoryAtATime(rows, columns, cross, steady);
+        const size_t width = columns + 1, count = rows.size() / width;
+        for (const size_t batch : {size_t{1}, size_t{3}, size_t{6}, count}) {
+          SCOPED_TRACE(std::to_string(columns) + " columns, batches of " + std::to_string(batch) +
+                       ", " + std::to_string(atOnce) + " at once, " + std::to_string(cross.size()) +
+                       " crossing values");
+          TRowFigures together(columns, cross, steady);
+          for (size_t r = 0; r < count; r += batch) {
+            together.AddRows(rows.data() + r * width, std::min(batch, count - r), width);
+          }
+          const auto figures = together.Figures();
+          ASSERT_EQ(figures.size(), columns);
+          for (size_t k = 0; k < columns; ++k) {
+            ASSERT_TRUE(figures[k]);
+            ExpectSame(*figures[k], expected[k], k);
+          }
         }
       }
     }
