@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "listof.h"
 #include "plotfilebuilder.h"
 #include "tempdir.h"
 
@@ -15,19 +16,6 @@ std::optional<TCatalogue> CatalogueOf(const std::string& bytes) {
   EXPECT_TRUE(file.Open(dir / "rstplt"));
   return ReadCatalogue(file);
 }
-
-// A list of names and codes held in memory.
-class TListOf final : public TListView {
- public:
-  explicit TListOf(std::vector<std::pair<std::string, int32_t>> entries)
-      : entries_(std::move(entries)) {}
-  int32_t Count() const override { return static_cast<int32_t>(entries_.size()); }
-  std::string Name(int32_t entry) const override { return entries_[size_t(entry)].first; }
-  int32_t Code(int32_t entry) const override { return entries_[size_t(entry)].second; }
-
- private:
-  std::vector<std::pair<std::string, int32_t>> entries_;
-};
 
 TEST(Catalogue, DistinctNamesWithTheirCodesInFileOrder) {
   test::TPlotFileBuilder b;
@@ -49,7 +37,7 @@ TEST(Catalogue, DistinctNamesWithTheirCodesInFileOrder) {
 // Three entries: two passes over them, six steps in all; a progress that says stop at the
 // third leaves no catalogue.
 TEST(Catalogue, ProgressIsToldOfBothPassesAndStopsThem) {
-  const TListOf list({{"p", 20}, {"tempf", 10}, {"p", 10}});
+  const test::TListOf list({{"p", 20}, {"tempf", 10}, {"p", 10}});
   std::vector<std::pair<int64_t, int64_t>> told;
   const auto built = BuildCatalogue(list, [&](int64_t done, int64_t whole) {
     told.emplace_back(done, whole);

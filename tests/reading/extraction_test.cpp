@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "listof.h"
 #include "plotfilebuilder.h"
 #include "readrows.h"
 #include "tempdir.h"
@@ -145,21 +146,8 @@ TEST(Extraction, EachBlockHoldsForTheRecordsAfterIt) {
   EXPECT_EQ(Extract(b.Bytes(), request), (Rows{{"1", "10", "20", "20"}, {"2", "0", "21", "21"}}));
 }
 
-// A list of names and codes, entry 0 the time.
-class TFixedList : public TListView {
- public:
-  explicit TFixedList(std::vector<std::pair<std::string, int32_t>> entries)
-      : entries_(std::move(entries)) {}
-  int32_t Count() const override { return static_cast<int32_t>(entries_.size()); }
-  std::string Name(int32_t entry) const override { return entries_[entry].first; }
-  int32_t Code(int32_t entry) const override { return entries_[entry].second; }
-
- private:
-  std::vector<std::pair<std::string, int32_t>> entries_;
-};
-
 TEST(Extraction, ItemsInListOrderPlaceAVariableListedTwiceAtItsFirstEntry) {
-  const TFixedList list({{"time", 0}, {"p", 2}, {"tempf", 1}, {"p", 1}, {"p", 2}});
+  const test::TListOf list({{"time", 0}, {"p", 2}, {"tempf", 1}, {"p", 1}, {"p", 2}});
   TRequest request;
   request.RequestItems = {MakeQueryItem("p", "1", 1, 0), MakeQueryItem("voidg", "1", 1, 0),
                           MakeQueryItem("p", "2", 1, 0), MakeQueryItem("tempf", "1", 1, 0)};
